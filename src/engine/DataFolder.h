@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Where the player's files live: `--data-dir` when given, else
+// $XDG_DATA_HOME/brume, else ~/.local/share/brume.
+struct DataFolderResult {
+    std::filesystem::path path;
+    std::string error;  // empty on success
+    bool ok() const { return error.empty(); }
+};
+
+// Resolves the persistent data folder and creates it if needed. An override
+// that exists but is not a folder, or a folder that cannot be created, gives
+// an error text naming the path; nothing is created elsewhere instead.
+DataFolderResult ResolveDataFolder(const std::optional<std::filesystem::path>& overrideDir);
+
+// The folder of built-in resources (the shipped `data/`): $BRUME_RESOURCES
+// when set, else the data folder of the source tree the program was built from.
+std::filesystem::path ResourceFolder();
+
+// A fresh, empty folder under the system temporary folder, for tests, the
+// simulator and benchmarks, which never touch the player's real data.
+std::filesystem::path MakeTemporaryFolder(const std::string& prefix);
+
+}  // namespace engine
