@@ -70,14 +70,26 @@ void Log::Detach(int id) {
                 sinks.end());
 }
 
-void Log::SetMinimumLevel(LogLevel level) { g_minimumLevel = level; }
+void Log::SetMinimumLevel(LogLevel level) {
+    g_minimumLevel = level;
+}
 
-LogLevel Log::MinimumLevel() { return g_minimumLevel.load(); }
+LogLevel Log::MinimumLevel() {
+    return g_minimumLevel.load();
+}
 
-void LogDebug(std::string_view text) { Log::Write(LogLevel::Debug, text); }
-void LogInfo(std::string_view text) { Log::Write(LogLevel::Info, text); }
-void LogWarning(std::string_view text) { Log::Write(LogLevel::Warning, text); }
-void LogError(std::string_view text) { Log::Write(LogLevel::Error, text); }
+void LogDebug(std::string_view text) {
+    Log::Write(LogLevel::Debug, text);
+}
+void LogInfo(std::string_view text) {
+    Log::Write(LogLevel::Info, text);
+}
+void LogWarning(std::string_view text) {
+    Log::Write(LogLevel::Warning, text);
+}
+void LogError(std::string_view text) {
+    Log::Write(LogLevel::Error, text);
+}
 
 LogCapture::LogCapture() {
     _id = Log::Attach([this](const LogRecord& record) {
@@ -86,7 +98,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::Detach(_id); }
+LogCapture::~LogCapture() {
+    Log::Detach(_id);
+}
 
 std::vector<LogRecord> LogCapture::Records() const {
     std::lock_guard lock(_mutex);

@@ -2,6 +2,8 @@
 
 namespace engine {
 
-std::string_view Version() { return BRUME_VERSION; }
+std::string_view Version() {
+    return BRUME_VERSION;
+}
 
 }  // namespace engine

@@ -7,8 +7,9 @@ namespace engine {
 
 int64_t SystemWallClock::NowTicks() const {
     auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    auto hundredNs = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(
-        sinceEpoch);
+    auto hundredNs =
+        std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(
+            sinceEpoch);
     return kUnixEpochTicks + hundredNs.count();
 }
 

@@ -17,7 +17,9 @@ constexpr int64_t UnixSecondsFromTicks(int64_t ticks) {
     return (ticks - kUnixEpochTicks) / kTicksPerSecond;
 }
 // Whole seconds since 0001-01-01 00:00 UTC.
-constexpr int64_t SecondsFromTicks(int64_t ticks) { return ticks / kTicksPerSecond; }
+constexpr int64_t SecondsFromTicks(int64_t ticks) {
+    return ticks / kTicksPerSecond;
+}
 
 // "2026-12-23T01:02:03Z" for a tick count (UTC).
 struct CalendarTime {

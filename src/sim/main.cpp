@@ -1,30 +1,31 @@
 #include <cstdio>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "engine/Version.h"
-
-namespace {
-constexpr const char* kUsage =
-    "usage: brume-sim [options]\n"
-    "  --help       show this help\n"
-    "  --version    print the version\n";
-}
+#include "sim/SimOptions.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--help") {
-            std::fputs(kUsage, stdout);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    brume_sim::SimOptionsResult parsed = brume_sim::ParseSimOptions(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "brume-sim: %s\n%s", parsed.error.c_str(), brume_sim::kSimUsage);
+        return 2;
+    }
+    const brume_sim::SimOptions& options = parsed.options;
+    switch (options.mode) {
+        case brume_sim::SimOptions::Mode::Help:
+            std::fputs(brume_sim::kSimUsage, stdout);
             return 0;
-        }
-        if (arg == "--version") {
+        case brume_sim::SimOptions::Mode::Version:
             std::printf("brume-sim %.*s\n", static_cast<int>(engine::Version().size()),
                         engine::Version().data());
             return 0;
-        }
-        std::fprintf(stderr, "brume-sim: unknown option '%s'\n%s", argv[i], kUsage);
-        return 2;
+        case brume_sim::SimOptions::Mode::CheckData:
+        case brume_sim::SimOptions::Mode::Notifications:
+        case brume_sim::SimOptions::Mode::Play:
+            break;
     }
-    std::fputs(kUsage, stdout);
-    return 0;
+    std::fprintf(stderr, "brume-sim: this build cannot play yet; see --help\n");
+    return 1;
 }

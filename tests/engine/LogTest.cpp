@@ -10,7 +10,8 @@ TEST(Log, CaptureRecordsExactTextsByLevelAndDetachesOnDestruction) {
         engine::LogWarning("first");
         engine::LogError("second");
         engine::LogWarning("third");
-        EXPECT_EQ(log.Texts(engine::LogLevel::Warning), (std::vector<std::string>{"first", "third"}));
+        EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+                  (std::vector<std::string>{"first", "third"}));
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "second"));
         EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "second"));
     }

@@ -18,7 +18,8 @@ TEST(WallClock, UnixConversionRoundTripsAndMatchesTheCalendar) {
         {-1, {1969, 12, 31, 23, 59, 59}},
     };
     for (const Case& c : cases) {
-        engine::CalendarTime t = engine::CalendarFromTicks(engine::TicksFromUnixSeconds(c.unixSeconds));
+        engine::CalendarTime t =
+            engine::CalendarFromTicks(engine::TicksFromUnixSeconds(c.unixSeconds));
         EXPECT_EQ(t.year, c.expected.year) << c.unixSeconds;
         EXPECT_EQ(t.month, c.expected.month) << c.unixSeconds;
         EXPECT_EQ(t.day, c.expected.day) << c.unixSeconds;

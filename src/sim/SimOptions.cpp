@@ -1,0 +1,115 @@
+#include "sim/SimOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace brume_sim {
+
+const char* const kSimUsage =
+    "usage: brume-sim [options]\n"
+    "Plays the game headless with an auto-player.\n"
+    "  --data-dir DIR       data folder of the run (default: a fresh temporary folder)\n"
+    "  --keep               keep the temporary data folder and print its path\n"
+    "  --minutes M          game minutes to play (default 1)\n"
+    "  --seed N             seed of the random source (default 1)\n"
+    "  --speed max|F        as fast as possible (default), or F game seconds per wall second\n"
+    "  --csv FILE           write one row per game minute to FILE\n"
+    "  --quiet              no progress bar and no summary\n"
+    "  --check-data [DIR]   validate the balancing data in DIR (default: the shipped data)\n"
+    "  --notifications      list the scheduled notifications of the data folder\n"
+    "  --help               show this help\n"
+    "  --version            print the version\n";
+
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ParseUnsigned(const std::string& text, uint64_t& out) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, out);
+    return !text.empty() && ec == std::errc() && ptr == last;
+}
+
+}  // namespace
+
+SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
+    SimOptionsResult result;
+    SimOptions& o = result.options;
+    auto fail = [&](std::string text) {
+        result.error = std::move(text);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            o.mode = SimOptions::Mode::Help;
+        } else if (arg == "--version") {
+            o.mode = SimOptions::Mode::Version;
+        } else if (arg == "--notifications") {
+            o.mode = SimOptions::Mode::Notifications;
+        } else if (arg == "--check-data") {
+            o.mode = SimOptions::Mode::CheckData;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                o.checkDataDir = args[++i];
+            }
+        } else if (arg == "--quiet") {
+            o.quiet = true;
+        } else if (arg == "--keep") {
+            o.keep = true;
+        } else if (arg == "--data-dir") {
+            if (!value(v) || v.empty()) {
+                return fail("--data-dir needs a folder");
+            }
+            o.dataDir = v;
+        } else if (arg == "--csv") {
+            if (!value(v) || v.empty()) {
+                return fail("--csv needs a file name");
+            }
+            o.csv = v;
+        } else if (arg == "--minutes") {
+            if (!value(v) || !ParseDouble(v, o.minutes) || o.minutes <= 0.0 ||
+                o.minutes > 60.0 * 24.0 * 365.0) {
+                return fail("--minutes needs a number of game minutes above 0 (got '" + v + "')");
+            }
+        } else if (arg == "--seed") {
+            if (!value(v) || !ParseUnsigned(v, o.seed)) {
+                return fail("--seed needs a whole number >= 0 (got '" + v + "')");
+            }
+        } else if (arg == "--speed") {
+            if (!value(v)) {
+                return fail("--speed needs 'max' or a factor above 0");
+            }
+            if (v == "max") {
+                o.speed = 0.0;
+            } else if (!ParseDouble(v, o.speed) || o.speed <= 0.0) {
+                return fail("--speed needs 'max' or a factor above 0 (got '" + v + "')");
+            }
+        } else {
+            return fail("unknown option '" + arg + "'");
+        }
+    }
+    return result;
+}
+
+}  // namespace brume_sim

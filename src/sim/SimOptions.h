@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brume_sim {
+
+// What the headless program was asked to do.
+struct SimOptions {
+    enum class Mode { Play, Help, Version, CheckData, Notifications };
+
+    Mode mode = Mode::Play;
+    // Data folder of the run; none = a fresh temporary folder.
+    std::optional<std::filesystem::path> dataDir;
+    // Folder of balancing data for --check-data; none = the shipped data.
+    std::optional<std::filesystem::path> checkDataDir;
+    double minutes = 1.0;
+    uint64_t seed = 1;
+    // Wall seconds per game second: 0 = as fast as possible.
+    double speed = 0.0;
+    std::optional<std::filesystem::path> csv;
+    bool quiet = false;
+    bool keep = false;
+};
+
+struct SimOptionsResult {
+    SimOptions options;
+    std::string error;  // empty when the arguments were understood
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the command line (without the program name). Each bad argument gives
+// an error text naming it; nothing is guessed.
+SimOptionsResult ParseSimOptions(const std::vector<std::string>& args);
+
+extern const char* const kSimUsage;
+
+}  // namespace brume_sim

@@ -1,0 +1,52 @@
+#include "sim/SimOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using brume_sim::ParseSimOptions;
+using brume_sim::SimOptions;
+
+TEST(SimOptions, ReadsEveryOption) {
+    auto r = ParseSimOptions({"--data-dir", "/tmp/x", "--minutes", "2.5", "--seed", "42", "--speed",
+                              "30", "--csv", "out.csv", "--quiet", "--keep"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.mode, SimOptions::Mode::Play);
+    EXPECT_EQ(r.options.dataDir, std::filesystem::path("/tmp/x"));
+    EXPECT_DOUBLE_EQ(r.options.minutes, 2.5);
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_DOUBLE_EQ(r.options.speed, 30.0);
+    EXPECT_EQ(r.options.csv, std::filesystem::path("out.csv"));
+    EXPECT_TRUE(r.options.quiet);
+    EXPECT_TRUE(r.options.keep);
+
+    auto check = ParseSimOptions({"--check-data"});
+    ASSERT_TRUE(check.ok());
+    EXPECT_EQ(check.options.mode, SimOptions::Mode::CheckData);
+    EXPECT_FALSE(check.options.checkDataDir.has_value());
+    auto checkDir = ParseSimOptions({"--check-data", "some/dir"});
+    EXPECT_EQ(checkDir.options.checkDataDir, std::filesystem::path("some/dir"));
+}
+
+TEST(SimOptions, BadArgumentsNameWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--minutes"}, "--minutes needs a number of game minutes above 0 (got '')"},
+        {{"--minutes", "-3"}, "--minutes needs a number of game minutes above 0 (got '-3')"},
+        {{"--minutes", "nan"}, "--minutes needs a number of game minutes above 0 (got 'nan')"},
+        {{"--seed", "1x"}, "--seed needs a whole number >= 0 (got '1x')"},
+        {{"--seed", "-1"}, "--seed needs a whole number >= 0 (got '-1')"},
+        {{"--speed", "0"}, "--speed needs 'max' or a factor above 0 (got '0')"},
+        {{"--data-dir", "--quiet"}, "--data-dir needs a folder"},
+        {{"--csv"}, "--csv needs a file name"},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseSimOptions(c.args);
+        EXPECT_EQ(r.error, c.error) << c.args[0];
+    }
+}
+
+}  // namespace
