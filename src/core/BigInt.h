@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -209,6 +210,9 @@ inline BigInt operator/(const BigInt& left, float right) noexcept {
 inline BigInt operator/(const BigInt& left, double right) noexcept {
     return BigInt::Divide(left, BigInt(right));
 }
+
+// Debug form "1.23 k (1, 1, 234000000)": the text, then the stored fields.
+std::ostream& operator<<(std::ostream& out, const BigInt& value);
 
 // Save-file form {"mantissa": m, "exponent": e, "fraction": f}, in that order with ordered_json.
 void to_json(nlohmann::json& j, const BigInt& value);

@@ -1,0 +1,402 @@
+#include "core/BigInt.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "core/BigIntegerFormat.h"
+#include "engine/Log.h"
+
+namespace VorlLib {
+
+namespace {
+
+constexpr int64_t kStep = BigInt::s_exponentStep;
+constexpr int64_t kPrecision = BigInt::s_precision;
+constexpr int64_t kMaxExponent = BigInt::s_maxExponent;
+// Wide parts are clamped to this before normalising, so that folding the fraction into the
+// mantissa cannot overflow; no real value comes anywhere near it.
+constexpr int64_t kWideLimit = std::numeric_limits<int64_t>::max() / 4;
+// 1000^k for the steps the fraction covers (k = 0 .. 3).
+constexpr int64_t kPowers[] = {1, 1000, 1000000, 1000000000};
+
+constexpr BigInt Fields(int64_t m, int64_t e, int64_t f) noexcept {
+    BigInt value;
+    value.mantissa = static_cast<int32_t>(m);
+    value.exponent = static_cast<int32_t>(e);
+    value.fraction = static_cast<int32_t>(f);
+    return value;
+}
+
+constexpr BigInt kLargest = Fields(kStep - 1, kMaxExponent, kPrecision - 1);
+
+constexpr bool FieldsNormalized(int64_t m, int64_t e, int64_t f) noexcept {
+    return m >= 0 && m < kStep && f >= 0 && f < kPrecision && e >= 0 && e <= kMaxExponent &&
+           (m >= 1 || e == 0);
+}
+
+int64_t FloorDivide(int64_t value, int64_t divisor) noexcept {
+    int64_t q = value / divisor;
+    if (value % divisor != 0 && value < 0) {
+        --q;
+    }
+    return q;
+}
+
+// Brings any wide parts to the normalised form. Every loop below is bounded: the carry runs at
+// most six times for a 64-bit mantissa, the shift down at most three times before the fraction
+// is used up.
+BigInt Wide(int64_t m, int64_t e, int64_t f) noexcept {
+    if (FieldsNormalized(m, e, f)) {
+        return Fields(m, e, f);
+    }
+    m = std::clamp(m, -kWideLimit, kWideLimit);
+    e = std::clamp(e, -kWideLimit, kWideLimit);
+    f = std::clamp(f, -kWideLimit, kWideLimit);
+
+    // Whole units of the fraction (or a borrow for a negative one) move to the mantissa.
+    if (f < 0 || f >= kPrecision) {
+        int64_t whole = FloorDivide(f, kPrecision);
+        m += whole;
+        f -= whole * kPrecision;
+    }
+    // Gold, health and costs never go below zero: a negative result (a subtraction of a larger
+    // value) is zero.
+    if (m < 0) {
+        return BigInt::zero;
+    }
+    // Carry: each step of 1000 raises the exponent by one and turns the old fraction into
+    // billionths of the new mantissa, the remainder of the mantissa in front of it.
+    while (m >= kStep) {
+        int64_t rest = m % kStep;
+        m /= kStep;
+        f = f / kStep + rest * (kPrecision / kStep);
+        ++e;
+    }
+    // Shift down: a zero mantissa above exponent 0 takes the fraction's leading digits, so that
+    // comparing exponents first stays correct (a zero left by 5 M - 5 M must not beat 999).
+    while (m == 0 && e > 0) {
+        if (f == 0) {
+            return BigInt::zero;
+        }
+        m = f / (kPrecision / kStep);
+        f = (f % (kPrecision / kStep)) * kStep;
+        --e;
+    }
+    if (e < 0) {
+        return BigInt::zero;
+    }
+    if (e > kMaxExponent) {
+        return kLargest;
+    }
+    return Fields(m, e, f);
+}
+
+// From a floating value times 1000^extra, every step in T's precision (the logarithm in double).
+template <class T>
+BigInt FromFloating(T value, int64_t extra) noexcept {
+    if (std::isnan(value) || value < 0) {
+        return BigInt::zero;
+    }
+    if (std::isinf(value)) {
+        return kLargest;
+    }
+    int64_t steps = 0;
+    if (value >= static_cast<T>(kStep)) {
+        steps = static_cast<int64_t>(std::floor(std::log(static_cast<double>(value)) /
+                                                std::log(static_cast<double>(kStep))));
+        value = value / static_cast<T>(std::pow(static_cast<double>(kStep), steps));
+    }
+    // The logarithm may be off by one near a power of 1000; Wide repairs a mantissa of 1000 or 0.
+    T whole = std::trunc(value);
+    T rest = (value - whole) * static_cast<T>(kPrecision);
+    return Wide(static_cast<int64_t>(whole), steps + extra, static_cast<int64_t>(std::trunc(rest)));
+}
+
+// (fraction / 10^9 + mantissa) in single precision.
+float LeadingFloat(const BigInt& value) noexcept {
+    return static_cast<float>(value.fraction) / static_cast<float>(kPrecision) +
+           static_cast<float>(value.mantissa);
+}
+
+void AppendNumber(std::string& text, int64_t number) {
+    char digits[24];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    (void)error;
+    text.append(digits, end);
+}
+
+void AppendTwoDigits(std::string& text, int64_t number) {
+    if (number < 10) {
+        text.push_back('0');
+    }
+    AppendNumber(text, number);
+}
+
+template <class Json>
+void WriteJson(Json& j, const BigInt& value) {
+    j = Json::object();
+    j["mantissa"] = value.mantissa;
+    j["exponent"] = value.exponent;
+    j["fraction"] = value.fraction;
+}
+
+template <class Json>
+bool ReadJson(const Json& j, BigInt& out, std::string& problem) noexcept {
+    if (!j.is_object()) {
+        problem = "is not an object";
+        return false;
+    }
+    int64_t parts[3] = {};
+    static constexpr const char* kNames[] = {"mantissa", "exponent", "fraction"};
+    for (int i = 0; i < 3; ++i) {
+        auto it = j.find(kNames[i]);
+        if (it == j.end()) {
+            problem = std::string("has no \"") + kNames[i] + "\"";
+            return false;
+        }
+        if (it->is_number_unsigned()) {
+            uint64_t raw = it->template get<uint64_t>();
+            parts[i] = static_cast<int64_t>(std::min<uint64_t>(raw, kWideLimit));
+        } else if (it->is_number_integer()) {
+            parts[i] = it->template get<int64_t>();
+        } else {
+            problem = std::string("\"") + kNames[i] + "\" is not an integer";
+            return false;
+        }
+    }
+    out = BigInt::FromParts(parts[0], parts[1], parts[2]);
+    return true;
+}
+
+}  // namespace
+
+BigInt::BigInt(int mantissa, int exponent, int fraction) noexcept
+    : BigInt(Wide(mantissa, exponent, fraction)) {}
+
+BigInt::BigInt(int value) noexcept : BigInt(Wide(value, 0, 0)) {}
+
+BigInt::BigInt(float value) noexcept : BigInt(FromFloating<float>(value, 0)) {}
+
+BigInt::BigInt(double value) noexcept : BigInt(FromFloating<double>(value, 0)) {}
+
+BigInt::BigInt(float value, int exponent) noexcept : BigInt(FromFloating<float>(value, exponent)) {}
+
+BigInt BigInt::FromParts(int64_t mantissa, int64_t exponent, int64_t fraction) noexcept {
+    return Wide(mantissa, exponent, fraction);
+}
+
+BigInt BigInt::Largest() noexcept {
+    return kLargest;
+}
+
+BigInt BigInt::Add(const BigInt& left, const BigInt& right) noexcept {
+    const BigInt& high = left.exponent >= right.exponent ? left : right;
+    const BigInt& low = left.exponent >= right.exponent ? right : left;
+    int64_t steps = static_cast<int64_t>(high.exponent) - low.exponent;
+    if (steps == 0) {
+        return Wide(static_cast<int64_t>(high.mantissa) + low.mantissa, high.exponent,
+                    static_cast<int64_t>(high.fraction) + low.fraction);
+    }
+    // More than three steps smaller lies below the fraction's last digit: dropped.
+    if (steps > s_precisionStep) {
+        return Wide(high.mantissa, high.exponent, high.fraction);
+    }
+    int64_t fraction = high.fraction + low.mantissa * kPowers[s_precisionStep - steps] +
+                       low.fraction / kPowers[steps];
+    return Wide(high.mantissa, high.exponent, fraction);
+}
+
+BigInt BigInt::Subtract(const BigInt& left, const BigInt& right) noexcept {
+    return Add(left, Negate(right));
+}
+
+BigInt BigInt::Multiply(const BigInt& left, const BigInt& right) noexcept {
+    float product = LeadingFloat(left) * LeadingFloat(right);
+    return FromFloating<float>(product, static_cast<int64_t>(left.exponent) + right.exponent);
+}
+
+BigInt BigInt::Divide(const BigInt& left, const BigInt& right) noexcept {
+    float divisor = LeadingFloat(right);
+    if (divisor == 0.0f) {
+        engine::LogWarning("BigInt division by zero; the result is zero");
+        return zero;
+    }
+    float quotient = LeadingFloat(left) / divisor;
+    int64_t steps = static_cast<int64_t>(left.exponent) - right.exponent;
+    if (steps >= 0) {
+        return FromFloating<float>(quotient, steps);
+    }
+    float scale = static_cast<float>(std::pow(static_cast<double>(kStep), steps));
+    return FromFloating<float>(quotient * scale, 0);
+}
+
+BigInt BigInt::Negate(const BigInt& value) noexcept {
+    // Negating the most negative int would overflow; it is not a value anyone holds.
+    auto flip = [](int32_t v) {
+        return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -v;
+    };
+    return BigInt(Raw{}, flip(value.mantissa), value.exponent, flip(value.fraction));
+}
+
+BigInt BigInt::Abs(const BigInt& value) noexcept {
+    auto absolute = [](int32_t v) {
+        return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
+                                                        : (v < 0 ? -v : v);
+    };
+    return BigInt(Raw{}, absolute(value.mantissa), value.exponent, absolute(value.fraction));
+}
+
+int BigInt::Sign(const BigInt& value) noexcept {
+    return value.mantissa > 0 ? 1 : (value.mantissa < 0 ? -1 : 0);
+}
+
+BigInt BigInt::Max(const BigInt& left, const BigInt& right) noexcept {
+    return left <= right ? right : left;
+}
+
+BigInt BigInt::Min(const BigInt& left, const BigInt& right) noexcept {
+    return left <= right ? left : right;
+}
+
+BigInt BigInt::Clamp(const BigInt& value, const BigInt& min, const BigInt& max) noexcept {
+    if (value < min) {
+        return min;
+    }
+    return value <= max ? value : max;
+}
+
+BigInt BigInt::Floor(const BigInt& value) noexcept {
+    BigInt result = Normalize(value);
+    if (result.exponent >= 1 && result.mantissa < 100) {
+        int32_t shown = result.mantissa >= 10 ? 100000000 : 10000000;
+        result.fraction = result.fraction / shown * shown;
+    } else {
+        result.fraction = 0;
+    }
+    return result;
+}
+
+BigInt BigInt::Normalize(const BigInt& value) noexcept {
+    return Wide(value.mantissa, value.exponent, value.fraction);
+}
+
+void BigInt::Normalize() noexcept {
+    *this = Normalize(*this);
+}
+
+bool BigInt::IsNormalized() const noexcept {
+    return FieldsNormalized(mantissa, exponent, fraction);
+}
+
+double BigInt::ToDouble() const noexcept {
+    double leading = static_cast<double>(fraction) / static_cast<double>(kPrecision) + mantissa;
+    return leading * std::pow(static_cast<double>(kStep), exponent);
+}
+
+float BigInt::ToFloat() const noexcept {
+    double scaled =
+        static_cast<double>(LeadingFloat(*this)) * std::pow(static_cast<double>(kStep), exponent);
+    if (scaled > FLT_MAX) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (scaled < -FLT_MAX) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(scaled);
+}
+
+std::string BigInt::ToString() const {
+    const BigInt value = Normalize(*this);
+    const int64_t m = value.mantissa;
+    const int64_t e = value.exponent;
+    const int64_t f = value.fraction;
+    std::string text;
+    text.reserve(16);
+    if (!BigIntegerFormat::HasSuffix(e)) {
+        // Past the suffix table: three significant digits in powers of ten, "1.23e1890".
+        int64_t digits = m >= 100 ? 3 : (m >= 10 ? 2 : 1);
+        int64_t shown = m >= 100 ? m : (m >= 10 ? m * 10 + f / 100000000 : m * 100 + f / 10000000);
+        AppendNumber(text, shown / 100);
+        text.push_back('.');
+        AppendTwoDigits(text, shown % 100);
+        text.push_back('e');
+        AppendNumber(text, e * 3 + digits - 1);
+        return text;
+    }
+    AppendNumber(text, m);
+    if (e != 0 && m < 100) {
+        text.push_back('.');
+        if (m >= 10) {
+            AppendNumber(text, f / 100000000);
+        } else {
+            AppendTwoDigits(text, f / 10000000);
+        }
+    }
+    text.append(BigIntegerFormat::Suffix(e));
+    return text;
+}
+
+std::optional<BigInt> BigInt::Parse(std::string_view text) noexcept {
+    size_t split = text.find('e');
+    if (split == std::string_view::npos) {
+        return std::nullopt;
+    }
+    auto parseInt = [](std::string_view digits) -> std::optional<int> {
+        if (digits.empty() || digits.front() < '0' || digits.front() > '9') {
+            return std::nullopt;
+        }
+        int value = 0;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error != std::errc() || end != digits.data() + digits.size()) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    std::optional<int> m = parseInt(text.substr(0, split));
+    std::optional<int> e = parseInt(text.substr(split + 1));
+    if (!m || !e) {
+        return std::nullopt;
+    }
+    return BigInt(*m, *e, 0);
+}
+
+std::ostream& operator<<(std::ostream& out, const BigInt& value) {
+    return out << value.ToString() << " (" << value.mantissa << ", " << value.exponent << ", "
+               << value.fraction << ")";
+}
+
+void to_json(nlohmann::json& j, const BigInt& value) {
+    WriteJson(j, value);
+}
+void to_json(nlohmann::ordered_json& j, const BigInt& value) {
+    WriteJson(j, value);
+}
+
+bool ReadBigInt(const nlohmann::json& j, BigInt& out, std::string& problem) noexcept {
+    return ReadJson(j, out, problem);
+}
+bool ReadBigInt(const nlohmann::ordered_json& j, BigInt& out, std::string& problem) noexcept {
+    return ReadJson(j, out, problem);
+}
+
+void from_json(const nlohmann::json& j, BigInt& value) noexcept {
+    std::string problem;
+    if (!ReadBigInt(j, value, problem)) {
+        value = BigInt::zero;
+    }
+}
+void from_json(const nlohmann::ordered_json& j, BigInt& value) noexcept {
+    std::string problem;
+    if (!ReadBigInt(j, value, problem)) {
+        value = BigInt::zero;
+    }
+}
+
+}  // namespace VorlLib
