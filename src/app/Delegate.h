@@ -104,7 +104,7 @@ public:
         if (action.IsEmpty()) {
             return;
         }
-        std::shared_ptr<const List> current = _list.load();
+        std::shared_ptr<const List> current = Snapshot();
         for (;;) {
             auto next = std::make_shared<List>();
             if (current) {
@@ -121,7 +121,7 @@ public:
 
     // Takes out the last equal callback, if there is one.
     void Remove(const Action& action) {
-        std::shared_ptr<const List> current = _list.load();
+        std::shared_ptr<const List> current = Snapshot();
         for (;;) {
             if (!current) {
                 return;
@@ -150,13 +150,13 @@ public:
     bool HasSubscribers() const { return SubscriberCount() > 0; }
 
     std::size_t SubscriberCount() const {
-        std::shared_ptr<const List> current = _list.load();
+        std::shared_ptr<const List> current = Snapshot();
         return current ? current->size() : 0;
     }
 
     // Calls every subscriber in subscription order; with none, does nothing.
     void Raise(Args... args) const {
-        std::shared_ptr<const List> snapshot = _list.load();
+        std::shared_ptr<const List> snapshot = Snapshot();
         if (!snapshot) {
             return;
         }
@@ -167,8 +167,20 @@ public:
 
 private:
     using List = std::vector<Action>;
+
+    // The current list, read with a compare-and-swap rather than load():
+    // the standard library we build with ends load() with an unordered
+    // release of its internal lock, which leaves a writer's following swap
+    // unordered with this read on weakly ordered processors. A failed (or
+    // same-value) compare-and-swap reads the list with full ordering.
+    std::shared_ptr<const List> Snapshot() const {
+        std::shared_ptr<const List> current;
+        _list.compare_exchange_strong(current, current);
+        return current;
+    }
+
     // Empty lists are stored as null, so a raise without subscribers is one load.
-    std::atomic<std::shared_ptr<const List>> _list;
+    mutable std::atomic<std::shared_ptr<const List>> _list;
 };
 
 }  // namespace VorlApp
