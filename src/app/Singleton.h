@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/Log.h"
 #include "engine/SceneObjectHooks.h"
@@ -60,6 +61,9 @@ private:
     // The same instance seen as this base, so that its destructor can tell it
     // is the registered one without touching the already destroyed T part.
     static inline std::atomic<Singleton*> s_Registered{nullptr};
+    // The thread making the instance, so that a T whose construction asks
+    // for its own instance gets null instead of waiting on itself forever.
+    static inline std::atomic<std::thread::id> s_CreatingThread{};
     // The instance made on first access, which the game owns until it quits.
     // A raw pointer on purpose: a static owner would destroy it at process
     // exit, after the log and other globals it may use are gone.
@@ -80,16 +84,23 @@ T* Singleton<T>::Instance() {
                            "' already destroyed. Returning null.");
         return nullptr;
     }
+    if (s_CreatingThread.load(std::memory_order_acquire) == std::this_thread::get_id()) {
+        engine::LogError("[Singleton] Instance '" + FullTypeName() +
+                         "' asked for while it is being created. Returning null.");
+        return nullptr;
+    }
     std::lock_guard<std::mutex> lock(m_Lock);
     if (T* instance = m_Instance.load(std::memory_order_acquire)) {
         return instance;
     }
+    s_CreatingThread.store(std::this_thread::get_id(), std::memory_order_release);
     T* instance = s_Finder ? s_Finder() : nullptr;
     if (instance == nullptr) {
         instance = new T();
         instance->_name = FullTypeName() + " (Singleton)";
         s_Created = instance;
     }
+    s_CreatingThread.store(std::thread::id(), std::memory_order_release);
     s_Registered.store(instance, std::memory_order_release);
     m_Instance.store(instance, std::memory_order_release);
     return instance;

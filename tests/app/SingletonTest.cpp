@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+#include <vector>
+
 #include "engine/Log.h"
 
 namespace VorlApp {
@@ -19,22 +23,40 @@ public:
     static constexpr const char* kTypeName = "VorlApp.SceneManager";
 };
 
+class CountedManager : public Singleton<CountedManager> {
+public:
+    static constexpr const char* kTypeName = "VorlApp.CountedManager";
+    static inline std::atomic<int> constructed{0};
+    CountedManager() { ++constructed; }
+};
+
+// A manager that looks itself up while it is being built.
+class EagerManager : public Singleton<EagerManager> {
+public:
+    static constexpr const char* kTypeName = "VorlApp.EagerManager";
+    EagerManager() { selfDuringConstruction = Instance(); }
+    EagerManager* selfDuringConstruction = this;
+};
+
 }  // namespace VorlApp
 
 namespace {
+
+using VorlApp::CountedManager;
+using VorlApp::EagerManager;
 
 using VorlApp::SceneManager;
 using VorlApp::TestManager;
 
 class SingletonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { ResetAll(); }
+    void TearDown() override { ResetAll(); }
+    static void ResetAll() {
         TestManager::ResetForTests();
         SceneManager::ResetForTests();
-    }
-    void TearDown() override {
-        TestManager::ResetForTests();
-        SceneManager::ResetForTests();
+        CountedManager::ResetForTests();
+        EagerManager::ResetForTests();
     }
 };
 
@@ -89,6 +111,38 @@ TEST_F(SingletonTest, ResetStartsAfreshAfterAQuit) {
     engine::LogCapture log;
     EXPECT_NE(TestManager::Instance(), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+}
+
+TEST_F(SingletonTest, ThreadsRacingForTheFirstAccessShareOneInstance) {
+    constexpr int kThreads = 4;
+    CountedManager::constructed = 0;
+    std::vector<CountedManager*> seen(kThreads, nullptr);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            seen[t] = CountedManager::Instance();
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(CountedManager::constructed.load(), 1);
+    EXPECT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen, std::vector<CountedManager*>(kThreads, seen[0]));
+}
+
+TEST_F(SingletonTest, AskingForTheInstanceWhileItIsBuiltGetsNullInsteadOfHanging) {
+    engine::LogCapture log;
+    EagerManager* instance = EagerManager::Instance();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->selfDuringConstruction, nullptr);
+    EXPECT_EQ(EagerManager::Instance(), instance);
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Error,
+        "[Singleton] Instance 'VorlApp.EagerManager' asked for while it is being created. "
+        "Returning null."));
 }
 
 }  // namespace
