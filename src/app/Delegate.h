@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -179,7 +180,7 @@ private:
         return current;
     }
 
-    // Empty lists are stored as null, so a raise without subscribers is one load.
+    // Empty lists are stored as null, so a raise without subscribers is one read.
     mutable std::atomic<std::shared_ptr<const List>> _list;
 };
 
