@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/EventWithData.h"
+#include "core/DataAccessor.h"
+#include "core/GameData.h"
+#include "engine/Log.h"
+
+namespace VorlApp {
+
+// A dotted path into the shared records that code (not a scene component) polls each frame:
+// UpdateData returns the value and raises OnDataChanged when it changed. Values are compared
+// by value, so an unchanged value never reports again.
+template <class T>
+class DataPath {
+public:
+    std::shared_ptr<EventWithData<T>> OnDataChanged = std::make_shared<EventWithData<T>>();
+
+    // Resolves as far as the path goes: a path that breaks off reads the last field found, as
+    // long as that field holds a T.
+    static ResolvedField GetData(GameData& root, std::string_view path) {
+        return ResolveDataPath(root, path, /*partial=*/true);
+    }
+
+    // Reads from `root` instead of the shared instance (tests, tools).
+    void SetRoot(GameData* root) { _root = root; }
+
+    const std::optional<T>& UpdateData(std::string_view path) {
+        GameData& root = _root != nullptr ? *_root : GameData::Instance();
+        if (path != _path) {
+            _path = std::string(path);
+            _type = GetData(root, _path);
+            if (!_type.IsResolved() && !_path.empty()) {
+                engine::LogWarning("DataPath.GetData > no field at the path '" + _path + "'.");
+            }
+        }
+        if (_type.IsResolved() && FieldHolds<T>(_type.field->kind)) {
+            const T& current = *static_cast<const T*>(_type.field->address(_type.parent));
+            if (!_value || !(*_value == current)) {
+                _value = current;
+                _flush = true;
+            }
+        }
+        if (_value && _flush) {
+            _flush = false;
+            OnDataChanged->Raise(*_value);
+        }
+        return _value;
+    }
+
+    const std::optional<T>& Value() const { return _value; }
+
+private:
+    GameData* _root = nullptr;
+    std::string _path;
+    std::optional<T> _value;
+    bool _flush = true;
+    ResolvedField _type;
+};
+
+}  // namespace VorlApp

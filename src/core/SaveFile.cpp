@@ -1,0 +1,265 @@
+#include "core/SaveFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace VorlApp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SystemError(int error) {
+    return std::strerror(error);
+}
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : _fd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (_fd >= 0) {
+            ::close(_fd);
+        }
+    }
+    int Get() const { return _fd; }
+    // Closes now and reports the close's own error (a delayed write error can surface here).
+    int Close() {
+        int result = ::close(_fd);
+        _fd = -1;
+        return result;
+    }
+
+private:
+    int _fd;
+};
+
+bool WriteAll(int fd, std::string_view content) {
+    const char* data = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Writes a new file that must not exist yet.
+bool WriteNewFile(const fs::path& path, std::string_view content, std::string& error) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.Get() < 0) {
+        error = SystemError(errno);
+        return false;
+    }
+    if (!WriteAll(fd.Get(), content) || ::fsync(fd.Get()) != 0 || fd.Close() != 0) {
+        error = SystemError(errno);
+        ::unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void SyncFolder(const fs::path& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() >= 0) {
+        // Some file systems cannot sync a folder; the rename itself has still happened.
+        ::fsync(fd.Get());
+    }
+}
+
+// Renames without ever replacing an existing file: hard link, then drop the old name.
+bool MoveNoReplace(const fs::path& from, const fs::path& to, int& error) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    error = errno;
+    if (error == EEXIST) {
+        return false;
+    }
+    // No hard links here (some file systems, or `from` is a folder): rename after a check.
+    // Only this process writes in the data folder, so nothing can take the name in between.
+    struct stat info;
+    if (::lstat(to.c_str(), &info) == 0) {
+        error = EEXIST;
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        return true;
+    }
+    error = errno;
+    return false;
+}
+
+std::string KeptName(const std::string& stamp, int counter) {
+    std::string name = "brume_save.unreadable-" + stamp;
+    if (counter > 0) {
+        name += "-" + std::to_string(counter);
+    }
+    return name + ".json";
+}
+
+std::string Stamp(const engine::WallClock& clock) {
+    engine::CalendarTime t = engine::CalendarFromTicks(clock.NowTicks());
+    char text[32];
+    std::snprintf(text, sizeof(text), "%04d%02d%02dT%02d%02d%02dZ", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return text;
+}
+
+bool NameTaken(const fs::path& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+fs::path SaveFile::TargetPath(const fs::path& folder) {
+    return folder / kSaveFileName;
+}
+
+fs::path SaveFile::TempPath(const fs::path& folder) {
+    return folder / kTempFileName;
+}
+
+std::optional<std::string> SaveFile::WriteAtomically(const fs::path& folder,
+                                                     std::string_view content) {
+    const fs::path temp = TempPath(folder);
+    const fs::path target = TargetPath(folder);
+
+    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.Get() < 0) {
+        return "cannot open '" + temp.string() + "': " + SystemError(errno);
+    }
+    if (!WriteAll(fd.Get(), content)) {
+        std::string error = "cannot write '" + temp.string() + "': " + SystemError(errno);
+        ::unlink(temp.c_str());
+        return error;
+    }
+    // The content must be on the device before the rename makes it the save: otherwise a power
+    // cut could leave a renamed but empty file.
+    if (::fsync(fd.Get()) != 0 || fd.Close() != 0) {
+        std::string error = "cannot flush '" + temp.string() + "': " + SystemError(errno);
+        ::unlink(temp.c_str());
+        return error;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        std::string error = "cannot replace '" + target.string() + "': " + SystemError(errno);
+        ::unlink(temp.c_str());
+        return error;
+    }
+    SyncFolder(folder);
+    return std::nullopt;
+}
+
+SaveFile::ReadResult SaveFile::Read(const fs::path& folder) {
+    ReadResult result;
+    const fs::path path = TargetPath(folder);
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            result.status = ReadStatus::Missing;
+            return result;
+        }
+        result.status = ReadStatus::Failed;
+        result.error = SystemError(errno);
+        return result;
+    }
+    result.status = ReadStatus::Failed;
+    if (!S_ISREG(info.st_mode)) {
+        result.error = "not a regular file";
+        return result;
+    }
+    if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) {
+        result.error = "file too large (" + std::to_string(info.st_size) + " bytes)";
+        return result;
+    }
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        result.error = SystemError(errno);
+        return result;
+    }
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd.Get(), buffer, sizeof(buffer));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            result.error = SystemError(errno);
+            return result;
+        }
+        if (got == 0) {
+            break;
+        }
+        content.append(buffer, static_cast<size_t>(got));
+        if (content.size() > kMaxFileBytes) {
+            result.error = "file too large";
+            return result;
+        }
+    }
+    result.status = ReadStatus::Read;
+    result.content = std::move(content);
+    return result;
+}
+
+std::string SaveFile::KeptFileName(const fs::path& folder, const engine::WallClock& clock) {
+    const std::string stamp = Stamp(clock);
+    for (int counter = 0;; ++counter) {
+        std::string name = KeptName(stamp, counter);
+        if (!NameTaken(folder / name)) {
+            return name;
+        }
+    }
+}
+
+std::optional<fs::path> SaveFile::KeepAside(const fs::path& folder, const engine::WallClock& clock,
+                                            std::string_view content, std::string& error) {
+    const fs::path source = TargetPath(folder);
+    const std::string stamp = Stamp(clock);
+    int lastError = 0;
+    // Bounded: a folder holding thousands of kept files from the same second is not a real case.
+    for (int counter = 0; counter < 10'000; ++counter) {
+        fs::path kept = folder / KeptName(stamp, counter);
+        if (MoveNoReplace(source, kept, lastError)) {
+            SyncFolder(folder);
+            return kept;
+        }
+        if (lastError != EEXIST) {
+            break;
+        }
+    }
+    // The file cannot be moved: keep a copy of what was read instead, so the next save may
+    // replace the original without losing it.
+    std::string copyError;
+    for (int counter = 0; counter < 10'000; ++counter) {
+        fs::path kept = folder / KeptName(stamp, counter);
+        if (NameTaken(kept)) {
+            continue;
+        }
+        if (WriteNewFile(kept, content, copyError)) {
+            SyncFolder(folder);
+            return kept;
+        }
+        break;
+    }
+    error = "cannot move it (" + SystemError(lastError) + ") nor copy it (" + copyError + ")";
+    return std::nullopt;
+}
+
+}  // namespace VorlApp

@@ -1,0 +1,40 @@
+#include "core/SaveFormat.h"
+
+#include "core/FieldTable.h"
+
+namespace VorlApp {
+
+std::string SaveFormat::Write(const Player& player) {
+    Json document;
+    Player::Fields().Write(&player, document);
+    // Non-finite floats never reach here (the field writers replace them), so dump cannot meet
+    // a value it would have to write as null.
+    return document.dump(4);
+}
+
+SaveFormat::ReadResult SaveFormat::Read(std::string_view text, Player& player) {
+    ReadResult result;
+    player = Player{};
+    Json document = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) {
+        result.error = "malformed JSON";
+        return result;
+    }
+    if (!document.is_object()) {
+        result.error = "the document is not a JSON object";
+        return result;
+    }
+    ReadContext context;
+    Player::Fields().Read(document, &player, context);
+    result.warnings = context.Warnings();
+
+    auto version = document.find("version");
+    if (version != document.end() && !version->is_number_integer()) {
+        player.version = 0;
+    }
+    player.Normalize(result.warnings);
+    result.status = Status::Loaded;
+    return result;
+}
+
+}  // namespace VorlApp
