@@ -1,9 +1,12 @@
 #include "core/BigInt.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <utility>
@@ -26,15 +29,30 @@ constexpr int64_t kWideLimit = std::numeric_limits<int64_t>::max() / 4;
 // 1000^k for the steps the fraction covers (k = 0 .. 3).
 constexpr int64_t kPowers[] = {1, 1000, 1000000, 1000000000};
 
-constexpr BigInt Fields(int64_t m, int64_t e, int64_t f) noexcept {
+BigInt Fields(int64_t m, int64_t e, int64_t f) noexcept {
     BigInt value;
-    value.mantissa = static_cast<int32_t>(m);
-    value.exponent = static_cast<int32_t>(e);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Mantissa and exponent as one 64-bit store: field by field, some compilers build the
+        // returned pair in memory with two small stores and one wide load, which stalls.
+        uint64_t pair =
+            static_cast<uint32_t>(m) | (static_cast<uint64_t>(static_cast<uint32_t>(e)) << 32);
+        static_assert(offsetof(BigInt, exponent) == offsetof(BigInt, mantissa) + 4);
+        std::memcpy(static_cast<void*>(&value.mantissa), &pair, sizeof pair);
+    } else {
+        value.mantissa = static_cast<int32_t>(m);
+        value.exponent = static_cast<int32_t>(e);
+    }
     value.fraction = static_cast<int32_t>(f);
     return value;
 }
 
-constexpr BigInt kLargest = Fields(kStep - 1, kMaxExponent, kPrecision - 1);
+constexpr BigInt kLargest = [] {
+    BigInt value;
+    value.mantissa = kStep - 1;
+    value.exponent = kMaxExponent;
+    value.fraction = kPrecision - 1;
+    return value;
+}();
 
 constexpr bool FieldsNormalized(int64_t m, int64_t e, int64_t f) noexcept {
     return m >= 0 && m < kStep && f >= 0 && f < kPrecision && e >= 0 && e <= kMaxExponent &&
@@ -52,10 +70,7 @@ int64_t FloorDivide(int64_t value, int64_t divisor) noexcept {
 // Brings any wide parts to the normalised form. Every loop below is bounded: the carry runs at
 // most six times for a 64-bit mantissa, the shift down at most three times before the fraction
 // is used up.
-BigInt Wide(int64_t m, int64_t e, int64_t f) noexcept {
-    if (FieldsNormalized(m, e, f)) {
-        return Fields(m, e, f);
-    }
+BigInt WideSlow(int64_t m, int64_t e, int64_t f) noexcept {
     m = std::clamp(m, -kWideLimit, kWideLimit);
     e = std::clamp(e, -kWideLimit, kWideLimit);
     f = std::clamp(f, -kWideLimit, kWideLimit);
@@ -98,25 +113,54 @@ BigInt Wide(int64_t m, int64_t e, int64_t f) noexcept {
     return Fields(m, e, f);
 }
 
-// From a floating value times 1000^extra, every step in T's precision (the logarithm in double).
+// The same as WideSlow, with the case every frame's sums and products hit (at most one unit
+// folded from the fraction and at most one carry) done without hard-to-predict branches.
+inline BigInt Wide(int64_t m, int64_t e, int64_t f) noexcept {
+    if (m >= 0 && m < 2 * kStep - 1 && f >= -kPrecision && f < 2 * kPrecision && e >= 0 &&
+        e < kMaxExponent) {
+        int64_t fold = static_cast<int64_t>(f >= kPrecision) - static_cast<int64_t>(f < 0);
+        int64_t m1 = m + fold;
+        int64_t f1 = f - fold * kPrecision;
+        // carry is 0 or 1; arithmetic rather than a conditional keeps the compiler from
+        // branching on it.
+        int64_t carry = static_cast<int64_t>(m1 >= kStep);
+        int64_t m2 = m1 - carry * (m1 - 1);
+        int64_t f2 = f1 + carry * (f1 / kStep + (m1 - kStep) * (kPrecision / kStep) - f1);
+        int64_t e2 = e + carry;
+        if (m2 >= 1 || (m2 == 0 && e2 == 0)) {
+            return Fields(m2, e2, f2);
+        }
+    }
+    return WideSlow(m, e, f);
+}
+
+// From a floating value times 1000^extra, every step in T's precision. The whole steps of 1000
+// in the value are found by comparison below 10^9 (where products and quotients of leading
+// parts always are) and by logarithm above.
 template <class T>
 BigInt FromFloating(T value, int64_t extra) noexcept {
-    if (std::isnan(value) || value < 0) {
+    if (!(value >= 0)) {  // negative or NaN
         return BigInt::zero;
     }
-    if (std::isinf(value)) {
-        return kLargest;
-    }
     int64_t steps = 0;
-    if (value >= static_cast<T>(kStep)) {
+    if (value < static_cast<T>(kPowers[3])) {
+        steps = static_cast<int64_t>(value >= static_cast<T>(kPowers[1])) +
+                static_cast<int64_t>(value >= static_cast<T>(kPowers[2]));
+        value = value / (steps == 0   ? static_cast<T>(1)
+                         : steps == 1 ? static_cast<T>(kPowers[1])
+                                      : static_cast<T>(kPowers[2]));
+    } else if (std::isinf(value)) {
+        return kLargest;
+    } else {
         steps = static_cast<int64_t>(std::floor(std::log(static_cast<double>(value)) /
                                                 std::log(static_cast<double>(kStep))));
         value = value / static_cast<T>(std::pow(static_cast<double>(kStep), steps));
     }
     // The logarithm may be off by one near a power of 1000; Wide repairs a mantissa of 1000 or 0.
-    T whole = std::trunc(value);
-    T rest = (value - whole) * static_cast<T>(kPrecision);
-    return Wide(static_cast<int64_t>(whole), steps + extra, static_cast<int64_t>(std::trunc(rest)));
+    // Conversion to an integer truncates toward zero (the value is finite and below 10^9 here).
+    int64_t whole = static_cast<int64_t>(value);
+    T rest = (value - static_cast<T>(whole)) * static_cast<T>(kPrecision);
+    return Wide(whole, steps + extra, static_cast<int64_t>(rest));
 }
 
 // (fraction / 10^9 + mantissa) in single precision.
@@ -197,20 +241,34 @@ BigInt BigInt::Largest() noexcept {
 }
 
 BigInt BigInt::Add(const BigInt& left, const BigInt& right) noexcept {
-    const BigInt& high = left.exponent >= right.exponent ? left : right;
-    const BigInt& low = left.exponent >= right.exponent ? right : left;
-    int64_t steps = static_cast<int64_t>(high.exponent) - low.exponent;
-    if (steps == 0) {
-        return Wide(static_cast<int64_t>(high.mantissa) + low.mantissa, high.exponent,
-                    static_cast<int64_t>(high.fraction) + low.fraction);
-    }
-    // More than three steps smaller lies below the fraction's last digit: dropped.
-    if (steps > s_precisionStep) {
-        return Wide(high.mantissa, high.exponent, high.fraction);
-    }
-    int64_t fraction = high.fraction + low.mantissa * kPowers[s_precisionStep - steps] +
-                       low.fraction / kPowers[steps];
-    return Wide(high.mantissa, high.exponent, fraction);
+    // Written without branches on the distance of the exponents: it runs for every hit and
+    // every gold drop, with magnitudes that change from one call to the next.
+    const bool leftHigh = left.exponent >= right.exponent;
+    const BigInt& high = leftHigh ? left : right;
+    const BigInt& low = leftHigh ? right : left;
+    const int64_t steps = static_cast<int64_t>(high.exponent) - low.exponent;
+    // 0: same exponent, the mantissas add; 1 .. 3: the smaller operand moves into the fraction
+    // (its mantissa times 1000^(3 - steps), its fraction truncated by 1000^steps); 4 stands for
+    // "more than three steps smaller", which lies below the fraction's last digit: dropped.
+    const size_t row = static_cast<size_t>(std::min<int64_t>(steps, s_precisionStep + 1));
+    struct Shift {
+        int64_t mantissaScale;
+        uint64_t divideMagic;  // x / 1000^steps = x * magic >> shift, exact for x <= 2^31
+        int shift;
+    };
+    static constexpr Shift kShifts[] = {{0, 1, 0},
+                                        {1000000, 2199023256u, 41},
+                                        {1000, 2251799814u, 51},
+                                        {1, 2305843010u, 61},
+                                        {0, 0, 0}};
+    const Shift& shift = kShifts[row];
+    const int64_t lowFraction = low.fraction;
+    const uint64_t magnitude = static_cast<uint64_t>(lowFraction < 0 ? -lowFraction : lowFraction);
+    const int64_t quotient = static_cast<int64_t>((magnitude * shift.divideMagic) >> shift.shift);
+    const int64_t truncated = lowFraction < 0 ? -quotient : quotient;
+    const int64_t mantissa = high.mantissa + (row == 0 ? static_cast<int64_t>(low.mantissa) : 0);
+    const int64_t fraction = high.fraction + low.mantissa * shift.mantissaScale + truncated;
+    return Wide(mantissa, high.exponent, fraction);
 }
 
 BigInt BigInt::Subtract(const BigInt& left, const BigInt& right) noexcept {
@@ -233,7 +291,8 @@ BigInt BigInt::Divide(const BigInt& left, const BigInt& right) noexcept {
     if (steps >= 0) {
         return FromFloating<float>(quotient, steps);
     }
-    float scale = static_cast<float>(std::pow(static_cast<double>(kStep), steps));
+    float scale = steps >= -3 ? static_cast<float>(1.0 / static_cast<double>(kPowers[-steps]))
+                              : static_cast<float>(std::pow(static_cast<double>(kStep), steps));
     return FromFloating<float>(quotient * scale, 0);
 }
 
