@@ -304,6 +304,28 @@ std::vector<int> JsonReader::IntList(std::string_view key, int min, int max, boo
     return result;
 }
 
+std::vector<std::string> JsonReader::StringList(std::string_view key) {
+    constexpr std::string_view expected = "a list of texts";
+    std::vector<std::string> result;
+    const json* value = Get(key, expected);
+    if (value == nullptr) {
+        return result;
+    }
+    if (!value->is_array()) {
+        ReportWrong(key, *value, expected);
+        return result;
+    }
+    for (size_t i = 0; i < value->size(); ++i) {
+        const json& element = (*value)[i];
+        if (!element.is_string()) {
+            ReportWrongAtPath(ChildPath(key) + "/" + std::to_string(i), element, "a text");
+            continue;
+        }
+        result.push_back(element.get<std::string>());
+    }
+    return result;
+}
+
 std::vector<double> JsonReader::DoubleList(std::string_view key, size_t size) {
     std::string expected = size == 0 ? std::string("a list of finite numbers")
                                      : "a list of " + std::to_string(size) + " finite numbers";

@@ -92,6 +92,8 @@ public:
     // A list of whole numbers in [min, max]; `ascending` requires each to be above the last.
     std::vector<int> IntList(std::string_view key, int min = INT_MIN, int max = INT_MAX,
                              bool ascending = false);
+    // A list of texts.
+    std::vector<std::string> StringList(std::string_view key);
     // A list of finite numbers of exactly `size` entries (0: any size).
     std::vector<double> DoubleList(std::string_view key, size_t size = 0);
 

@@ -5,12 +5,12 @@
 namespace VorlApp {
 
 // A projectile kind: its template, how it flies and how fast.
-struct ProjectileAttributes {
-    enum class MovementType : int { Straight = 0, Trajectory = 1 };
+enum class ProjectileMovementType : int { Straight = 0, Trajectory = 1 };
 
+struct ProjectileAttributes {
     std::string name;
     std::string Prefab;  // projectile template resource
-    MovementType Movement = MovementType::Straight;
+    ProjectileMovementType MovementType = ProjectileMovementType::Straight;
     float Speed = 0.0f;
     bool AutoRotate = false;
 };

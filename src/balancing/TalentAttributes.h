@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "balancing/NumberFormat.h"
 #include "core/BigInt.h"
 
 namespace VorlApp {
@@ -11,19 +12,6 @@ class BalancingFunction;
 
 // One talent: its cost and value curves, milestones and how the talent page shows it.
 struct TalentAttributes {
-    // How the talent page shows the value (the values the number text uses).
-    enum class NumberFormat : int {
-        None = 0,
-        Number = 1,
-        PlusNumber = 2,
-        Percentage = 3,
-        PlusPercentage = 4,
-        Multiplier = 5,
-        PlusMultiplier = 7,
-        PerSecond = 6,
-    };
-    enum class Rounding : int { None = 0, Round = 1, Floor = 2, Ceil = 3 };
-
     // The asset's name: the player's saved talent levels are keyed by it.
     std::string name;
     std::string Icon;
@@ -33,8 +21,8 @@ struct TalentAttributes {
     VorlLib::BigInt BaseCost = VorlLib::BigInt(100);
     int CostScale = 1;
     const BalancingFunction* ValueFunction = nullptr;
-    NumberFormat Format = NumberFormat::PlusPercentage;
-    Rounding Round = Rounding::None;
+    VorlApp::NumberFormat NumberFormat = VorlApp::NumberFormat::PlusPercentage;
+    VorlApp::Rounding Rounding = VorlApp::Rounding::None;
     int DecimalPlaces = 0;
     // Talent levels at which a milestone is reached, ascending.
     std::vector<int> Milestones;

@@ -1,7 +1,10 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "balancing/DataCheck.h"
+#include "engine/DataFolder.h"
 #include "engine/Version.h"
 #include "sim/SimOptions.h"
 
@@ -22,6 +25,8 @@ int main(int argc, char** argv) {
                         engine::Version().data());
             return 0;
         case brume_sim::SimOptions::Mode::CheckData:
+            return VorlApp::RunDataCheck(options.checkDataDir.value_or(engine::ResourceFolder()),
+                                         std::cout);
         case brume_sim::SimOptions::Mode::Notifications:
         case brume_sim::SimOptions::Mode::Play:
             break;
