@@ -1,0 +1,162 @@
+#include "engine/DrawList.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+DrawList::DrawList() = default;
+
+void DrawList::Clear() {
+    _commands.clear();
+    _clips.clear();
+    _layer = 0;
+}
+
+void DrawList::PushClip(const ui::Rect& rect) {
+    _clips.push_back(_clips.empty() ? rect : _clips.back().Intersect(rect));
+}
+
+void DrawList::PopClip() {
+    if (_clips.empty()) {
+        LogWarning("DrawList::PopClip > no clip rectangle to pop.");
+        return;
+    }
+    _clips.pop_back();
+}
+
+const TextMeasurer& DrawList::Measurer() const {
+    return _measurer != nullptr ? *_measurer : _fallbackMeasurer;
+}
+
+void DrawList::Add(DrawCommand command) {
+    command.layer = _layer;
+    if (!_clips.empty()) {
+        if (_clips.back().IsEmpty()) {
+            return;
+        }
+        command.clipped = true;
+        command.clip = _clips.back();
+    }
+    _commands.push_back(std::move(command));
+}
+
+void DrawList::FillRect(const ui::Rect& rect, Color color, float cornerRadius) {
+    DrawCommand c;
+    c.kind = DrawKind::FillRect;
+    c.rect = rect;
+    c.color = color;
+    c.cornerRadius = cornerRadius;
+    Add(std::move(c));
+}
+
+void DrawList::FillRect(const ui::Rect& rect, const ColorGradient& gradient, float cornerRadius) {
+    DrawCommand c;
+    c.kind = DrawKind::FillRect;
+    c.rect = rect;
+    c.gradient = gradient;
+    c.cornerRadius = cornerRadius;
+    Add(std::move(c));
+}
+
+void DrawList::OutlineRect(const ui::Rect& rect, Color color, float thickness, float cornerRadius) {
+    DrawCommand c;
+    c.kind = DrawKind::OutlineRect;
+    c.rect = rect;
+    c.color = color;
+    c.thickness = thickness;
+    c.cornerRadius = cornerRadius;
+    Add(std::move(c));
+}
+
+void DrawList::FillEllipse(const ui::Rect& rect, Color color) {
+    DrawCommand c;
+    c.kind = DrawKind::FillEllipse;
+    c.rect = rect;
+    c.color = color;
+    Add(std::move(c));
+}
+
+void DrawList::FillCircle(ui::Vec2 center, float radius, Color color) {
+    FillEllipse({center.x - radius, center.y - radius, radius * 2.0f, radius * 2.0f}, color);
+}
+
+void DrawList::OutlineEllipse(const ui::Rect& rect, Color color, float thickness) {
+    DrawCommand c;
+    c.kind = DrawKind::OutlineEllipse;
+    c.rect = rect;
+    c.color = color;
+    c.thickness = thickness;
+    Add(std::move(c));
+}
+
+void DrawList::Line(ui::Vec2 from, ui::Vec2 to, Color color, float thickness) {
+    DrawCommand c;
+    c.kind = DrawKind::Line;
+    c.points = {from, to};
+    c.color = color;
+    c.thickness = thickness;
+    c.rect = ui::Rect::FromEdges(std::min(from.x, to.x), std::min(from.y, to.y),
+                                 std::max(from.x, to.x), std::max(from.y, to.y));
+    Add(std::move(c));
+}
+
+void DrawList::FillPolygon(std::vector<ui::Vec2> points, Color color) {
+    if (points.size() < 3) {
+        return;  // nothing with an area to draw
+    }
+    DrawCommand c;
+    c.kind = DrawKind::Polygon;
+    float l = points[0].x, t = points[0].y, r = l, b = t;
+    for (ui::Vec2 p : points) {
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    c.rect = ui::Rect::FromEdges(l, t, r, b);
+    c.points = std::move(points);
+    c.color = color;
+    Add(std::move(c));
+}
+
+void DrawList::Sprite(std::string name, const ui::Rect& rect, Color tint) {
+    DrawCommand c;
+    c.kind = DrawKind::Sprite;
+    c.name = std::move(name);
+    c.rect = rect;
+    c.color = tint;
+    Add(std::move(c));
+}
+
+void DrawList::Text(std::string text, const ui::Rect& box, const TextStyle& style) {
+    DrawCommand c;
+    c.kind = DrawKind::Text;
+    c.rect = box;
+    c.color = style.color;
+    c.gradient = style.gradient;
+    c.weight = style.weight;
+    c.align = style.align;
+    c.verticalAlign = style.verticalAlign;
+    c.fontSize = style.autoSize ? FitFontSize(Measurer(), text, box.Size(), style.minSize,
+                                              style.maxSize, style.weight)
+                                : style.fontSize;
+    c.text = std::move(text);
+    Add(std::move(c));
+}
+
+std::vector<const DrawCommand*> DrawList::Sorted() const {
+    std::vector<const DrawCommand*> sorted;
+    sorted.reserve(_commands.size());
+    for (const DrawCommand& c : _commands) {
+        sorted.push_back(&c);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const DrawCommand* a, const DrawCommand* b) {
+        return a->layer < b->layer;
+    });
+    return sorted;
+}
+
+}  // namespace engine
