@@ -40,6 +40,9 @@ struct Limits {
 // Floating values that only make sense from zero up (timers, multipliers, energy).
 inline constexpr Limits kNonNegative{.minFloat = 0.0};
 
+// The largest exponent a saved big number keeps: the last index of the suffix table.
+inline constexpr int kMaxSavedExponent = 680;
+
 // Counts that the game only ever grows from zero.
 inline constexpr Limits kCount{.min = 0};
 
@@ -261,6 +264,11 @@ void ReadValue(const Field& self, const Json& in, T& value, ReadContext& context
         if (!VorlLib::ReadBigInt(in, read, problem)) {
             context.Warn(problem);
             return;
+        }
+        if (read.exponent > kMaxSavedExponent) {
+            // Far beyond any value a run reaches, and past the end of the suffix table.
+            read = VorlLib::BigInt::FromParts(999, kMaxSavedExponent, 999'999'999);
+            context.Warn("exponent beyond " + std::to_string(kMaxSavedExponent) + ", clamped");
         }
         value = read;
     } else if constexpr (HasFieldTable<T>) {
