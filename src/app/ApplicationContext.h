@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/ApplicationRequests.h"
+
+namespace engine {
+class Random;
+class SceneManager;
+class WallClock;
+}  // namespace engine
+
+namespace VorlApp {
+
+class GameData;
+class LocalNotificationService;
+struct Balancing;
+
+// What the application needs of the publisher's SDK bridge: the game's own
+// user id once per run, and one call per analytics event.
+class AnalyticsBridge {
+public:
+    virtual ~AnalyticsBridge() = default;
+    virtual void SetGameUserId(const std::string& gameUserId) = 0;
+    virtual void TrackEvent(const std::string& eventName, const TrackingData& payload) = 0;
+};
+
+// Services the application starts but does not own. Each is optional: an
+// empty hook is a service this build does not have, and the step that would
+// start it is skipped.
+struct ApplicationHooks {
+    // Frame rate and screen time-out of the device (the frame driver's).
+    std::function<void(int framesPerSecond)> setTargetFrameRate;
+    std::function<void()> keepScreenOn;
+    // Start-up of the sound pool and of the quality levels.
+    std::function<void()> initializeAudio;
+    std::function<void()> initializeQuality;
+    // Once the player has accepted the privacy policy: the publisher's bridge
+    // (null when it cannot be made) and the rewarded ads.
+    std::function<std::shared_ptr<AnalyticsBridge>()> buildPyxoSdk;
+    std::function<void()> initializeAds;
+};
+
+// Everything the application reaches outside itself, handed in so that a
+// test or the simulator runs it on a virtual calendar, a seeded random
+// source, recorded notifications and a temporary data folder.
+struct ApplicationContext {
+    const engine::WallClock* wallClock = nullptr;
+    engine::Random* random = nullptr;
+    // None: no reminders are scheduled.
+    LocalNotificationService* notifications = nullptr;
+    // The persistent data folder the save file lives in.
+    std::filesystem::path dataFolder;
+    // The balancing data the player is set up against; none means the shared
+    // GameData's own.
+    const Balancing* balancing = nullptr;
+    engine::SceneManager* sceneManager = nullptr;
+    // The shared records; none means GameData::Instance().
+    GameData* gameData = nullptr;
+    ApplicationHooks hooks;
+};
+
+}  // namespace VorlApp
