@@ -15,9 +15,10 @@ using Lines = std::vector<std::string>;
 
 class ComponentOrder : public ::testing::Test {
 protected:
+    // The trace outlives the runner: the scenes' teardown still reports.
+    Trace trace;
     engine::FrameRunner runner;
     engine::SceneManager& scenes = runner.Scenes();
-    Trace trace;
 };
 
 TEST_F(ComponentOrder, OneFrameRunsStartThenUpdateThenLateUpdateByExecutionOrder) {
