@@ -477,8 +477,8 @@ void Loader::DeclareFamily(const std::string& file, const json& list, const std:
         std::string elementPath = path + "/" + std::to_string(i);
         if (!element.is_object()) {
             _problems.Add(file, elementPath,
-                          "found " + DescribeJson(element) + " (expected a " +
-                              std::string(table.TypeName()) + " record)");
+                          "found " + DescribeJson(element) + " (expected " +
+                              WithArticle(table.TypeName()) + ")");
             continue;
         }
         JsonReader probe(_problems, file, element, elementPath);

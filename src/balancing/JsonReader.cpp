@@ -35,13 +35,28 @@ std::string DescribeJson(const json& value) {
         }
         case json::value_t::boolean:
             return value.get<bool>() ? "true" : "false";
+        case json::value_t::number_float: {
+            double number = value.get<double>();
+            if (std::isnan(number)) {
+                return "NaN";
+            }
+            if (std::isinf(number)) {
+                return number > 0 ? "infinity" : "minus infinity";
+            }
+            return value.dump();
+        }
         case json::value_t::number_integer:
         case json::value_t::number_unsigned:
-        case json::value_t::number_float:
             return value.dump();
         default:
             return "an unreadable value";
     }
+}
+
+std::string WithArticle(std::string_view noun) {
+    bool vowel =
+        !noun.empty() && std::string_view("AEIOUaeiou").find(noun[0]) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(noun);
 }
 
 std::string EscapePointerToken(std::string_view key) {

@@ -135,6 +135,8 @@ private:
 
 // "a string", "an object", "3.5": what a value is, for "found ..." messages.
 std::string DescribeJson(const nlohmann::json& value);
+// "an EncounterBalancing", "a StageBalancing".
+std::string WithArticle(std::string_view noun);
 // Escapes '~' and '/' of a key for a JSON pointer.
 std::string EscapePointerToken(std::string_view key);
 
@@ -199,7 +201,7 @@ int JsonReader::Flags(std::string_view key, const std::array<EnumName<E>, N>& na
 
 template <class T>
 T* JsonReader::Ref(std::string_view key, const AssetTable<T>& table, bool optional) {
-    std::string expected = "the name of a " + std::string(table.TypeName()) + " record";
+    std::string expected = "the name of " + WithArticle(table.TypeName());
     if (optional && !Has(key)) {
         _read.emplace(key);
         return nullptr;
