@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine::ui {
@@ -36,11 +37,15 @@ void Image::DrawShape(DrawContext& context, const Rect& rect) const {
     }
     if (outlineThickness > 0.0f) {
         Color line = outlineColor.Faded(context.alpha);
-        float thickness = outlineThickness * context.unitScale;
+        // Inside the rectangle, so an outline never overlaps the neighbours.
+        float thickness = std::min(outlineThickness * context.unitScale,
+                                   std::min(rect.width, rect.height) * 0.5f);
+        float half = thickness * 0.5f;
+        Rect inner{rect.x + half, rect.y + half, rect.width - thickness, rect.height - thickness};
         if (shape == ImageShape::Ellipse) {
-            context.list.OutlineEllipse(rect, line, thickness);
+            context.list.OutlineEllipse(inner, line, thickness);
         } else {
-            context.list.OutlineRect(rect, line, thickness, radius);
+            context.list.OutlineRect(inner, line, thickness, std::max(radius - half, 0.0f));
         }
     }
 }

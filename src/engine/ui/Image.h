@@ -26,6 +26,7 @@ public:
     ImageShape shape = ImageShape::Rectangle;
     // Canvas units; clamped to half the shorter side when drawn.
     float cornerRadius = 0.0f;
+    // Canvas units, drawn just inside the rectangle.
     float outlineThickness = 0.0f;
     Color outlineColor = Color::Black();
     // Drawn instead of the shape when not empty.

@@ -68,6 +68,8 @@ TEST_F(CardDrawing, ParentsDrawBeforeChildrenInPixelsWithTheCanvasLayer) {
     EXPECT_EQ(c[0].color, kRed);
     EXPECT_EQ(c[1].kind, DrawKind::OutlineRect);
     EXPECT_FLOAT_EQ(c[1].thickness, 4);
+    EXPECT_EQ(c[1].rect, (Rect{22, 42, 196, 296})) << "the outline stays inside the card";
+    EXPECT_FLOAT_EQ(c[1].cornerRadius, 22);
     EXPECT_EQ(c[2].kind, DrawKind::FillRect);
     EXPECT_EQ(c[2].rect, (Rect{30, 50, 180, 280}));
     EXPECT_FALSE(c[2].clipped) << "a clipping node clips its children, not itself";

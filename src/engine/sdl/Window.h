@@ -1,0 +1,90 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Color.h"
+#include "engine/DrawList.h"
+#include "engine/sdl/DrawListRenderer.h"
+#include "engine/ui/Geometry.h"
+
+namespace engine::sdl {
+
+struct WindowOptions {
+    std::string title = "Brume";
+    // Window size in screen points; the drawable may have more pixels on a
+    // high-density display.
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+    bool vsync = true;
+    // For tests and screenshots under a virtual display.
+    bool hidden = false;
+    Color clearColor = Color::FromHex(0x1B1F2AFF);
+};
+
+// The desktop window: SDL set-up, the renderer, the frame's render target,
+// input and window events turned into the engine's notifications, frame
+// pacing at 60 frames per second, and screenshots.
+//
+// A frame: PumpEvents, BeginFrame, Draw (any number of lists), optionally
+// SaveScreenshot, EndFrame.
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // False, with the reason logged, when SDL, the window or the renderer
+    // cannot be made.
+    bool Open(const WindowOptions& options = {});
+    void Close();
+    bool IsOpen() const;
+
+    // Handles every pending event and calls the callbacks below.
+    void PumpEvents();
+    bool QuitRequested() const;
+    // Ends the main loop as a closed window would (onQuit is not called).
+    void RequestQuit();
+
+    // The drawable size in pixels (what the canvases are scaled to).
+    ui::Vec2 OutputSize() const;
+
+    void BeginFrame();
+    void Draw(const DrawList& list);
+    // Writes what this frame drew so far to a PNG file (call before
+    // EndFrame). False, with the reason logged, when it fails.
+    bool SaveScreenshot(const std::filesystem::path& file);
+    // Shows the frame and waits out the rest of the 60 Hz budget when the
+    // display's vertical sync does not already hold the pace.
+    void EndFrame();
+    // Real seconds between the last two EndFrame calls (0 before the
+    // second), for the frame clock.
+    double LastFrameSeconds() const;
+
+    DrawListRenderer& Renderer();
+    const TextMeasurer& Measurer() const;
+
+    // Notifications. Pointer positions are in drawable pixels; the mouse is
+    // pointer 0, each finger gets its own id from 1 on.
+    std::function<void()> onQuit;
+    std::function<void(bool focused)> onFocus;
+    std::function<void(bool paused)> onPause;
+    std::function<void(ui::Vec2 pixels)> onResize;
+    std::function<void(int pointerId, ui::Vec2 pixels)> onPointerDown;
+    std::function<void(int pointerId, ui::Vec2 pixels)> onPointerMove;
+    std::function<void(int pointerId, ui::Vec2 pixels)> onPointerUp;
+    std::function<void(int pointerId)> onPointerLeave;
+    // The key's name as SDL spells it ("Escape", "F1", "Space", "A").
+    std::function<void(std::string_view key)> onKey;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine::sdl
