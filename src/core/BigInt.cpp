@@ -67,10 +67,8 @@ int64_t FloorDivide(int64_t value, int64_t divisor) noexcept {
     return q;
 }
 
-// Brings any wide parts to the normalised form. Every loop below is bounded: the carry runs at
-// most six times for a 64-bit mantissa, the shift down at most three times before the fraction
-// is used up.
-BigInt WideSlow(int64_t m, int64_t e, int64_t f) noexcept {
+// Brings any wide parts to the normalised form.
+BigInt Wide(int64_t m, int64_t e, int64_t f) noexcept {
     m = std::clamp(m, -kWideLimit, kWideLimit);
     e = std::clamp(e, -kWideLimit, kWideLimit);
     f = std::clamp(f, -kWideLimit, kWideLimit);
@@ -113,61 +111,37 @@ BigInt WideSlow(int64_t m, int64_t e, int64_t f) noexcept {
     return Fields(m, e, f);
 }
 
-// The same as WideSlow, with the case every frame's sums and products hit (at most one unit
-// folded from the fraction and at most one carry) done without hard-to-predict branches.
-inline BigInt Wide(int64_t m, int64_t e, int64_t f) noexcept {
-    if (m >= 0 && m < 2 * kStep - 1 && f >= -kPrecision && f < 2 * kPrecision && e >= 0 &&
-        e < kMaxExponent) {
-        int64_t fold = static_cast<int64_t>(f >= kPrecision) - static_cast<int64_t>(f < 0);
-        int64_t m1 = m + fold;
-        int64_t f1 = f - fold * kPrecision;
-        // carry is 0 or 1; arithmetic rather than a conditional keeps the compiler from
-        // branching on it.
-        int64_t carry = static_cast<int64_t>(m1 >= kStep);
-        int64_t m2 = m1 - carry * (m1 - 1);
-        int64_t f2 = f1 + carry * (f1 / kStep + (m1 - kStep) * (kPrecision / kStep) - f1);
-        int64_t e2 = e + carry;
-        if (m2 >= 1 || (m2 == 0 && e2 == 0)) {
-            return Fields(m2, e2, f2);
-        }
-    }
-    return WideSlow(m, e, f);
+}  // namespace
+
+// Every loop below is bounded: the carry runs at most six times for a 64-bit mantissa, the
+// shift down at most three times before the fraction is used up.
+BigInt BigInt::ComposeSlow(int64_t m, int64_t e, int64_t f) noexcept {
+    return Wide(m, e, f);
 }
 
-// From a floating value times 1000^extra, every step in T's precision. The whole steps of 1000
-// in the value are found by comparison below 10^9 (where products and quotients of leading
-// parts always are) and by logarithm above.
 template <class T>
-BigInt FromFloating(T value, int64_t extra) noexcept {
-    if (!(value >= 0)) {  // negative or NaN
-        return BigInt::zero;
-    }
-    int64_t steps = 0;
-    if (value < static_cast<T>(kPowers[3])) {
-        steps = static_cast<int64_t>(value >= static_cast<T>(kPowers[1])) +
-                static_cast<int64_t>(value >= static_cast<T>(kPowers[2]));
-        value = value / (steps == 0   ? static_cast<T>(1)
-                         : steps == 1 ? static_cast<T>(kPowers[1])
-                                      : static_cast<T>(kPowers[2]));
-    } else if (std::isinf(value)) {
+static BigInt LargeFloating(T value, int64_t extra) noexcept {
+    if (std::isinf(value)) {
         return kLargest;
-    } else {
-        steps = static_cast<int64_t>(std::floor(std::log(static_cast<double>(value)) /
-                                                std::log(static_cast<double>(kStep))));
-        value = value / static_cast<T>(std::pow(static_cast<double>(kStep), steps));
     }
+    int64_t steps = static_cast<int64_t>(
+        std::floor(std::log(static_cast<double>(value)) / std::log(static_cast<double>(kStep))));
+    value = value / static_cast<T>(std::pow(static_cast<double>(kStep), steps));
     // The logarithm may be off by one near a power of 1000; Wide repairs a mantissa of 1000 or 0.
-    // Conversion to an integer truncates toward zero (the value is finite and below 10^9 here).
     int64_t whole = static_cast<int64_t>(value);
     T rest = (value - static_cast<T>(whole)) * static_cast<T>(kPrecision);
     return Wide(whole, steps + extra, static_cast<int64_t>(rest));
 }
 
-// (fraction / 10^9 + mantissa) in single precision.
-float LeadingFloat(const BigInt& value) noexcept {
-    return static_cast<float>(value.fraction) / static_cast<float>(kPrecision) +
-           static_cast<float>(value.mantissa);
+BigInt BigInt::FromLargeFloating(float value, int64_t extra) noexcept {
+    return LargeFloating(value, extra);
 }
+
+BigInt BigInt::FromLargeFloating(double value, int64_t extra) noexcept {
+    return LargeFloating(value, extra);
+}
+
+namespace {
 
 void AppendNumber(std::string& text, int64_t number) {
     char digits[24];
@@ -221,63 +195,16 @@ bool ReadJson(const Json& j, BigInt& out, std::string& problem) noexcept {
 
 }  // namespace
 
-BigInt::BigInt(int mantissa, int exponent, int fraction) noexcept
-    : BigInt(Wide(mantissa, exponent, fraction)) {}
-
-BigInt::BigInt(int value) noexcept : BigInt(Wide(value, 0, 0)) {}
-
-BigInt::BigInt(float value) noexcept : BigInt(FromFloating<float>(value, 0)) {}
-
-BigInt::BigInt(double value) noexcept : BigInt(FromFloating<double>(value, 0)) {}
-
-BigInt::BigInt(float value, int exponent) noexcept : BigInt(FromFloating<float>(value, exponent)) {}
-
 BigInt BigInt::FromParts(int64_t mantissa, int64_t exponent, int64_t fraction) noexcept {
-    return Wide(mantissa, exponent, fraction);
+    return Compose(mantissa, exponent, fraction);
 }
 
 BigInt BigInt::Largest() noexcept {
     return kLargest;
 }
 
-BigInt BigInt::Add(const BigInt& left, const BigInt& right) noexcept {
-    // Written without branches on the distance of the exponents: it runs for every hit and
-    // every gold drop, with magnitudes that change from one call to the next.
-    const bool leftHigh = left.exponent >= right.exponent;
-    const BigInt& high = leftHigh ? left : right;
-    const BigInt& low = leftHigh ? right : left;
-    const int64_t steps = static_cast<int64_t>(high.exponent) - low.exponent;
-    // 0: same exponent, the mantissas add; 1 .. 3: the smaller operand moves into the fraction
-    // (its mantissa times 1000^(3 - steps), its fraction truncated by 1000^steps); 4 stands for
-    // "more than three steps smaller", which lies below the fraction's last digit: dropped.
-    const size_t row = static_cast<size_t>(std::min<int64_t>(steps, s_precisionStep + 1));
-    struct Shift {
-        int64_t mantissaScale;
-        uint64_t divideMagic;  // x / 1000^steps = x * magic >> shift, exact for x <= 2^31
-        int shift;
-    };
-    static constexpr Shift kShifts[] = {{0, 1, 0},
-                                        {1000000, 2199023256u, 41},
-                                        {1000, 2251799814u, 51},
-                                        {1, 2305843010u, 61},
-                                        {0, 0, 0}};
-    const Shift& shift = kShifts[row];
-    const int64_t lowFraction = low.fraction;
-    const uint64_t magnitude = static_cast<uint64_t>(lowFraction < 0 ? -lowFraction : lowFraction);
-    const int64_t quotient = static_cast<int64_t>((magnitude * shift.divideMagic) >> shift.shift);
-    const int64_t truncated = lowFraction < 0 ? -quotient : quotient;
-    const int64_t mantissa = high.mantissa + (row == 0 ? static_cast<int64_t>(low.mantissa) : 0);
-    const int64_t fraction = high.fraction + low.mantissa * shift.mantissaScale + truncated;
-    return Wide(mantissa, high.exponent, fraction);
-}
-
 BigInt BigInt::Subtract(const BigInt& left, const BigInt& right) noexcept {
     return Add(left, Negate(right));
-}
-
-BigInt BigInt::Multiply(const BigInt& left, const BigInt& right) noexcept {
-    float product = LeadingFloat(left) * LeadingFloat(right);
-    return FromFloating<float>(product, static_cast<int64_t>(left.exponent) + right.exponent);
 }
 
 BigInt BigInt::Divide(const BigInt& left, const BigInt& right) noexcept {
@@ -343,7 +270,7 @@ BigInt BigInt::Floor(const BigInt& value) noexcept {
 }
 
 BigInt BigInt::Normalize(const BigInt& value) noexcept {
-    return Wide(value.mantissa, value.exponent, value.fraction);
+    return Compose(value.mantissa, value.exponent, value.fraction);
 }
 
 void BigInt::Normalize() noexcept {

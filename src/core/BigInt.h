@@ -149,7 +149,113 @@ private:
     struct Raw {};
     constexpr BigInt(Raw, int32_t m, int32_t e, int32_t f) noexcept
         : mantissa(m), exponent(e), fraction(f) {}
+
+    // Normalising of wide parts. The battle and the merge grid add and multiply every frame, so
+    // the common case (at most one unit folded out of the fraction, at most one carry) is inline
+    // and free of hard-to-predict branches; everything else goes to ComposeSlow.
+    static BigInt Compose(int64_t m, int64_t e, int64_t f) noexcept;
+    static BigInt ComposeSlow(int64_t m, int64_t e, int64_t f) noexcept;
+    // value * 1000^extra in T's precision; values of 10^9 and more (and infinity) go to
+    // FromLargeFloating.
+    template <class T>
+    static BigInt FromFloating(T value, int64_t extra) noexcept;
+    static BigInt FromLargeFloating(float value, int64_t extra) noexcept;
+    static BigInt FromLargeFloating(double value, int64_t extra) noexcept;
+    // (fraction / 10^9 + mantissa) in single precision.
+    static float LeadingFloat(const BigInt& value) noexcept {
+        return static_cast<float>(value.fraction) / static_cast<float>(s_precision) +
+               static_cast<float>(value.mantissa);
+    }
 };
+
+inline BigInt BigInt::Compose(int64_t m, int64_t e, int64_t f) noexcept {
+    constexpr int64_t step = s_exponentStep;
+    constexpr int64_t precision = s_precision;
+    // Unsigned comparisons test both ends of each range at once.
+    if (static_cast<uint64_t>(m) < 2 * step - 1 &&
+        static_cast<uint64_t>(f + precision) < 3 * precision &&
+        static_cast<uint64_t>(e) < static_cast<uint64_t>(s_maxExponent)) {
+        // fold and carry are 0 or 1 (fold may be -1); arithmetic rather than conditionals keeps
+        // the compiler from branching on them.
+        int64_t fold = static_cast<int64_t>(f >= precision) - static_cast<int64_t>(f < 0);
+        int64_t m1 = m + fold;
+        uint64_t f1 = static_cast<uint64_t>(f - fold * precision);
+        uint64_t carry = static_cast<uint64_t>(m1 >= step);
+        int64_t m2 = m1 - static_cast<int64_t>(carry) * (m1 - 1);
+        // A carry turns the old fraction into billionths of the new mantissa.
+        uint64_t f2 =
+            f1 + carry * (f1 / step + static_cast<uint64_t>(m1 - step) * (precision / step) - f1);
+        int64_t e2 = e + static_cast<int64_t>(carry);
+        if (m2 >= 1 || (m2 == 0 && e2 == 0)) {
+            return BigInt(Raw{}, static_cast<int32_t>(m2), static_cast<int32_t>(e2),
+                          static_cast<int32_t>(f2));
+        }
+    }
+    return ComposeSlow(m, e, f);
+}
+
+template <class T>
+inline BigInt BigInt::FromFloating(T value, int64_t extra) noexcept {
+    if (!(value >= 0)) {  // negative or NaN
+        return BigInt(Raw{}, 0, 0, 0);
+    }
+    if (!(value < static_cast<T>(1e9))) {
+        return FromLargeFloating(value, extra);
+    }
+    // Whole steps of 1000 in the value, found by comparison.
+    int64_t steps = static_cast<int64_t>(value >= static_cast<T>(1e3)) +
+                    static_cast<int64_t>(value >= static_cast<T>(1e6));
+    value = value / (steps == 0   ? static_cast<T>(1)
+                     : steps == 1 ? static_cast<T>(1e3)
+                                  : static_cast<T>(1e6));
+    // Conversion to an integer truncates toward zero; the value is finite and below 1000.
+    int64_t whole = static_cast<int64_t>(value);
+    T rest = (value - static_cast<T>(whole)) * static_cast<T>(s_precision);
+    return Compose(whole, steps + extra, static_cast<int64_t>(rest));
+}
+
+inline BigInt::BigInt(int mantissa, int exponent, int fraction) noexcept
+    : BigInt(Compose(mantissa, exponent, fraction)) {}
+inline BigInt::BigInt(int value) noexcept : BigInt(Compose(value, 0, 0)) {}
+inline BigInt::BigInt(float value) noexcept : BigInt(FromFloating<float>(value, 0)) {}
+inline BigInt::BigInt(double value) noexcept : BigInt(FromFloating<double>(value, 0)) {}
+inline BigInt::BigInt(float value, int exponent) noexcept
+    : BigInt(FromFloating<float>(value, exponent)) {}
+
+inline BigInt BigInt::Add(const BigInt& left, const BigInt& right) noexcept {
+    // Without branches on the distance of the exponents: magnitudes change from call to call.
+    const bool leftHigh = left.exponent >= right.exponent;
+    const BigInt& high = leftHigh ? left : right;
+    const BigInt& low = leftHigh ? right : left;
+    const int64_t steps = static_cast<int64_t>(high.exponent) - low.exponent;
+    // Row 0: same exponent, the mantissas add. Rows 1 .. 3: the smaller operand moves into the
+    // fraction (its mantissa times 1000^(3 - steps), its fraction truncated by 1000^steps).
+    // Row 4 stands for more than three steps smaller, below the fraction's last digit: dropped.
+    const int64_t row = steps < s_precisionStep + 1 ? steps : s_precisionStep + 1;
+    struct Shift {
+        int64_t mantissaScale;
+        uint64_t divideMagic;  // x / 1000^steps = x * magic >> shift, exact for 0 <= x <= 2^31
+        int shift;
+    };
+    static constexpr Shift shifts[] = {{0, 1, 0},
+                                       {1000000, 2199023256u, 41},
+                                       {1000, 2251799814u, 51},
+                                       {1, 2305843010u, 61},
+                                       {0, 0, 0}};
+    const Shift& shift = shifts[row];
+    const int64_t lowFraction = low.fraction;
+    const uint64_t magnitude = static_cast<uint64_t>(lowFraction < 0 ? -lowFraction : lowFraction);
+    const int64_t quotient = static_cast<int64_t>((magnitude * shift.divideMagic) >> shift.shift);
+    const int64_t truncated = lowFraction < 0 ? -quotient : quotient;
+    const int64_t m = high.mantissa + (row == 0 ? static_cast<int64_t>(low.mantissa) : 0);
+    const int64_t f = high.fraction + low.mantissa * shift.mantissaScale + truncated;
+    return Compose(m, high.exponent, f);
+}
+
+inline BigInt BigInt::Multiply(const BigInt& left, const BigInt& right) noexcept {
+    float product = LeadingFloat(left) * LeadingFloat(right);
+    return FromFloating<float>(product, static_cast<int64_t>(left.exponent) + right.exponent);
+}
 
 inline constexpr BigInt BigInt::zero{BigInt::Raw{}, 0, 0, 0};
 inline constexpr BigInt BigInt::one{BigInt::Raw{}, 1, 0, 0};
