@@ -157,6 +157,11 @@ AnimatorTransition& AnimatorController::AddAnyStateTransition(std::string_view t
     return _transitions.back();
 }
 
+AnimatorState* AnimatorController::EditState(std::string_view name) {
+    int index = FindState(name);
+    return index >= 0 ? &_states[index] : nullptr;
+}
+
 int AnimatorController::FindState(std::string_view name) const {
     for (std::size_t i = 0; i < _states.size(); ++i) {
         if (_states[i].name == name) {

@@ -118,6 +118,10 @@ public:
     AnimatorTransition& AddTransition(std::string_view from, std::string_view to);
     AnimatorTransition& AddAnyStateTransition(std::string_view to);
 
+    // A state to change while the controller is being built; null when
+    // there is no state of that name.
+    AnimatorState* EditState(std::string_view name);
+
     int FindState(std::string_view name) const;
     int FindParameter(std::string_view name) const;
     int DefaultState() const { return _defaultState; }
