@@ -53,6 +53,9 @@ void KeepAside(const std::filesystem::path& folder, const engine::WallClock& clo
 
 }  // namespace
 
+GameData::GameData() = default;
+GameData::~GameData() = default;
+
 GameData& GameData::Instance() {
     std::unique_ptr<GameData>& slot = InstanceSlot();
     std::lock_guard<std::mutex> guard(InstanceLock());

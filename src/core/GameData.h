@@ -23,7 +23,8 @@ public:
     // load: the application then refuses to start the game).
     using BalancingSource = std::function<std::unique_ptr<::VorlApp::Balancing>()>;
 
-    GameData() = default;
+    GameData();
+    ~GameData();
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
 

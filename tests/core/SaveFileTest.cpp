@@ -1,0 +1,282 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/GameData.h"
+#include "core/PlayerSamples.h"
+#include "core/SaveFile.h"
+#include "core/SaveFormat.h"
+#include "core/SaveWriter.h"
+#include "engine/DataFolder.h"
+#include "engine/Log.h"
+#include "engine/WallClock.h"
+
+namespace VorlApp {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LogLevel;
+
+// 2026-01-01 00:00:00 UTC.
+constexpr int64_t kStartTicks = engine::TicksFromUnixSeconds(1'767'225'600);
+constexpr const char* kKeptName = "brume_save.unreadable-20260101T000000Z.json";
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = engine::MakeTemporaryFolder("brume-save");
+        ASSERT_FALSE(folder.empty());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    fs::path Target() const { return folder / "brume_save.json"; }
+    fs::path Temp() const { return folder / "brume_tmp.json"; }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder;
+    engine::ManualWallClock clock{kStartTicks};
+    engine::LogCapture log;
+};
+
+TEST_F(SaveFileTest, MissingSaveGivesNothingAndLogsNothing) {
+    EXPECT_EQ(GameData::LoadFromJSON(folder, clock), nullptr);
+    EXPECT_TRUE(log.Records().empty());
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(SaveFileTest, SavedPlayerLoadsBackEqualAndIsLogged) {
+    GameData data;
+    data.player = testing::FullyPopulatedPlayer();
+    SaveWriter writer(folder);
+    ASSERT_EQ(GameData::Save(data, writer), SaveWriter::Result::Written);
+    EXPECT_TRUE(log.Contains(LogLevel::Info,
+                             "GameData.Save > saved game state to '" + Target().string() + "'."));
+
+    std::unique_ptr<GameData> loaded = GameData::LoadFromJSON(folder, clock);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->player, data.player);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "GameData.LoadFromJSON > loaded game state from '" +
+                                                 Target().string() + "'."));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
+// The first save, like every later one, goes through the temporary file: with the temporary
+// name blocked (a folder sits there) nothing reaches the save file.
+TEST_F(SaveFileTest, FirstSaveGoesThroughTheTemporaryFileToo) {
+    fs::create_directory(Temp());
+    SaveWriter writer(folder);
+    EXPECT_EQ(writer.Save(Player{}), SaveWriter::Result::Failed);
+    EXPECT_FALSE(fs::exists(Target()));
+
+    fs::remove(Temp());
+    writer.Step(SaveWriter::kMaxDelay);
+    EXPECT_EQ(writer.Save(Player{}), SaveWriter::Result::Written);
+    EXPECT_EQ(Files(), std::vector<std::string>{"brume_save.json"}) << "no temporary file left";
+}
+
+TEST_F(SaveFileTest, LaterSavesReplaceTheFileAndLeaveNoTemporaryFile) {
+    SaveWriter writer(folder);
+    Player player;
+    for (int i = 1; i <= 3; ++i) {
+        player.lifeTimeSeconds = i;
+        ASSERT_EQ(writer.Save(player), SaveWriter::Result::Written);
+        EXPECT_EQ(ReadAll(Target()), SaveFormat::Write(player));
+        EXPECT_EQ(Files(), std::vector<std::string>{"brume_save.json"});
+    }
+}
+
+TEST_F(SaveFileTest, AStrayTemporaryFileIsNeverTakenForTheSave) {
+    Player player;
+    player.lifeTimeSeconds = 7;
+    ASSERT_FALSE(SaveFile::WriteAtomically(folder, SaveFormat::Write(player)));
+    WriteAll(Temp(), "{\"version\": 4, \"lifeTimeSeconds\": 99");  // torn
+    std::unique_ptr<GameData> loaded = GameData::LoadFromJSON(folder, clock);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->player.lifeTimeSeconds, 7);
+}
+
+// A save the game cannot use is moved aside before anything can overwrite it, under a name
+// that never replaces an earlier kept file; the game starts fresh.
+TEST_F(SaveFileTest, UnusableSavesAreKeptAsideBeforeTheNextSave) {
+    struct Case {
+        const char* name;
+        std::string content;
+        bool returnsRecord;
+        const char* why;
+    } cases[] = {
+        {"malformed", "{\"version\": 4, \"playerId\": ", false, "is not valid JSON"},
+        {"not an object", "[4]", false, "is not valid JSON"},
+        {"other version", "{\"version\": 3, \"lifeTimeSeconds\": 5}", true, "has version 3, not 4"},
+        {"version as text", "{\"version\": \"4\"}", true, "has version 0, not 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            fs::remove_all(entry.path());
+        }
+        WriteAll(Target(), c.content);
+
+        std::unique_ptr<GameData> loaded = GameData::LoadFromJSON(folder, clock);
+        EXPECT_EQ(loaded != nullptr, c.returnsRecord);
+        if (loaded) {
+            EXPECT_NE(loaded->player.version, Player::kCurrentVersion);
+        }
+        const fs::path kept = folder / kKeptName;
+        EXPECT_EQ(ReadAll(kept), c.content) << "kept byte for byte";
+        EXPECT_FALSE(fs::exists(Target()));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "GameData.LoadFromJSON > the save file '" +
+                                                        Target().string() + "' " + c.why +
+                                                        ": kept it as '" + kept.string() +
+                                                        "'; the game starts fresh."))
+            << (log.Texts(LogLevel::Warning).empty() ? "" : log.Texts(LogLevel::Warning).back());
+
+        // The fresh game's save does not touch the kept file.
+        SaveWriter writer(folder);
+        ASSERT_EQ(writer.Save(Player{}), SaveWriter::Result::Written);
+        EXPECT_EQ(ReadAll(kept), c.content);
+    }
+}
+
+TEST_F(SaveFileTest, KeptFilesNeverReplaceEachOther) {
+    for (int i = 0; i < 3; ++i) {
+        WriteAll(Target(), "broken " + std::to_string(i));
+        EXPECT_EQ(GameData::LoadFromJSON(folder, clock), nullptr);
+    }
+    EXPECT_EQ(ReadAll(folder / kKeptName), "broken 0");
+    EXPECT_EQ(ReadAll(folder / "brume_save.unreadable-20260101T000000Z-1.json"), "broken 1");
+    EXPECT_EQ(ReadAll(folder / "brume_save.unreadable-20260101T000000Z-2.json"), "broken 2");
+
+    clock.AdvanceSeconds(3725.0);
+    WriteAll(Target(), "broken later");
+    EXPECT_EQ(GameData::LoadFromJSON(folder, clock), nullptr);
+    EXPECT_EQ(ReadAll(folder / "brume_save.unreadable-20260101T010205Z.json"), "broken later");
+}
+
+TEST_F(SaveFileTest, ASaveThatCannotBeReadIsKeptAsideToo) {
+    // A folder where the save file should be: reading fails, and so would every save.
+    fs::create_directory(Target());
+    WriteAll(Target() / "inside", "x");
+    EXPECT_EQ(GameData::LoadFromJSON(folder, clock), nullptr);
+    EXPECT_TRUE(fs::exists(folder / kKeptName / "inside"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    SaveWriter writer(folder);
+    EXPECT_EQ(writer.Save(Player{}), SaveWriter::Result::Written);
+}
+
+TEST_F(SaveFileTest, RepairedValuesAreLoggedWithTheirKeyPathAndTheFileIsKept) {
+    WriteAll(Target(), R"({"version": 4, "enableMusic": "yes", "lifeTimeSeconds": 9})");
+    std::unique_ptr<GameData> loaded = GameData::LoadFromJSON(folder, clock);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->player.lifeTimeSeconds, 9);
+    EXPECT_TRUE(loaded->player.enableMusic);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "GameData.LoadFromJSON > enableMusic: expected true or false"));
+    EXPECT_TRUE(fs::exists(Target())) << "a repaired save is still this player's save";
+}
+
+// Writes that fail are logged once per streak with the system's error and retried after a
+// growing delay, never every frame; the first success afterwards is logged once.
+TEST_F(SaveFileTest, FailedWritesBackOffAndRecover) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> breakFolder;
+        std::function<void(const fs::path&)> repair;
+        const char* systemError;
+    } cases[] = {
+        {"save file name taken by a folder",
+         [](const fs::path& f) {
+             fs::create_directory(f / "brume_save.json");
+             WriteAll(f / "brume_save.json" / "x", "x");
+         },
+         [](const fs::path& f) { fs::remove_all(f / "brume_save.json"); }, "Is a directory"},
+        {"data folder removed", [](const fs::path& f) { fs::remove_all(f); },
+         [](const fs::path& f) { fs::create_directory(f); }, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        c.breakFolder(folder);
+        SaveWriter writer(folder);
+        Player player;
+
+        ASSERT_EQ(writer.Save(player), SaveWriter::Result::Failed);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        const std::string error = log.Texts(LogLevel::Error).front();
+        EXPECT_EQ(
+            error.rfind(
+                "GameData.Save > could not save game state to '" + Target().string() + "': ", 0),
+            0u)
+            << error;
+        EXPECT_NE(error.find(c.systemError), std::string::npos) << error;
+
+        // Frame after frame the request stands; the writer waits 0.5, 1, 2, 4, then 5 s.
+        const float frame = 1.0f / 60.0f;
+        std::vector<float> waits;
+        int attempts = 1;
+        float waited = 0.0f;
+        for (int f = 0; f < 60 * 30; ++f) {
+            writer.Step(frame);
+            waited += frame;
+            SaveWriter::Result result = writer.Save(player);
+            if (result != SaveWriter::Result::Deferred) {
+                EXPECT_EQ(result, SaveWriter::Result::Failed);
+                waits.push_back(waited);
+                waited = 0.0f;
+                ++attempts;
+            }
+        }
+        ASSERT_GE(waits.size(), 6u);
+        const float expected[] = {0.5f, 1.0f, 2.0f, 4.0f, 5.0f, 5.0f};
+        for (size_t i = 0; i < 6; ++i) {
+            EXPECT_NEAR(waits[i], expected[i], 1.5f * frame) << i;
+        }
+        EXPECT_LT(attempts, 12) << "not retried every frame";
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one line per streak";
+        EXPECT_FALSE(fs::exists(Temp()));
+
+        c.repair(folder);
+        writer.Step(SaveWriter::kMaxDelay);
+        EXPECT_EQ(writer.Save(player), SaveWriter::Result::Written);
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "GameData.Save > saving works again after " +
+                                                     std::to_string(attempts) +
+                                                     " failed attempts."));
+        EXPECT_EQ(writer.Save(player), SaveWriter::Result::Written);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+
+        // A new streak is logged again.
+        fs::remove(Target());
+        fs::create_directory(Target());
+        EXPECT_EQ(writer.Save(player), SaveWriter::Result::Failed);
+        EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+        fs::remove_all(Target());
+    }
+}
+
+}  // namespace
+}  // namespace VorlApp
