@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,11 @@ public:
         _ordered.push_back(asset);
     }
 
+    // A name whose asset could not be made (an unknown function kind, say): references to it
+    // are not reported again, the problem with the asset itself says it all.
+    void MarkBroken(const std::string& name) { _broken.insert(name); }
+    bool IsBroken(std::string_view name) const { return _broken.find(name) != _broken.end(); }
+
     size_t Size() const { return _ordered.size(); }
     // Assets in definition order.
     const std::vector<T*>& All() const { return _ordered; }
@@ -49,6 +55,7 @@ private:
     std::vector<std::unique_ptr<T>> _owned;
     std::map<std::string, T*, std::less<>> _byName;
     std::vector<T*> _ordered;
+    std::set<std::string, std::less<>> _broken;
 };
 
 }  // namespace VorlApp

@@ -561,6 +561,9 @@ void Loader::DeclareFunctions(const std::string& file, const json& list, const s
             probe.ReportAt("kind", "unknown kind \"" + kind + "\" (expected one of " +
                                        std::string(BalancingFunctionKindNames()) + ")");
         }
+        if (name && function == nullptr) {
+            table.MarkBroken(*name);
+        }
         if (!name || function == nullptr) {
             continue;
         }
@@ -807,13 +810,13 @@ void Loader::Read(JsonReader& r, MergeSequencesBalancing& a) {
         _checks.push_back([this, jelly, file, path] {
             for (size_t i = 0; i < jelly->Entries.size(); ++i) {
                 const BattleConnector* prefab = jelly->Entries[i].BattlePrefab;
-                if (prefab == nullptr || prefab->UnitType != UnitType::Jelly ||
-                    dynamic_cast<const PlayerUnitBalancing*>(prefab->CustomBalancing) == nullptr) {
+                // A Jelly connector's own check makes sure it has Jelly attributes.
+                if (prefab == nullptr || prefab->UnitType != UnitType::Jelly) {
                     _problems.Add(file, path,
                                   "MergeSequenceAttributes \"" + jelly->name + "\" entry " +
                                       std::to_string(i) +
                                       " has no Jelly to spawn (expected a BattlePrefab of "
-                                      "UnitType \"Jelly\" with a PlayerUnitBalancing)");
+                                      "UnitType \"Jelly\")");
                 }
             }
         });
@@ -964,10 +967,12 @@ void Loader::Read(JsonReader& r, PlayerUnitBalancing& a) {
 
 void Loader::Read(JsonReader& r, BattleConnector& a) {
     a.Prefab = r.String("Prefab");
+    size_t before = r.Problems().Count();
     a.UnitType = r.Enum("UnitType", kUnitTypes);
+    bool typeKnown = r.Problems().Count() == before;
     a.Faction = r.Enum("Faction", kFactions);
     a.CustomBalancing = r.Ref("CustomBalancing", Assets().units);
-    if (a.UnitType == UnitType::Jelly && a.CustomBalancing != nullptr &&
+    if (typeKnown && a.UnitType == UnitType::Jelly && a.CustomBalancing != nullptr &&
         dynamic_cast<const PlayerUnitBalancing*>(a.CustomBalancing) == nullptr) {
         r.ReportAt("CustomBalancing", "\"" + a.CustomBalancing->assetName +
                                           "\" is a UnitBalancing (expected a "

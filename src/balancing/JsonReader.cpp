@@ -1,7 +1,9 @@
 #include "balancing/JsonReader.h"
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 namespace VorlApp {
 
@@ -75,6 +77,13 @@ std::string EscapePointerToken(std::string_view key) {
 }
 
 namespace {
+
+// "0", "1.5", "-1": the shortest readable form of a bound.
+std::string FormatNumber(double value) {
+    std::ostringstream out;
+    out << std::setprecision(10) << value;
+    return out.str();
+}
 
 const json& NullJson() {
     static const json null;
@@ -156,7 +165,7 @@ double JsonReader::Double(std::string_view key) {
 
 double JsonReader::DoubleAtLeast(std::string_view key, double min) {
     std::string expected = std::isinf(min) ? std::string("a finite number")
-                                           : "a finite number of at least " + json(min).dump();
+                                           : "a finite number of at least " + FormatNumber(min);
     const json* value = Get(key, expected);
     if (value == nullptr) {
         return 0.0;
@@ -175,7 +184,7 @@ float JsonReader::Float(std::string_view key) {
 
 float JsonReader::FloatAtLeast(std::string_view key, float min) {
     std::string expected = std::isinf(min) ? std::string("a finite number")
-                                           : "a finite number of at least " + json(min).dump();
+                                           : "a finite number of at least " + FormatNumber(min);
     const json* value = Get(key, expected);
     if (value == nullptr) {
         return 0.0f;

@@ -216,7 +216,7 @@ T* JsonReader::Ref(std::string_view key, const AssetTable<T>& table, bool option
     }
     const auto& name = value->get_ref<const std::string&>();
     T* found = table.Find(name);
-    if (found == nullptr && _valid) {
+    if (found == nullptr && _valid && !table.IsBroken(name)) {
         ReportAt(key, "no " + std::string(table.TypeName()) + " named \"" + name + "\" (expected " +
                           expected + ")");
     }
