@@ -3,9 +3,10 @@
 // the page bar, all drawn by the engine's UI toolkit. The real client
 // replaces this once the game's scenes exist.
 //
-//   brume [--screenshot FILE] [--frames N] [--hidden]
+//   brume [--screenshot FILE] [--frames N] [--hidden] [--size WxH]
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -32,6 +33,8 @@ struct Options {
     std::string screenshot;
     int frames = 0;  // 0: run until the window closes
     bool hidden = false;
+    int width = 540;
+    int height = 960;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -43,8 +46,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.frames = std::atoi(argv[++i]);
         } else if (arg == "--hidden") {
             options.hidden = true;
+        } else if (arg == "--size" && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d", &options.width, &options.height) == 2) {
+            ++i;
         } else {
-            std::cerr << "usage: brume [--screenshot FILE] [--frames N] [--hidden]\n";
+            std::cerr << "usage: brume [--screenshot FILE] [--frames N] [--hidden] [--size WxH]\n";
             return false;
         }
     }
@@ -120,7 +126,7 @@ struct Demo {
         board->anchorMax = {1, 0};
         board->pivot = {0.5f, 0};
         board->anchoredPosition = {0, 430};
-        board->sizeDelta = {-24, 400};
+        board->sizeDelta = {-24, 384};
         board->cornerRadius = 24;
         board->layout = LayoutGroup{.kind = LayoutGroup::Kind::Grid,
                                     .padding = {16, 16, 16, 16},
@@ -278,6 +284,7 @@ struct Demo {
         }
         for (int j = 0; j < 2; ++j) {
             float x = (380 + j * 80) * s, y = 270 * s;
+            list.FillEllipse({x - 30 * s, y + 52 * s, 60 * s, 12 * s}, Color::FromHex(0x00000040));
             list.FillRect({x - 24 * s, y - 10 * s, 48 * s, 60 * s}, Color::FromHex(0x8A8F99FF),
                           8 * s);
             list.FillRect({x - 16 * s, y - 4 * s, 32 * s, 14 * s}, Color::FromHex(0x20252EFF),
@@ -286,8 +293,6 @@ struct Demo {
             list.FillCircle({x + 7 * s, y + 3 * s}, 4 * s, Color::FromHex(0xFF4040FF));
             list.Line({x, y - 10 * s}, {x, y - 26 * s}, Color::FromHex(0x5A5F69FF), 3 * s);
             list.FillCircle({x, y - 28 * s}, 5 * s, Color::FromHex(0xF8C630FF));
-            list.FillPolygon({{x - 30 * s, y + 50 * s}, {x + 30 * s, y + 50 * s}, {x, y + 40 * s}},
-                             Color::FromHex(0x00000040));
         }
         list.SetLayer(0);
     }
@@ -303,6 +308,8 @@ int main(int argc, char** argv) {
     engine::sdl::Window window;
     engine::sdl::WindowOptions windowOptions;
     windowOptions.hidden = options.hidden;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
     if (!window.Open(windowOptions)) {
         return 1;
     }

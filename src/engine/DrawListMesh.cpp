@@ -34,6 +34,23 @@ struct Paint {
     }
 };
 
+// The contour without points that repeat their predecessor: corners that
+// meet (a pill's) would otherwise give zero-length edges, whose normals fold
+// the soft edge back over the fill.
+std::vector<Vec2> WithoutRepeats(const std::vector<Vec2>& contour) {
+    std::vector<Vec2> out;
+    out.reserve(contour.size());
+    for (Vec2 p : contour) {
+        if (out.empty() || (p - out.back()).Length() > 1e-3f) {
+            out.push_back(p);
+        }
+    }
+    while (out.size() > 1 && (out.front() - out.back()).Length() <= 1e-3f) {
+        out.pop_back();
+    }
+    return out;
+}
+
 // Outward offset directions of a closed convex contour's vertices, scaled so
 // that moving a vertex by d along it moves both adjacent edges by d.
 std::vector<Vec2> Miters(const std::vector<Vec2>& contour) {
@@ -99,8 +116,9 @@ private:
     DrawListMesh& _mesh;
 };
 
-void FillConvex(DrawListMesh& mesh, const std::vector<Vec2>& contour, const Paint& paint,
+void FillConvex(DrawListMesh& mesh, const std::vector<Vec2>& rawContour, const Paint& paint,
                 float feather, float alpha = 1.0f) {
+    std::vector<Vec2> contour = WithoutRepeats(rawContour);
     if (contour.size() < 3) {
         return;
     }
@@ -123,8 +141,9 @@ void FillConvex(DrawListMesh& mesh, const std::vector<Vec2>& contour, const Pain
     }
 }
 
-void StrokeConvex(DrawListMesh& mesh, const std::vector<Vec2>& contour, const Paint& paint,
+void StrokeConvex(DrawListMesh& mesh, const std::vector<Vec2>& rawContour, const Paint& paint,
                   float thickness, float feather) {
+    std::vector<Vec2> contour = WithoutRepeats(rawContour);
     if (contour.size() < 3 || !(thickness > 0.0f)) {
         return;
     }
@@ -175,7 +194,7 @@ std::vector<ui::Vec2> DrawListMesh::RoundedRectContour(const ui::Rect& rect, flo
             out.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * r);
         }
     }
-    return out;
+    return WithoutRepeats(out);
 }
 
 std::vector<ui::Vec2> DrawListMesh::EllipseContour(const ui::Rect& rect) {

@@ -144,3 +144,29 @@ TEST(DrawListMesh, DegenerateShapesMakeNoTriangles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pill (corner radius half the height) has corners that meet; the shared
+// points must not fold the soft edge over the fill.
+TEST(DrawListMesh, PillShapesHaveNoRepeatedPointsAndNoDoubleCover) {
+    constexpr float kPi = std::numbers::pi_v<float>;
+    for (Rect r : {Rect{0, 0, 200, 28}, Rect{0, 0, 28, 200}, Rect{0, 0, 40, 40}}) {
+        float radius = std::min(r.width, r.height) * 0.5f;
+        auto contour = DrawListMesh::RoundedRectContour(r, radius);
+        for (size_t i = 0; i < contour.size(); ++i) {
+            Vec2 d = contour[(i + 1) % contour.size()] - contour[i];
+            EXPECT_GT(d.Length(), 1e-3f) << "point " << i << " of " << r.width << "x" << r.height;
+        }
+        DrawList list;
+        list.FillRect(r, Color::White(), radius);
+        DrawListMesh mesh;
+        mesh.AppendShape(list.Commands()[0], 1.0f);
+        // The opaque part is the pill inset by half a pixel.
+        float w = r.width - 1.0f, h = r.height - 1.0f, ri = radius - 0.5f;
+        float expected = w * h - (4.0f - kPi) * ri * ri;
+        EXPECT_NEAR(OpaqueArea(mesh), expected, expected * 0.01f) << r.width << "x" << r.height;
+    }
+}
+
+}  // namespace
