@@ -537,8 +537,12 @@ void Animator::Update(float deltaSeconds) {
             if (best >= 0) {
                 Advance(_current, bestSeconds, &bestPoint);
                 remaining = std::max(0.0, remaining - bestSeconds);
-                ++taken;
-                StartTransition(best);
+                // An event on the way may have changed the parameters: the
+                // transition is taken only if it still may be.
+                if (ConditionsHold(best)) {
+                    ++taken;
+                    StartTransition(best);
+                }
                 continue;
             }
         }

@@ -37,7 +37,9 @@ namespace engine {
 //       hold (each such transition at most once per step). Failing that, of
 //       the exit-time transitions whose conditions hold, the one whose exit
 //       point comes first in the remaining time is taken there (the first in
-//       list order on a tie): the state plays exactly up to that point.
+//       list order on a tie): the state plays exactly up to that point, and
+//       the transition is taken there if its conditions still hold (an event
+//       on the way may have changed them).
 //       Taking a transition resets the triggers its conditions use. With a
 //       duration of 0 the source is left (OnStateExit) and the destination
 //       entered (OnStateEnter) at once; with a duration the destination is
@@ -106,6 +108,8 @@ public:
     bool IsTriggerSet(std::string_view name) const;
 
     // --- playing -------------------------------------------------------------
+    // One step (see above). Works whatever the component's enabled flag,
+    // which only governs the automatic step.
     void Update(float deltaSeconds);
     // The frame's automatic step (by the update mode).
     void Update(const FrameClock& clock) override;

@@ -10,6 +10,8 @@ class Animator;
 // What a state looks like at one moment.
 struct AnimatorStateInfo {
     int index = -1;  // -1: no state (no controller)
+    // Points into the controller, which the animator keeps alive until it is
+    // given another one.
     std::string_view name;
     // Grows past 1 as the state keeps playing (2.25 = a quarter into the
     // third loop of a looping state).

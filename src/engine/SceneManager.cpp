@@ -464,6 +464,11 @@ void SceneManager::RunDestroys() {
 // --- the frame -----------------------------------------------------------------
 
 void SceneManager::Frame(const FrameClock& clock) {
+    if (_inFrame) {
+        LogError("SceneManager::Frame > a frame step cannot start inside another one.");
+        return;
+    }
+    _inFrame = true;
     ++_frameCount;
 
     // 1. Scene operations asked for in earlier frames.
@@ -487,6 +492,7 @@ void SceneManager::Frame(const FrameClock& clock) {
 
     // 5. Destruction.
     RunDestroys();
+    _inFrame = false;
 }
 
 // --- application notices -------------------------------------------------------

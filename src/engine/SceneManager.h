@@ -130,7 +130,8 @@ public:
     }
 
     // One frame step (see the order above). The clock must have begun the
-    // frame already.
+    // frame already. A hook that asks for a frame step inside one is refused
+    // with an error.
     void Frame(const FrameClock& clock);
     // Frame steps run so far.
     int64_t FrameCount() const { return _frameCount; }
@@ -214,6 +215,7 @@ private:
     std::vector<std::pair<int, std::function<void()>>> _quittingHandlers;
     int _nextHandlerId = 1;
     bool _hasQuit = false;
+    bool _inFrame = false;
 };
 
 }  // namespace engine

@@ -144,6 +144,18 @@ TEST(Animator, ExitTimeBelowOneInALoopWaitsForTheNextLoopOnceConditionsHold) {
     EXPECT_NEAR(animator.GetCurrentStateInfo().normalizedTime, 0.25f, 1e-5f);
 }
 
+TEST(Animator, EventBeforeTheExitPointCanCloseItWithinTheSameStep) {
+    auto controller = TwoStates();
+    controller->EditState("Idle")->Event(0.5f, "Block");
+    controller->AddTransition("Idle", "Next").ExitTime(0.75f).IfNot("Flag");
+    engine::Animator animator(controller);
+    animator.AddEventListener(
+        [&](const engine::AnimationEvent&) { animator.SetBool("Flag", true); });
+    animator.Update(0.9f);  // the event at 0.5 comes before the exit point 0.75
+    EXPECT_EQ(Current(animator), "Idle");
+    EXPECT_NEAR(animator.GetCurrentStateInfo().normalizedTime, 0.9f, 1e-5f);
+}
+
 TEST(Animator, ExitTimeAtOrAboveOneStaysOpenOnceReached) {
     auto controller = TwoStates();
     controller->AddState("Once", 0.5f, false);

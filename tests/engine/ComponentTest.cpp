@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/FrameRunner.h"
+#include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneProbe.h"
 
@@ -120,6 +121,19 @@ TEST_F(ComponentOrder, DestroyingASingleComponentKeepsItsObject) {
     runner.Step();
     EXPECT_EQ(trace.lines, (Lines{"b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_EQ(object->Components().size(), 1u);
+}
+
+TEST_F(ComponentOrder, FrameStepAskedForInsideAFrameIsRefused) {
+    engine::LogCapture log;
+    Probe* probe = scenes.CreateObject("Holder")->AddComponent<Probe>(trace, "p");
+    probe->onUpdate = [&](Probe&) { scenes.Frame(runner.Clock()); };
+    runner.Step();
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error,
+                     "SceneManager::Frame > a frame step cannot start inside another one."));
+    EXPECT_EQ(LinesOf(trace, "p"),
+              (Lines{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
+    EXPECT_EQ(scenes.FrameCount(), 1);
 }
 
 TEST(ComponentDetached, SetEnabledCallsTheHooksAtOnce) {
