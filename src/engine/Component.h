@@ -22,8 +22,9 @@ class SceneManager;
 // - OnEnable / OnDisable: each time the component starts or stops being
 //   "active and enabled" (its own flag set, its object active in the
 //   hierarchy, and awake). Never twice in a row.
-// - Start: once, in the first frame step in which the component is active
-//   and enabled, before its first Update.
+// - Start: once, before its first Update: in the Start pass of the first
+//   frame step that begins after it became active and enabled (a component
+//   of a scene that completes loading in a step starts in that same step).
 // - Update / LateUpdate: once per frame while active and enabled and started.
 // - OnDestroy: once, when the component or its object is destroyed (at the
 //   end of the frame in which Destroy was asked, or when its scene unloads),
