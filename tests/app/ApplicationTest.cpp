@@ -53,7 +53,7 @@ std::ostream& operator<<(std::ostream& out, const Transition& t) {
     return out << "{frame " << t.frame << ", state " << static_cast<int>(t.state) << "}";
 }
 
-// Steps `frames` frames, recording each state change and, per frame, whether
+// Steps `frames` fixed-step frames, recording each state change and, per frame, whether
 // the cover was wanted.
 struct Trace {
     std::vector<Transition> transitions;
@@ -684,18 +684,18 @@ TEST(ApplicationLifecycle, PauseSavesAndSchedulesTheReminderResumeRaisesFocus) {
     h.ui().OnApplicationFocus->Add(VorlApp::Event::Action::WithToken(&token, [&] { ++focus; }));
 
     h.player().currencies.gold = VorlLib::BigInt(900);
-    h.scenes->NotifyPause(true);
+    h.runner->Pause();
     EXPECT_EQ(ReadPlayer(h.ReadSave()).currencies.gold, VorlLib::BigInt(900));
     EXPECT_EQ(h.notifications.scheduled,
               (std::vector<VorlApp::GameNotification>{ExpectedReminder(h.wallClock.NowTicks())}));
     EXPECT_EQ(focus, 0);
 
-    h.scenes->NotifyPause(false);
+    h.runner->Resume();
     EXPECT_EQ(focus, 1);
     EXPECT_EQ(h.notifications.scheduled.size(), 1u);
 
     h.wallClock.AdvanceSeconds(60);
-    h.scenes->NotifyPause(true);
+    h.runner->Pause();
     EXPECT_EQ(h.notifications.scheduled.size(), 2u) << "earlier reminders are not cancelled";
 }
 
@@ -705,7 +705,7 @@ TEST(ApplicationLifecycle, QuitSavesAndSchedulesTheReminder) {
     h.Start();
     h.Frames(12);
     h.player().currencies.gold = VorlLib::BigInt(31);
-    h.scenes->NotifyQuit();
+    h.runner->Quit();
     EXPECT_EQ(ReadPlayer(h.ReadSave()).currencies.gold, VorlLib::BigInt(31));
     EXPECT_EQ(h.notifications.scheduled,
               (std::vector<VorlApp::GameNotification>{ExpectedReminder(h.wallClock.NowTicks())}));
@@ -717,7 +717,7 @@ TEST(ApplicationLifecycle, NoNotificationServiceMeansNoReminder) {
     context.notifications = nullptr;
     Application& app = h.Start(std::move(context));
     app.ScheduleLocalAlarms();
-    h.scenes->NotifyPause(true);
+    h.runner->Pause();
     EXPECT_TRUE(h.notifications.scheduled.empty());
 }
 

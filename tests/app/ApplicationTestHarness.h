@@ -12,6 +12,7 @@
 #include "core/GameData.h"
 #include "engine/DataFolder.h"
 #include "engine/FrameClock.h"
+#include "engine/FrameRunner.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/WallClock.h"
@@ -26,13 +27,15 @@ struct ApplicationHarness {
     static constexpr float kStep = 0.5f;
 
     std::filesystem::path folder = engine::MakeTemporaryFolder("brume-app-test");
-    engine::ManualWallClock wallClock;
+    // The fixed-step frame driver with its scene manager and wall clock.
+    std::unique_ptr<engine::FrameRunner> runner = std::make_unique<engine::FrameRunner>(kStep);
+    engine::ManualWallClock& wallClock = runner->Wall();
+    engine::FrameClock& clock = runner->Clock();
+    engine::SceneManager* scenes = &runner->Scenes();
     engine::Random random{42};
     RecordingNotificationService notifications;
-    engine::FrameClock clock;
     Balancing balancing;
     std::unique_ptr<GameData> gameData = std::make_unique<GameData>();
-    std::unique_ptr<engine::SceneManager> scenes = std::make_unique<engine::SceneManager>();
     Application* app = nullptr;
     // The cover comes in and goes at once (the animation's part).
     bool autoCover = true;
@@ -40,12 +43,9 @@ struct ApplicationHarness {
                                         "GrubbBattle", "UIBattleHUD",     "UIPauseScreen",
                                         "UIOverlay"};
 
-    ApplicationHarness() {
-        clock.SetFixedStep(kStep);
-        Application::ResetForTests();
-    }
+    ApplicationHarness() { Application::ResetForTests(); }
     ~ApplicationHarness() {
-        scenes.reset();
+        runner.reset();
         Application::ResetForTests();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
@@ -58,7 +58,7 @@ struct ApplicationHarness {
         context.notifications = &notifications;
         context.dataFolder = folder;
         context.balancing = &balancing;
-        context.sceneManager = scenes.get();
+        context.sceneManager = scenes;
         context.gameData = gameData.get();
         return context;
     }
@@ -85,9 +85,7 @@ struct ApplicationHarness {
     Player& player() { return gameData->player; }
 
     void Frame() {
-        clock.BeginFrame();
-        wallClock.AdvanceSeconds(clock.UnscaledDeltaTime());
-        scenes->Frame(clock);
+        runner->Step();
         if (autoCover) {
             PlayCover();
         }

@@ -1,0 +1,85 @@
+#include "app/HeadlessGame.h"
+
+#include "app/Application.h"
+#include "app/SceneBuilders.h"
+#include "balancing/Balancing.h"
+#include "balancing/BalancingLoader.h"
+#include "core/GameData.h"
+#include "engine/DataFolder.h"
+#include "engine/Log.h"
+#include "platform/DesktopNotificationService.h"
+
+namespace VorlApp {
+
+namespace {
+
+std::unique_ptr<Balancing> LoadBuiltInBalancing() {
+    BalancingLoadResult result = LoadBalancing(engine::ResourceFolder());
+    for (const std::string& problem : result.problems) {
+        engine::LogError("HeadlessGame > balancing data 'GrubbBalancing': " + problem);
+    }
+    return std::move(result.balancing);
+}
+
+}  // namespace
+
+HeadlessGame::HeadlessGame(HeadlessGameOptions options)
+    : _dataFolder(std::move(options.dataFolder)),
+      _random(options.seed),
+      _runner(std::make_unique<engine::FrameRunner>(options.frameSeconds, options.startTicks)) {
+    // A game started in a process where another one ran (tests) begins with
+    // fresh shared records and an application that has not quit.
+    GameData::ResetInstance();
+    Application::ResetForTests();
+    _gameData = &GameData::Instance();
+    _gameData->AdoptBalancing(options.balancing ? std::move(options.balancing)
+                                                : LoadBuiltInBalancing());
+
+    LocalNotificationService* notifications = options.notifications;
+    if (notifications == nullptr) {
+        _ownedNotifications =
+            std::make_unique<DesktopNotificationService>(_dataFolder, _runner->Wall());
+        notifications = _ownedNotifications.get();
+    }
+
+    engine::SceneManager& scenes = _runner->Scenes();
+    SceneBuilders::Register(scenes.Registry(), _gameData);
+    Application::RunOnStart(scenes);
+
+    ApplicationContext context;
+    context.wallClock = &_runner->Wall();
+    context.random = &_random;
+    context.notifications = notifications;
+    context.dataFolder = _dataFolder;
+    context.sceneManager = &scenes;
+    context.gameData = _gameData;
+    context.hooks = std::move(options.hooks);
+
+    auto app = std::make_unique<Application>(std::move(context));
+    _app = app.get();
+    Application::SetFinder([app = _app] { return app; });
+    engine::SceneObject* holder =
+        scenes.PersistentScene().CreateObject(Application::FullTypeName() + " (Singleton)");
+    // Attaching wakes the application: its start-up runs before any frame.
+    holder->AttachComponent(std::move(app));
+}
+
+HeadlessGame::~HeadlessGame() {
+    if (!_runner->HasQuit()) {
+        _runner->Quit();
+    }
+    Application::SetFinder(nullptr);
+    _runner.reset();
+}
+
+bool HeadlessGame::IsStarted() const {
+    return _app->IsStarted();
+}
+
+void HeadlessGame::AcceptPrivacyPolicy() {
+    _gameData->player.hasAcceptedPrivacyPolicy = true;
+    _app->HandleEvent(Application::EventTriggerSave{});
+    _app->HandleEvent(GDPRControllerRequests::EventPlay{});
+}
+
+}  // namespace VorlApp

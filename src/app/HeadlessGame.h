@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "app/ApplicationContext.h"
+#include "engine/FrameRunner.h"
+#include "engine/Random.h"
+
+namespace VorlApp {
+
+class Application;
+class GameData;
+class LocalNotificationService;
+struct Balancing;
+
+struct HeadlessGameOptions {
+    // The persistent data folder (the save file and the reminders live here).
+    std::filesystem::path dataFolder;
+    uint64_t seed = 1;
+    float frameSeconds = 1.0f / 60.0f;
+    // The virtual calendar's start, in ticks since 0001-01-01 UTC.
+    int64_t startTicks = engine::TicksFromUnixSeconds(1'767'225'600);
+    // The balancing data; none: "GrubbBalancing" from the built-in resources.
+    std::unique_ptr<Balancing> balancing;
+    // The reminders' service; none: the desktop one, kept in the data folder.
+    LocalNotificationService* notifications = nullptr;
+    // Services this build has beyond the game itself (SDK, ads, audio...).
+    ApplicationHooks hooks;
+};
+
+// The whole game without a window: the shared records, the scenes, the
+// Application on its persistent object and a fixed-step frame driver whose
+// wall clock follows the frames. The simulator and the tests start the game
+// with one constructor call and step it through Runner().
+class HeadlessGame {
+public:
+    explicit HeadlessGame(HeadlessGameOptions options);
+    // Quits first when the game has not quit yet, so the run ends with a save.
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // False when start-up refused (no balancing data, no services).
+    bool IsStarted() const;
+
+    engine::FrameRunner& Runner() { return *_runner; }
+    Application& App() { return *_app; }
+    GameData& Data() { return *_gameData; }
+    const std::filesystem::path& DataFolder() const { return _dataFolder; }
+
+    void Step() { _runner->Step(); }
+    void Run(int frames) { _runner->Run(frames); }
+    // The frames run.
+    int RunFor(double seconds) { return _runner->RunFor(seconds); }
+    // Pause, resume and quit as the platform reports them.
+    void Pause() { _runner->Pause(); }
+    void Resume() { _runner->Resume(); }
+    void Quit() { _runner->Quit(); }
+
+    // The consent screen's part, for runs without its controller: accept the
+    // privacy policy, save, and start the battle.
+    void AcceptPrivacyPolicy();
+
+private:
+    std::filesystem::path _dataFolder;
+    engine::Random _random;
+    std::unique_ptr<LocalNotificationService> _ownedNotifications;
+    std::unique_ptr<engine::FrameRunner> _runner;
+    GameData* _gameData = nullptr;
+    Application* _app = nullptr;
+};
+
+}  // namespace VorlApp

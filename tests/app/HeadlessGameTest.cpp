@@ -1,0 +1,134 @@
+#include "app/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/Application.h"
+#include "balancing/Balancing.h"
+#include "core/GameData.h"
+#include "core/SaveFormat.h"
+#include "engine/DataFolder.h"
+#include "engine/Log.h"
+#include "platform/LocalNotificationService.h"
+
+namespace {
+
+using VorlApp::Application;
+using VorlApp::HeadlessGame;
+using VorlApp::Player;
+
+using SaveFormatStatus = VorlApp::SaveFormat::Status;
+
+struct HeadlessGameTest : ::testing::Test {
+    std::filesystem::path folder = engine::MakeTemporaryFolder("brume-headless-test");
+    VorlApp::RecordingNotificationService notifications;
+
+    ~HeadlessGameTest() override {
+        VorlApp::GameData::ResetInstance();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::unique_ptr<HeadlessGame> StartGame() {
+        VorlApp::HeadlessGameOptions options;
+        options.dataFolder = folder;
+        options.seed = 11;
+        options.balancing = std::make_unique<VorlApp::Balancing>();
+        options.notifications = &notifications;
+        return std::make_unique<HeadlessGame>(std::move(options));
+    }
+
+    // What the next start will read.
+    Player ReadSave(SaveFormatStatus* status = nullptr) const {
+        std::ifstream in(folder / "brume_save.json", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        Player player;
+        const auto read = VorlApp::SaveFormat::Read(text.str(), player);
+        if (status != nullptr) {
+            *status = read.status;
+        }
+        return player;
+    }
+};
+
+TEST_F(HeadlessGameTest, FirstRunGoesThroughConsentIntoTheBattleSavesWhileIdleAndExitsWithASave) {
+    std::unique_ptr<HeadlessGame> game = StartGame();
+    ASSERT_TRUE(game->IsStarted());
+    Application& app = game->App();
+    const std::string id = game->Data().player.playerId;
+
+    bool sawConsentLoading = false;
+    ASSERT_TRUE(game->Runner().RunUntil(
+        [&] {
+            sawConsentLoading |= app.GetState() == Application::State::LoadingGDPR;
+            return app.GetState() == Application::State::Idle && app.IsSceneLoaded("UIFirstStart");
+        },
+        600));
+    EXPECT_TRUE(sawConsentLoading);
+    // The cover goes once the consent screen is up.
+    ASSERT_TRUE(game->Runner().RunUntil(
+        [&] { return !game->Data().ui.loadingScreen->screenIsCovered; }, 120));
+
+    game->AcceptPrivacyPolicy();
+    ASSERT_TRUE(game->Runner().RunUntil(
+        [&] {
+            return app.GetState() == Application::State::Idle && app.IsSceneLoaded("GrubbBattle");
+        },
+        600));
+    EXPECT_FALSE(app.IsSceneLoaded("UIFirstStart"));
+    EXPECT_EQ(game->Runner().Scenes().GetSceneByName("UIFirstStart"), nullptr);
+    EXPECT_TRUE(ReadSave().hasAcceptedPrivacyPolicy);
+
+    // 17.5 idle seconds hold three idle saves, each a little over 5 s apart.
+    {
+        engine::LogCapture log;
+        game->RunFor(17.5);
+        const std::string saved =
+            "GameData.Save > saved game state to '" + (folder / "brume_save.json").string() + "'.";
+        size_t saves = 0;
+        for (const std::string& text : log.Texts(engine::LogLevel::Info)) {
+            saves += text == saved ? 1 : 0;
+        }
+        EXPECT_EQ(saves, 3u);
+    }
+
+    const int64_t quitSeconds = game->Runner().Wall().NowSeconds();
+    game->Quit();
+    game.reset();
+
+    SaveFormatStatus status = SaveFormatStatus::Malformed;
+    const Player saved = ReadSave(&status);
+    EXPECT_EQ(status, SaveFormatStatus::Loaded);
+    EXPECT_EQ(saved.version, Player::kCurrentVersion);
+    EXPECT_EQ(saved.playerId, id);
+    EXPECT_TRUE(saved.hasAcceptedPrivacyPolicy);
+    EXPECT_EQ(saved.timeStampOfLastSaveInSeconds, quitSeconds);
+    EXPECT_EQ(notifications.scheduled.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "brume_tmp.json"));
+}
+
+TEST_F(HeadlessGameTest, SecondRunKeepsThePlayerAndGoesStraightToTheBattle) {
+    std::string id;
+    {
+        std::unique_ptr<HeadlessGame> game = StartGame();
+        id = game->Data().player.playerId;
+        game->Run(60);
+        game->AcceptPrivacyPolicy();
+        game->Run(120);
+    }
+    std::unique_ptr<HeadlessGame> game = StartGame();
+    EXPECT_EQ(game->Data().player.playerId, id);
+    bool sawConsent = false;
+    ASSERT_TRUE(game->Runner().RunUntil(
+        [&] {
+            sawConsent |= game->App().IsSceneLoaded("UIFirstStart");
+            return game->App().IsSceneLoaded("GrubbBattle");
+        },
+        600));
+    EXPECT_FALSE(sawConsent);
+}
+
+}  // namespace
