@@ -131,6 +131,13 @@ TEST(BigInt, NormalisesFields) {
     };
     ExpectCases(cases);
 
+    // Out-of-range wide parts, as a damaged save can hold: normalised, never undefined.
+    const BigInt wideFraction = BigInt::FromParts(0, 0, LLONG_MAX);
+    EXPECT_TRUE(wideFraction.IsNormalized()) << wideFraction;
+    EXPECT_GT(wideFraction, BigInt(1000000000));
+    EXPECT_EQ(BigInt::FromParts(5, 0, LLONG_MIN), BigInt::zero);
+    EXPECT_EQ(BigInt::FromParts(5, LLONG_MIN, 0), BigInt::zero);
+
     BigInt inPlace = Raw(1500, 0, 0);
     inPlace.Normalize();
     EXPECT_EQ(inPlace, Raw(1, 1, 500000000));

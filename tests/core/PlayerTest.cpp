@@ -1,0 +1,248 @@
+#include "core/Player.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "balancing/Balancing.h"
+#include "engine/Log.h"
+
+namespace VorlApp {
+namespace {
+
+using engine::LogLevel;
+using VorlLib::BigInt;
+using ContentType = Player::MergeGrid::ContentType;
+
+TEST(Player, StageVictoriesAppendTheWholeStageNumberOfZeros) {
+    Player::Battle::Stage stage;
+    stage.CountStageVictory(1);
+    EXPECT_EQ(stage.stageVictories, (std::vector<int32_t>{1}));
+    stage.CountStageVictory(2);
+    EXPECT_EQ(stage.stageVictories, (std::vector<int32_t>{1, 1, 0}));
+    stage.CountStageVictory(0);
+    stage.CountStageVictory(-3);
+    EXPECT_EQ(stage.stageVictories, (std::vector<int32_t>{1, 1, 0}));
+
+    EXPECT_EQ(stage.GetNumStageVictories(5), 0);
+    EXPECT_EQ(stage.GetNumStageVictories(2), 1);
+    EXPECT_EQ(stage.GetNumStageVictories(0), 0);
+    EXPECT_EQ(stage.GetNumStageVictories(-1), 0);
+}
+
+TEST(Player, CardLevelsGrowByABlockAndReadZeroPastTheEnd) {
+    Player::Statistic statistic;
+    statistic.RecordCardLevel(20);
+    EXPECT_EQ(statistic.totalNumberOfCardLevelsReached.size(), 40u);
+    EXPECT_EQ(statistic.GetCardLevel(20), 1);
+    statistic.RecordCardLevel(95);  // more than a block past the end: grows to fit
+    EXPECT_EQ(statistic.GetCardLevel(95), 1);
+    statistic.RecordCardLevel(-1);
+    EXPECT_EQ(statistic.GetCardLevel(-1), 0);
+    EXPECT_EQ(statistic.GetCardLevel(5000), 0);
+
+    size_t length = statistic.totalNumberOfCardLevelsReached.size();
+    statistic.ResetCardLevels();
+    EXPECT_EQ(statistic.totalNumberOfCardLevelsReached.size(), length);
+    EXPECT_EQ(statistic.GetCardLevel(20), 0);
+}
+
+TEST(Player, DailyAdCountersResetWhenTheDateChanges) {
+    struct Case {
+        CalendarDay last;
+        CalendarDay today;
+        bool resets;
+    } cases[] = {
+        {{100, 2026}, {100, 2026}, false}, {{100, 2026}, {101, 2026}, true},
+        {{365, 2026}, {1, 2027}, true},    {{366, 2028}, {1, 2029}, true},
+        {{100, 2026}, {100, 2027}, true},  // same day of the year, a year later
+    };
+    for (const Case& c : cases) {
+        Player::Statistic statistic;
+        statistic.dayLastPlayed = c.last.dayOfYear;
+        statistic.yearLastPlayed = c.last.year;
+        statistic.adsWatched = statistic.adsWatchedToday = 4;
+        statistic.adsOffered = statistic.adsOfferedToday = 6;
+        statistic.RecordAdsWatched(c.today);
+        statistic.RecordAdsOffered(c.today);
+        EXPECT_EQ(statistic.adsWatched, 5);
+        EXPECT_EQ(statistic.adsOffered, 7);
+        EXPECT_EQ(statistic.adsWatchedToday, c.resets ? 1 : 5) << c.today.dayOfYear;
+        EXPECT_EQ(statistic.adsOfferedToday, c.resets ? 1 : 7);
+        EXPECT_EQ(statistic.dayLastPlayed, c.today.dayOfYear);
+        EXPECT_EQ(statistic.yearLastPlayed, c.today.year);
+    }
+}
+
+TEST(Player, AdBoostsSetTheirFieldAndRefuseNonFiniteValues) {
+    using Type = AdBoostDefinition::Type;
+    struct Case {
+        Type type;
+        float value;
+        Player::Ads::AdBoosts expected;
+    } cases[] = {
+        {Type::AutoZap, 0.25f, {0.25f, 1.0f, 1.0f}},
+        {Type::JellySpeed, 1.5f, {0.0f, 1.5f, 1.0f}},
+        {Type::JellySpeed, 0.5f, {0.0f, 1.0f, 1.0f}},
+        {Type::GoldPerCoinLoot, 0.5f, {0.0f, 1.0f, 1.0f}},
+        {Type::GoldPerCoinLoot, 3.0f, {0.0f, 1.0f, 3.0f}},
+    };
+    for (const Case& c : cases) {
+        AdBoostDefinition boost;
+        boost.BoostType = c.type;
+        Player::Ads::AdBoosts boosts;
+        boosts.ApplyBoost(boost, c.value);
+        EXPECT_EQ(boosts, c.expected) << static_cast<int>(c.type) << " " << c.value;
+    }
+
+    for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        for (Type type : {Type::AutoZap, Type::JellySpeed, Type::GoldPerCoinLoot}) {
+            engine::LogCapture log;
+            AdBoostDefinition boost;
+            boost.BoostType = type;
+            Player::Ads::AdBoosts boosts{0.5f, 2.0f, 3.0f};
+            boosts.ApplyBoost(boost, bad);
+            EXPECT_EQ(boosts, (Player::Ads::AdBoosts{0.5f, 2.0f, 3.0f}));
+            EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+        }
+    }
+}
+
+TEST(Player, QuestBoostsGrowByBaseTimesRewardAndResetToOne) {
+    QuestBoostDefinition boost;
+    boost.BaseValue = 0.5f;
+    Player::Quest::QuestBoosts boosts;
+    boost.BoostType = QuestBoostDefinition::Type::JellyDamage;
+    boosts.ApplyBoost(boost, 2.0f);
+    EXPECT_EQ(boosts, (Player::Quest::QuestBoosts{1.0f, 2.0f, 1.0f}));
+    boost.BoostType = QuestBoostDefinition::Type::GoldPerCoinLoot;
+    boosts.ApplyBoost(boost, 4.0f);
+    EXPECT_EQ(boosts, (Player::Quest::QuestBoosts{1.0f, 2.0f, 3.0f}));
+    boost.BoostType = static_cast<QuestBoostDefinition::Type>(7);
+    boosts.ApplyBoost(boost, 4.0f);
+    EXPECT_EQ(boosts, (Player::Quest::QuestBoosts{1.0f, 2.0f, 3.0f}));
+
+    engine::LogCapture log;
+    boost.BoostType = QuestBoostDefinition::Type::ZapDamage;
+    boosts.ApplyBoost(boost, std::numeric_limits<float>::infinity());
+    boost.BaseValue = std::numeric_limits<float>::max();
+    boosts.ApplyBoost(boost, 10.0f);  // overflows to infinity
+    EXPECT_EQ(boosts.zapMultiplier, 1.0f);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+
+    boosts.Reset();
+    EXPECT_EQ(boosts, Player::Quest::QuestBoosts{});
+}
+
+TEST(Player, GridQueries) {
+    Player::MergeGrid grid;
+    EXPECT_TRUE(grid.IsDefeated()) << "no spawn slots";
+    EXPECT_EQ(grid.GetMaxJellyLvl(), 0);
+    grid.spawnSlots = {{1, ContentType::Jelly, 4, BigInt(10), BigInt(0)},
+                       {2, ContentType::Empty, 0, BigInt(0), BigInt(0)}};
+    grid.regularSlots = {{3, ContentType::BuyButton, 9, BigInt(0), BigInt(0)},
+                         {4, ContentType::Jelly, 6, BigInt(10), BigInt(5)}};
+    EXPECT_TRUE(grid.IsDefeated());
+    EXPECT_EQ(grid.GetMaxJellyLvl(), 6) << "buy buttons do not count";
+    grid.spawnSlots[0].currentHp = BigInt(1);
+    EXPECT_FALSE(grid.IsDefeated());
+}
+
+TEST(Player, BattleResetKeepsStageAndCounters) {
+    Player::Battle battle;
+    battle.numCompletedEncounters = 9;
+    battle.stage = {3, 2, {1, 1}, {4}};
+    battle.playerUnits.resize(2);
+    battle.enemyUnits.resize(3);
+    battle.Reset();
+    EXPECT_TRUE(battle.playerUnits.empty());
+    EXPECT_TRUE(battle.enemyUnits.empty());
+    EXPECT_EQ(battle.stage.stageIndex, 3);
+    EXPECT_EQ(battle.stage.encounterIndex, 0);
+    EXPECT_EQ(battle.stage.stageVictories, (std::vector<int32_t>{1, 1}));
+    EXPECT_TRUE(battle.stage.playedSets.empty());
+    EXPECT_EQ(battle.numCompletedEncounters, 9);
+}
+
+TEST(Player, TalentsAreFoundByExactIdAndStayInPlaceWhenTheListGrows) {
+    Player player;
+    player.talents = {{"JellyDamage", 2}, {"JellyDamage", 5}, {"Zap", 1}};
+    Player::TalentSaveData* found = player.FindTalent("JellyDamage");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->level, 2);
+    EXPECT_EQ(player.FindTalent("jellydamage"), nullptr);
+    for (int i = 0; i < 100; ++i) {
+        player.talents.push_back({"T" + std::to_string(i), i});
+    }
+    EXPECT_EQ(player.FindTalent("JellyDamage"), found);
+}
+
+class PlayerBalancingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        progression.StartXp = 10;
+        progression.XpScale = 1.5;
+        currencies.InitialGold = 1500.0;
+        currencies.InitialBolts = 20.0;
+        currencies.InitialGems = 5.0;
+        balancing.PlayerProgression = &progression;
+        balancing.currencies = &currencies;
+    }
+    PlayerProgressionBalancing progression;
+    CurrencyBalancing currencies;
+    Balancing balancing;
+};
+
+TEST_F(PlayerBalancingTest, InitGivesTheInitialCurrenciesOnce) {
+    Player player;
+    player.progression.xp = 25;
+    player.Init(balancing);
+    EXPECT_EQ(player.progression.level,
+              PlayerProgressionBalancing::CalcPlayerLevel(progression, 25));
+    EXPECT_EQ(player.currencies.gold, BigInt(1, 1, 500000000));
+    EXPECT_EQ(player.currencies.bolts, BigInt(20));
+    EXPECT_EQ(player.currencies.gems, BigInt(5));
+    EXPECT_TRUE(player.currencies.initialCurrencyWasGiven);
+
+    player.currencies.gold = BigInt(3);
+    player.Init(balancing);
+    EXPECT_EQ(player.currencies.gold, BigInt(3)) << "given once per player";
+}
+
+TEST_F(PlayerBalancingTest, AddXpIgnoresNegativeAmountsButRecomputesTheLevel) {
+    Player::Progression p;
+    p.xp = 100;
+    p.level = 1;
+    PlayerProgression::AddXP(p, progression, -50);
+    EXPECT_EQ(p.xp, 100);
+    EXPECT_EQ(p.level, PlayerProgressionBalancing::CalcPlayerLevel(progression, 100));
+    PlayerProgression::AddXP(p, progression, std::numeric_limits<int>::max());
+    EXPECT_EQ(p.xp, std::numeric_limits<int32_t>::max()) << "saturates instead of wrapping";
+}
+
+TEST_F(PlayerBalancingTest, RewardsPayCurrenciesSlotsAndFeatures) {
+    RewardAttributes reward;
+    reward.Gold = BigInt(100);
+    reward.Gems = BigInt(2);
+    reward.Bolts = BigInt(10);
+    reward.RegularSlots = 1;
+    reward.SpawnSlots = 2;
+    reward.Feature = RewardAttributes::Zap | RewardAttributes::Talents;
+    Player player;
+    player.currencies.gold = BigInt(50);
+    player.GiveRewards(reward, 3.0f);
+    EXPECT_EQ(player.currencies.gold, BigInt(350));
+    EXPECT_EQ(player.statistic.totalGoldEarned, BigInt(300));
+    EXPECT_EQ(player.currencies.gems, BigInt(6));
+    EXPECT_EQ(player.currencies.bolts, BigInt(30));
+    EXPECT_EQ(player.mergeGrid.rewardedRegularSlots, 1);
+    EXPECT_EQ(player.mergeGrid.rewardedSpawnSlots, 2);
+    EXPECT_TRUE(player.HasFeature(Player::UnlockedFeatures::Zap));
+    EXPECT_TRUE(player.HasFeature(Player::UnlockedFeatures::Talents));
+    EXPECT_FALSE(player.HasFeature(Player::UnlockedFeatures::Quest));
+}
+
+}  // namespace
+}  // namespace VorlApp
