@@ -67,7 +67,9 @@ int64_t FloorDivide(int64_t value, int64_t divisor) noexcept {
     return q;
 }
 
-// Brings any wide parts to the normalised form.
+// Brings any wide parts to the normalised form. Every loop below is bounded: the carry runs at
+// most six times for a 64-bit mantissa, the shift down at most three times before the fraction
+// is used up.
 BigInt Wide(int64_t m, int64_t e, int64_t f) noexcept {
     m = std::clamp(m, -kWideLimit, kWideLimit);
     e = std::clamp(e, -kWideLimit, kWideLimit);
@@ -111,16 +113,10 @@ BigInt Wide(int64_t m, int64_t e, int64_t f) noexcept {
     return Fields(m, e, f);
 }
 
-}  // namespace
-
-// Every loop below is bounded: the carry runs at most six times for a 64-bit mantissa, the
-// shift down at most three times before the fraction is used up.
-BigInt BigInt::ComposeSlow(int64_t m, int64_t e, int64_t f) noexcept {
-    return Wide(m, e, f);
-}
-
+// From a floating value of 10^9 or more (or infinity) times 1000^extra, in T's precision,
+// the steps of 1000 found by logarithm in double precision.
 template <class T>
-static BigInt LargeFloating(T value, int64_t extra) noexcept {
+BigInt LargeFloating(T value, int64_t extra) noexcept {
     if (std::isinf(value)) {
         return kLargest;
     }
@@ -131,6 +127,12 @@ static BigInt LargeFloating(T value, int64_t extra) noexcept {
     int64_t whole = static_cast<int64_t>(value);
     T rest = (value - static_cast<T>(whole)) * static_cast<T>(kPrecision);
     return Wide(whole, steps + extra, static_cast<int64_t>(rest));
+}
+
+}  // namespace
+
+BigInt BigInt::ComposeSlow(int64_t m, int64_t e, int64_t f) noexcept {
+    return Wide(m, e, f);
 }
 
 BigInt BigInt::FromLargeFloating(float value, int64_t extra) noexcept {

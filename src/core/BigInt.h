@@ -173,7 +173,7 @@ inline BigInt BigInt::Compose(int64_t m, int64_t e, int64_t f) noexcept {
     constexpr int64_t precision = s_precision;
     // Unsigned comparisons test both ends of each range at once.
     if (static_cast<uint64_t>(m) < 2 * step - 1 &&
-        static_cast<uint64_t>(f + precision) < 3 * precision &&
+        static_cast<uint64_t>(f) + precision < 3 * precision &&
         static_cast<uint64_t>(e) < static_cast<uint64_t>(s_maxExponent)) {
         // fold and carry are 0 or 1 (fold may be -1); arithmetic rather than conditionals keeps
         // the compiler from branching on them.
