@@ -136,14 +136,24 @@ TEST(Player, QuestBoostsGrowByBaseTimesRewardAndResetToOne) {
     EXPECT_EQ(boosts, Player::Quest::QuestBoosts{});
 }
 
+Player::MergeGrid::SlotSaveData Slot(int id, ContentType content, int level, BigInt currentHp) {
+    Player::MergeGrid::SlotSaveData slot;
+    slot.id = id;
+    slot.content = content;
+    slot.level = level;
+    slot.maxHp = BigInt(10);
+    slot.currentHp = currentHp;
+    return slot;
+}
+
 TEST(Player, GridQueries) {
     Player::MergeGrid grid;
     EXPECT_TRUE(grid.IsDefeated()) << "no spawn slots";
     EXPECT_EQ(grid.GetMaxJellyLvl(), 0);
-    grid.spawnSlots = {{1, ContentType::Jelly, 4, BigInt(10), BigInt(0)},
-                       {2, ContentType::Empty, 0, BigInt(0), BigInt(0)}};
-    grid.regularSlots = {{3, ContentType::BuyButton, 9, BigInt(0), BigInt(0)},
-                         {4, ContentType::Jelly, 6, BigInt(10), BigInt(5)}};
+    grid.spawnSlots = {Slot(1, ContentType::Jelly, 4, BigInt(0)),
+                       Slot(2, ContentType::Empty, 0, BigInt(0))};
+    grid.regularSlots = {Slot(3, ContentType::BuyButton, 9, BigInt(0)),
+                         Slot(4, ContentType::Jelly, 6, BigInt(5))};
     EXPECT_TRUE(grid.IsDefeated());
     EXPECT_EQ(grid.GetMaxJellyLvl(), 6) << "buy buttons do not count";
     grid.spawnSlots[0].currentHp = BigInt(1);
