@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "app/GameEvent.h"
-#include "engine/SceneObjectHooks.h"
+#include "engine/Component.h"
 
 namespace VorlApp {
 
 // A scene component that runs its authored `Response` whenever its event
 // asset fires, but only while the component is enabled.
-class GameEventListener : public engine::SceneObjectHooks {
+class GameEventListener : public engine::Component {
 public:
     // A listener exists enabled, so one made with its asset listens at once.
     explicit GameEventListener(GameEvent* gameEvent = nullptr);

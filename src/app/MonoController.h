@@ -6,7 +6,7 @@
 #include "app/Event.h"
 #include "app/EventWithData.h"
 #include "app/GameEvent.h"
-#include "engine/SceneObjectHooks.h"
+#include "engine/Component.h"
 
 namespace VorlLib {
 class EventConnector;
@@ -20,7 +20,7 @@ namespace VorlApp {
 // when the controller goes away every subscription goes with it.
 //
 // Controllers that override OnEnable or OnDisable must call the base version.
-class MonoController : public engine::SceneObjectHooks {
+class MonoController : public engine::Component {
 public:
     // One subscription: an event and the callback put into it.
     struct EntryBase {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/Log.h"
-#include "engine/SceneObjectHooks.h"
+#include "engine/Component.h"
 
 // Names a singleton type the way the log and the scene show it, namespace
 // included ("VorlApp.Application"). Each singleton type declares
@@ -26,7 +26,7 @@ concept SingletonTypeNamed = requires {
 //   class AudioManager : public Singleton<AudioManager> { ... };
 //   AudioManager* audio = AudioManager::Instance();
 template <typename T>
-class Singleton : public engine::SceneObjectHooks {
+class Singleton : public engine::Component {
 public:
     // Looks for an existing T in the loaded scenes; null when there is none.
     using Finder = std::function<T*()>;

@@ -7,7 +7,7 @@
 
 #include "core/BigInt.h"
 #include "core/FieldTable.h"
-#include "engine/SceneObjectHooks.h"
+#include "engine/Component.h"
 
 namespace VorlApp {
 
@@ -29,7 +29,7 @@ ResolvedField ResolveDataPath(GameData& root, std::string_view path, bool partia
 // Binds a display in a scene to a field of the shared records by a dotted path written in the
 // scene, and reports the value whenever it changes (and once at the start). The typed
 // subclasses read the field and call `Response`.
-class DataAccessor : public engine::SceneObjectHooks {
+class DataAccessor : public engine::Component {
 public:
     // Set in the scene.
     std::string DataPath;
