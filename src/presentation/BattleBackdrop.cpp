@@ -1,0 +1,235 @@
+#include "presentation/BattleBackdrop.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace VorlApp {
+
+namespace {
+
+using engine::Color;
+using engine::ColorGradient;
+using engine::DrawList;
+using engine::ui::Rect;
+using engine::ui::Vec2;
+
+// A fixed scatter, so the scenery looks the same every frame and every run.
+float Hash01(uint32_t n) {
+    n = (n ^ 61u) ^ (n >> 16);
+    n *= 9u;
+    n ^= n >> 4;
+    n *= 0x27d4eb2du;
+    n ^= n >> 15;
+    return static_cast<float>(n & 0xFFFFu) / 65535.0f;
+}
+
+Rect Sky(const Rect& a) {
+    return {a.x, a.y, a.width, a.height * BattleBackdrop::kGroundLine};
+}
+Rect Ground(const Rect& a) {
+    float top = a.y + a.height * BattleBackdrop::kGroundLine;
+    return {a.x, top, a.width, a.Bottom() - top};
+}
+
+void Cloud(DrawList& list, Vec2 c, float s, Color color) {
+    list.FillEllipse({c.x - s, c.y - s * 0.35f, s * 2.0f, s * 0.7f}, color);
+    list.FillEllipse({c.x - s * 0.55f, c.y - s * 0.7f, s * 1.0f, s * 0.9f}, color);
+    list.FillEllipse({c.x - s * 0.05f, c.y - s * 0.6f, s * 0.8f, s * 0.75f}, color);
+}
+
+void Lab(DrawList& list, const Rect& a, float time) {
+    Rect sky = Sky(a);
+    list.FillRect(sky,
+                  ColorGradient::Vertical(Color::FromHex(0x1E3A4CFF), Color::FromHex(0x2E5A6AFF)));
+    // Wall panels.
+    int columns = 6;
+    float pw = a.width / static_cast<float>(columns);
+    for (int i = 0; i < columns; ++i) {
+        Rect p{a.x + pw * static_cast<float>(i) + 4, sky.y + 10, pw - 8, sky.height * 0.55f};
+        list.FillRect(p, Color::FromHex(0x2A4F61FF), 6.0f);
+        list.OutlineRect(p, Color::FromHex(0x3D7184FF), 2.0f, 6.0f);
+    }
+    // Glass tubes with rising bubbles.
+    for (int t = 0; t < 3; ++t) {
+        float x = a.x + a.width * (0.18f + 0.32f * static_cast<float>(t));
+        Rect tube{x - 16, sky.y + sky.height * 0.28f, 32, sky.height * 0.72f};
+        list.FillRect(tube, Color::FromHex(0x7CF5D940), 14.0f);
+        list.FillRect(
+            {tube.x + 3, tube.y + tube.height * 0.35f, tube.width - 6, tube.height * 0.65f - 3},
+            Color::FromHex(0x49E3B680), 11.0f);
+        list.OutlineRect(tube, Color::FromHex(0xB8FFF0A0), 2.0f, 14.0f);
+        for (int b = 0; b < 4; ++b) {
+            float speed = 18.0f + 10.0f * Hash01(static_cast<uint32_t>(t * 7 + b));
+            float span = tube.height * 0.6f;
+            float y = tube.Bottom() - 8 - std::fmod(time * speed + span * 0.25f * b, span);
+            float bx = tube.Center().x + 6.0f * std::sin(time * 2.0f + static_cast<float>(b));
+            list.FillCircle({bx, y}, 3.0f + 1.5f * static_cast<float>(b % 2),
+                            Color::FromHex(0xE6FFF8C0));
+        }
+    }
+    Rect g = Ground(a);
+    list.FillRect(g,
+                  ColorGradient::Vertical(Color::FromHex(0x50606AFF), Color::FromHex(0x39444CFF)));
+    for (float x = a.x; x < a.Right(); x += 48.0f) {
+        list.Line({x, g.y}, {x - 24.0f, g.Bottom()}, Color::FromHex(0x2E383FFF), 2.0f);
+    }
+    list.Line({a.x, g.y}, {a.Right(), g.y}, Color::FromHex(0x8FA3AEFF), 3.0f);
+}
+
+void City(DrawList& list, const Rect& a, float time) {
+    Rect sky = Sky(a);
+    list.FillRect(sky,
+                  ColorGradient::Vertical(Color::FromHex(0xFF9E7AFF), Color::FromHex(0xFFD9A0FF)));
+    list.FillCircle({a.x + a.width * 0.78f, sky.y + sky.height * 0.45f}, sky.height * 0.16f,
+                    Color::FromHex(0xFFF1C9FF));
+    float drift = std::fmod(time * 8.0f, a.width + 160.0f);
+    Cloud(list, {a.x - 80.0f + drift, sky.y + sky.height * 0.2f}, 34.0f,
+          Color::FromHex(0xFFF4EAC0));
+    // Two rows of buildings, the far one paler.
+    for (int row = 0; row < 2; ++row) {
+        Color wall = row == 0 ? Color::FromHex(0xC77A8AFF) : Color::FromHex(0x7A4A6AFF);
+        Color window = row == 0 ? Color::FromHex(0xFFE9B0A0) : Color::FromHex(0xFFD36BFF);
+        float x = a.x - 10.0f;
+        int i = 0;
+        while (x < a.Right()) {
+            float w = 44.0f + 40.0f * Hash01(static_cast<uint32_t>(i * 3 + row * 101));
+            float h = sky.height * (row == 0 ? 0.45f : 0.3f) +
+                      sky.height * 0.3f * Hash01(static_cast<uint32_t>(i * 5 + row * 53));
+            Rect b{x, sky.Bottom() - h, w - 4.0f, h};
+            list.FillRect(b, wall, 3.0f);
+            for (float wy = b.y + 10; wy < b.Bottom() - 12; wy += 18.0f) {
+                for (float wx = b.x + 8; wx < b.Right() - 10; wx += 14.0f) {
+                    if (Hash01(static_cast<uint32_t>(wx * 7 + wy * 13 + row)) > 0.35f) {
+                        list.FillRect({wx, wy, 7, 9}, window, 1.0f);
+                    }
+                }
+            }
+            x += w;
+            ++i;
+        }
+    }
+    Rect g = Ground(a);
+    list.FillRect(g, Color::FromHex(0x4A4550FF));
+    list.FillRect({a.x, g.y, a.width, 8}, Color::FromHex(0x9C93A0FF));
+    for (float x = a.x + 10; x < a.Right(); x += 60.0f) {
+        list.FillRect({x, g.Center().y + 4, 30, 5}, Color::FromHex(0xF2E6A0FF), 2.0f);
+    }
+}
+
+void Beach(DrawList& list, const Rect& a, float time) {
+    Rect sky = Sky(a);
+    list.FillRect(sky,
+                  ColorGradient::Vertical(Color::FromHex(0x5CC8FFFF), Color::FromHex(0xBDEBFFFF)));
+    list.FillCircle({a.x + a.width * 0.2f, sky.y + sky.height * 0.3f}, sky.height * 0.14f,
+                    Color::FromHex(0xFFF36BFF));
+    float drift = std::fmod(time * 10.0f, a.width + 200.0f);
+    Cloud(list, {a.x - 100.0f + drift, sky.y + sky.height * 0.18f}, 30.0f,
+          Color::White().Faded(0.9f));
+    Cloud(list,
+          {a.x + std::fmod(drift + a.width * 0.6f, a.width + 200.0f) - 100.0f,
+           sky.y + sky.height * 0.38f},
+          22.0f, Color::White().Faded(0.8f));
+    // Sea with rolling crests.
+    Rect sea{a.x, sky.y + sky.height * 0.62f, a.width, sky.height * 0.38f};
+    list.FillRect(sea,
+                  ColorGradient::Vertical(Color::FromHex(0x2A9BD8FF), Color::FromHex(0x46C1E8FF)));
+    for (int row = 0; row < 3; ++row) {
+        float y = sea.y + sea.height * (0.25f + 0.28f * static_cast<float>(row));
+        float shift = std::fmod(time * (12.0f + 6.0f * static_cast<float>(row)), 40.0f);
+        for (float x = a.x - 40 + shift; x < a.Right(); x += 40.0f) {
+            list.FillEllipse({x, y, 22, 4}, Color::White().Faded(0.55f));
+        }
+    }
+    Rect g = Ground(a);
+    list.FillRect(g,
+                  ColorGradient::Vertical(Color::FromHex(0xF5DE9CFF), Color::FromHex(0xE6C47AFF)));
+    list.FillEllipse({a.x - 20, g.y - 8, a.width + 40, 16}, Color::FromHex(0xF5DE9CFF));
+    for (int i = 0; i < 14; ++i) {
+        float x = a.x + a.width * Hash01(static_cast<uint32_t>(i * 17));
+        float y = g.y + 10 + (g.height - 16) * Hash01(static_cast<uint32_t>(i * 29 + 3));
+        list.FillCircle({x, y}, 2.0f, Color::FromHex(0xC9A15EFF));
+    }
+}
+
+void Airport(DrawList& list, const Rect& a, float time) {
+    Rect sky = Sky(a);
+    list.FillRect(sky,
+                  ColorGradient::Vertical(Color::FromHex(0x3A3F8CFF), Color::FromHex(0xC98BB5FF)));
+    for (int i = 0; i < 18; ++i) {
+        float x = a.x + a.width * Hash01(static_cast<uint32_t>(i * 11 + 1));
+        float y = sky.y + sky.height * 0.5f * Hash01(static_cast<uint32_t>(i * 23 + 7));
+        float tw = 0.5f + 0.5f * std::sin(time * 2.0f + static_cast<float>(i));
+        list.FillCircle({x, y}, 1.5f, Color::White().Faded(0.4f + 0.5f * tw));
+    }
+    // Control tower.
+    float tx = a.x + a.width * 0.82f;
+    list.FillRect({tx - 10, sky.y + sky.height * 0.35f, 20, sky.height * 0.65f},
+                  Color::FromHex(0x5B5E7AFF));
+    list.FillRect({tx - 30, sky.y + sky.height * 0.25f, 60, 30}, Color::FromHex(0x6E7294FF), 6.0f);
+    list.FillRect({tx - 24, sky.y + sky.height * 0.25f + 6, 48, 14}, Color::FromHex(0x9FF2FFFF),
+                  3.0f);
+    // Hangar.
+    Rect hangar{a.x + a.width * 0.06f, sky.Bottom() - sky.height * 0.3f, a.width * 0.42f,
+                sky.height * 0.3f};
+    list.FillRect(hangar, Color::FromHex(0x6B6F8EFF), 10.0f);
+    for (float x = hangar.x + 12; x < hangar.Right() - 6; x += 16.0f) {
+        list.Line({x, hangar.y + 8}, {x, hangar.Bottom()}, Color::FromHex(0x585B78FF), 2.0f);
+    }
+    Rect g = Ground(a);
+    list.FillRect(g, Color::FromHex(0x3F4250FF));
+    list.FillRect({a.x, g.y, a.width, 6}, Color::FromHex(0x7D8296FF));
+    for (float x = a.x + 14; x < a.Right(); x += 56.0f) {
+        list.FillRect({x, g.Center().y, 28, 4}, Color::White().Faded(0.85f), 1.0f);
+    }
+    for (int i = 0; i < 9; ++i) {
+        float x = a.x + a.width * (static_cast<float>(i) + 0.5f) / 9.0f;
+        bool on = (static_cast<int>(time * 3.0f) % 9) == i;
+        list.FillCircle({x, g.y + 3}, on ? 4.0f : 2.5f,
+                        on ? Color::FromHex(0xFFE066FF) : Color::FromHex(0xFFB44A90));
+    }
+}
+
+}  // namespace
+
+float BattleBackdrop::GroundY(const Rect& area) {
+    return area.y + area.height * kGroundLine + (area.height * (1.0f - kGroundLine)) * 0.45f;
+}
+
+const char* BattleBackdrop::DisplayName(Environment environment) {
+    switch (environment) {
+        case Environment::Lab:
+            return "Lab";
+        case Environment::City:
+            return "City";
+        case Environment::Beach:
+            return "Beach";
+        case Environment::Airport:
+            return "Airport";
+    }
+    return "Lab";
+}
+
+void BattleBackdrop::Draw(DrawList& list, const Rect& area, Environment environment, float time) {
+    if (area.IsEmpty()) {
+        return;
+    }
+    list.PushClip(area);
+    switch (environment) {
+        case Environment::City:
+            City(list, area, time);
+            break;
+        case Environment::Beach:
+            Beach(list, area, time);
+            break;
+        case Environment::Airport:
+            Airport(list, area, time);
+            break;
+        case Environment::Lab:
+        default:
+            Lab(list, area, time);
+            break;
+    }
+    list.PopClip();
+}
+
+}  // namespace VorlApp

@@ -1,0 +1,156 @@
+#include "presentation/IconArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "presentation/LevelPalette.h"
+
+namespace VorlApp {
+
+namespace {
+
+using engine::Color;
+using engine::ui::Rect;
+using engine::ui::Vec2;
+
+Rect Square(const Rect& box, float share) {
+    float s = std::min(box.width, box.height) * share;
+    Vec2 c = box.Center();
+    return {c.x - s * 0.5f, c.y - s * 0.5f, s, s};
+}
+
+}  // namespace
+
+void IconArt::Coin(engine::DrawList& list, const Rect& box, float alpha) {
+    Rect r = Square(box, 1.0f);
+    list.FillEllipse(r, Color::FromHex(0xB87A12FF).Faded(alpha));
+    Rect face{r.x + r.width * 0.06f, r.y + r.height * 0.04f, r.width * 0.88f, r.height * 0.84f};
+    list.FillEllipse(face, Color::FromHex(0xFFD447FF).Faded(alpha));
+    Rect inner{face.x + face.width * 0.2f, face.y + face.height * 0.2f, face.width * 0.6f,
+               face.height * 0.6f};
+    list.OutlineEllipse(inner, Color::FromHex(0xE8A91DFF).Faded(alpha),
+                        std::max(1.0f, r.width * 0.07f));
+    list.FillEllipse({face.x + face.width * 0.18f, face.y + face.height * 0.12f, face.width * 0.22f,
+                      face.height * 0.14f},
+                     Color::White().Faded(alpha * 0.7f));
+}
+
+void IconArt::Bolt(engine::DrawList& list, const Rect& box, float alpha) {
+    Rect r = Square(box, 1.0f);
+    auto p = [&](float x, float y) { return Vec2{r.x + r.width * x, r.y + r.height * y}; };
+    list.FillPolygon({p(0.58f, 0.0f), p(0.18f, 0.58f), p(0.46f, 0.58f), p(0.5f, 0.52f)},
+                     Color::FromHex(0x59E3FFFF).Faded(alpha));
+    list.FillPolygon({p(0.5f, 0.44f), p(0.82f, 0.42f), p(0.4f, 1.0f), p(0.46f, 0.58f)},
+                     Color::FromHex(0x59E3FFFF).Faded(alpha));
+    list.FillPolygon({p(0.58f, 0.0f), p(0.46f, 0.58f), p(0.5f, 0.44f)},
+                     Color::FromHex(0x59E3FFFF).Faded(alpha));
+}
+
+void IconArt::Potion(engine::DrawList& list, const Rect& box, float alpha) {
+    Rect r = Square(box, 0.8f);
+    Color glass = Color::FromHex(0xE8F6FFFF).Faded(alpha);
+    Color liquid = Color::FromHex(0xFF4D6DFF).Faded(alpha);
+    Rect neck{r.Center().x - r.width * 0.12f, r.y + r.height * 0.04f, r.width * 0.24f,
+              r.height * 0.3f};
+    Rect belly{r.x + r.width * 0.12f, r.y + r.height * 0.26f, r.width * 0.76f, r.height * 0.72f};
+    list.FillEllipse({belly.x - 2, belly.y - 2, belly.width + 4, belly.height + 4},
+                     Color::FromHex(0x3A2A55FF).Faded(alpha));
+    list.FillRect({neck.x - 2, neck.y, neck.width + 4, neck.height + 4},
+                  Color::FromHex(0x3A2A55FF).Faded(alpha), 3.0f);
+    list.FillRect(neck, glass, 2.0f);
+    list.FillEllipse(belly, glass);
+    list.FillEllipse({belly.x + belly.width * 0.08f, belly.y + belly.height * 0.3f,
+                      belly.width * 0.84f, belly.height * 0.64f},
+                     liquid);
+    // Cork and a white cross: heals.
+    list.FillRect({neck.x - 1, neck.y - r.height * 0.06f, neck.width + 2, r.height * 0.1f},
+                  Color::FromHex(0xB07A4AFF).Faded(alpha), 2.0f);
+    Vec2 c{belly.Center().x, belly.y + belly.height * 0.6f};
+    float arm = belly.width * 0.16f;
+    float thick = std::max(2.0f, belly.width * 0.1f);
+    list.FillRect({c.x - arm, c.y - thick * 0.5f, arm * 2, thick}, Color::White().Faded(alpha), 1);
+    list.FillRect({c.x - thick * 0.5f, c.y - arm, thick, arm * 2}, Color::White().Faded(alpha), 1);
+    list.FillEllipse({belly.x + belly.width * 0.18f, belly.y + belly.height * 0.14f,
+                      belly.width * 0.18f, belly.height * 0.12f},
+                     Color::White().Faded(alpha * 0.8f));
+}
+
+void IconArt::TimeReward(engine::DrawList& list, const Rect& box, float alpha) {
+    Rect r = Square(box, 0.8f);
+    // A golden ticket with a clock face.
+    Rect ticket{r.x, r.y + r.height * 0.18f, r.width, r.height * 0.64f};
+    list.FillRect({ticket.x - 2, ticket.y - 2, ticket.width + 4, ticket.height + 4},
+                  Color::FromHex(0x8A5A10FF).Faded(alpha), 8.0f);
+    list.FillRect(ticket, Color::FromHex(0xFFCF4AFF).Faded(alpha), 7.0f);
+    Vec2 c = ticket.Center();
+    float radius = ticket.height * 0.34f;
+    list.FillCircle(c, radius, Color::White().Faded(alpha));
+    list.OutlineEllipse({c.x - radius, c.y - radius, radius * 2, radius * 2},
+                        Color::FromHex(0x8A5A10FF).Faded(alpha), 2.0f);
+    list.Line(c, {c.x, c.y - radius * 0.7f}, Color::FromHex(0x3A2A55FF).Faded(alpha), 2.5f);
+    list.Line(c, {c.x + radius * 0.5f, c.y + radius * 0.1f},
+              Color::FromHex(0x3A2A55FF).Faded(alpha), 2.5f);
+    for (float side : {0.08f, 0.92f}) {
+        list.FillCircle({ticket.x + ticket.width * side, c.y}, ticket.height * 0.09f,
+                        Color::FromHex(0x8A5A10FF).Faded(alpha));
+    }
+}
+
+void IconArt::Gift(engine::DrawList& list, const Rect& box, int level, float alpha) {
+    Rect r = Square(box, 0.74f);
+    JellyColors colors = LevelPalette::JellyColorsForLevel(level);
+    Rect lid{r.x - r.width * 0.04f, r.y + r.height * 0.22f, r.width * 1.08f, r.height * 0.22f};
+    Rect body{r.x, lid.Bottom() - 2, r.width, r.Bottom() - lid.Bottom() + 2};
+    list.FillRect({body.x - 2, body.y - 2, body.width + 4, body.height + 4},
+                  colors.outline.Faded(alpha), 6.0f);
+    list.FillRect(body, colors.body.Faded(alpha), 5.0f);
+    list.FillRect({lid.x - 2, lid.y - 2, lid.width + 4, lid.height + 4},
+                  colors.outline.Faded(alpha), 5.0f);
+    list.FillRect(lid, colors.highlight.Faded(alpha), 4.0f);
+    Color ribbon = Color::FromHex(0xFFFFFFE0).Faded(alpha);
+    list.FillRect({r.Center().x - r.width * 0.08f, lid.y, r.width * 0.16f, body.Bottom() - lid.y},
+                  ribbon);
+    list.FillEllipse(
+        {r.Center().x - r.width * 0.3f, r.y + r.height * 0.04f, r.width * 0.3f, r.height * 0.2f},
+        ribbon);
+    list.FillEllipse({r.Center().x, r.y + r.height * 0.04f, r.width * 0.3f, r.height * 0.2f},
+                     ribbon);
+}
+
+void IconArt::Lock(engine::DrawList& list, const Rect& box, float alpha) {
+    Rect r = Square(box, 0.46f);
+    Color metal = Color::FromHex(0x8E86A8FF).Faded(alpha);
+    Rect shackle{r.x + r.width * 0.2f, r.y, r.width * 0.6f, r.height * 0.7f};
+    list.OutlineEllipse(shackle, metal, std::max(3.0f, r.width * 0.12f));
+    Rect body{r.x, r.y + r.height * 0.38f, r.width, r.height * 0.62f};
+    list.FillRect(body, metal, r.width * 0.12f);
+    list.FillCircle({body.Center().x, body.Center().y - body.height * 0.05f}, r.width * 0.09f,
+                    Color::FromHex(0x3A3450FF).Faded(alpha));
+    list.FillRect(
+        {body.Center().x - r.width * 0.04f, body.Center().y, r.width * 0.08f, body.height * 0.25f},
+        Color::FromHex(0x3A3450FF).Faded(alpha));
+}
+
+void IconArt::Burst(engine::DrawList& list, const Rect& box, float progress, Color color) {
+    if (progress <= 0.0f || progress >= 1.0f) {
+        return;
+    }
+    Vec2 c = box.Center();
+    float base = std::min(box.width, box.height) * 0.5f;
+    float radius = base * (0.5f + 0.7f * progress);
+    float fade = 1.0f - progress;
+    constexpr int kSparks = 10;
+    for (int i = 0; i < kSparks; ++i) {
+        float a =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSparks + progress * 0.8f;
+        Vec2 p{c.x + std::cos(a) * radius, c.y + std::sin(a) * radius};
+        float s = base * 0.09f * fade + 1.0f;
+        list.FillCircle(p, s, color.Faded(fade));
+    }
+    list.OutlineEllipse({c.x - radius * 0.8f, c.y - radius * 0.8f, radius * 1.6f, radius * 1.6f},
+                        Color::White().Faded(fade * 0.7f), 2.0f + 3.0f * fade);
+}
+
+}  // namespace VorlApp

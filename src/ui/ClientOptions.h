@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace VorlApp {
+
+// What the desktop game was asked to do on its command line.
+struct ClientOptions {
+    enum class Mode { Play, Help, Version, Notifications };
+
+    Mode mode = Mode::Play;
+    // The player's data folder; none = the desktop's usual place.
+    std::optional<std::filesystem::path> dataDir;
+    // Seed of the game's random source; none = a seed from the wall clock.
+    std::optional<uint64_t> seed;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    // Render `frames` frames with a fixed frame time, write this PNG, quit.
+    std::optional<std::filesystem::path> screenshot;
+    int frames = 60;
+};
+
+struct ClientOptionsResult {
+    ClientOptions options;
+    std::string error;  // empty when the arguments were understood
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the command line (without the program name). Every bad argument
+// gives an error text naming it; nothing is guessed.
+ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args);
+
+extern const char* const kClientUsage;
+
+}  // namespace VorlApp

@@ -1,0 +1,79 @@
+#include "ui/ClientOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using VorlApp::ClientOptions;
+using VorlApp::ParseClientOptions;
+
+TEST(ClientOptions, DefaultsArePortraitPlayWithoutScreenshot) {
+    auto r = ParseClientOptions({});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.mode, ClientOptions::Mode::Play);
+    EXPECT_EQ(r.options.windowWidth, 540);
+    EXPECT_EQ(r.options.windowHeight, 960);
+    EXPECT_FALSE(r.options.screenshot.has_value());
+    EXPECT_FALSE(r.options.seed.has_value());
+    EXPECT_FALSE(r.options.dataDir.has_value());
+}
+
+TEST(ClientOptions, ReadsEveryOption) {
+    auto r = ParseClientOptions({"--data-dir", "/tmp/x", "--seed", "42", "--window", "720x1280",
+                                 "--screenshot", "shot.png", "--frames", "12"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.dataDir, std::filesystem::path("/tmp/x"));
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.windowWidth, 720);
+    EXPECT_EQ(r.options.windowHeight, 1280);
+    EXPECT_EQ(r.options.screenshot, std::filesystem::path("shot.png"));
+    EXPECT_EQ(r.options.frames, 12);
+
+    struct ModeCase {
+        const char* arg;
+        ClientOptions::Mode mode;
+    } modes[] = {
+        {"--help", ClientOptions::Mode::Help},
+        {"-h", ClientOptions::Mode::Help},
+        {"--version", ClientOptions::Mode::Version},
+        {"--notifications", ClientOptions::Mode::Notifications},
+    };
+    for (const ModeCase& c : modes) {
+        auto m = ParseClientOptions({c.arg});
+        ASSERT_TRUE(m.ok()) << c.arg << ": " << m.error;
+        EXPECT_EQ(m.options.mode, c.mode) << c.arg;
+    }
+}
+
+TEST(ClientOptions, BadArgumentsNameWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"screenshot.png"}, "unknown option 'screenshot.png'"},
+        {{"--data-dir"}, "--data-dir needs a folder"},
+        {{"--data-dir", "--seed", "3"}, "--data-dir needs a folder"},
+        {{"--seed", "-1"}, "--seed needs a whole number >= 0 (got '-1')"},
+        {{"--seed", "7x"}, "--seed needs a whole number >= 0 (got '7x')"},
+        {{"--window", "540"}, "--window needs WIDTHxHEIGHT, each from 64 to 8192 (got '540')"},
+        {{"--window", "0x960"}, "--window needs WIDTHxHEIGHT, each from 64 to 8192 (got '0x960')"},
+        {{"--window", "540x-9"},
+         "--window needs WIDTHxHEIGHT, each from 64 to 8192 (got '540x-9')"},
+        {{"--window", "99999x960"},
+         "--window needs WIDTHxHEIGHT, each from 64 to 8192 (got '99999x960')"},
+        {{"--screenshot"}, "--screenshot needs a file name"},
+        {{"--screenshot", "a.png", "--frames", "0"},
+         "--frames needs a whole number from 1 to 100000 (got '0')"},
+        {{"--screenshot", "a.png", "--frames", "ten"},
+         "--frames needs a whole number from 1 to 100000 (got 'ten')"},
+        {{"--frames", "5"}, "--frames only counts with --screenshot"},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseClientOptions(c.args);
+        EXPECT_FALSE(r.ok()) << c.args[0];
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+}  // namespace
