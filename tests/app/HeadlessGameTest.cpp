@@ -131,4 +131,49 @@ TEST_F(HeadlessGameTest, SecondRunKeepsThePlayerAndGoesStraightToTheBattle) {
     EXPECT_FALSE(sawConsent);
 }
 
+// A later start at 60 fps with the real cover: frame 1 asks for the cover;
+// the loader opens "Main" (frames 1-3) and "UILoadingScreen" (4-6), whose cover
+// animates from frame 6 and covers the screen in frame 20; frame 21 swaps in
+// the battle, open in frame 23; frame 24 releases the cover, which is still
+// wanted for 3 more frames and then takes 15 frames to go (hidden in frame 42).
+TEST_F(HeadlessGameTest, LaterStartShowsAndHidesTheCoverOnExactFrames) {
+    {
+        std::unique_ptr<HeadlessGame> game = StartGame();
+        game->Data().player.hasAcceptedPrivacyPolicy = true;
+        game->App().WriteSaveGame();
+    }
+    std::unique_ptr<HeadlessGame> game = StartGame();
+    const VorlApp::UI::LoadingScreen& cover = *game->Data().ui.loadingScreen;
+    int covered = -1;
+    int swapped = -1;
+    int idle = -1;
+    int unwanted = -1;
+    int hidden = -1;
+    for (int frame = 1; frame <= 60; ++frame) {
+        game->Step();
+        const Application::State state = game->App().GetState();
+        if (covered < 0 && cover.screenIsCovered) {
+            covered = frame;
+        }
+        if (swapped < 0 && state == Application::State::Loading) {
+            swapped = frame;
+        }
+        if (idle < 0 && swapped > 0 && state == Application::State::Idle) {
+            idle = frame;
+        }
+        if (unwanted < 0 && idle > 0 && !cover.shouldBeVisible) {
+            unwanted = frame;
+        }
+        if (hidden < 0 && covered > 0 && !cover.screenIsCovered) {
+            hidden = frame;
+        }
+    }
+    EXPECT_EQ(covered, 20);
+    EXPECT_EQ(swapped, 21);
+    EXPECT_EQ(idle, 24);
+    EXPECT_EQ(unwanted, 28);
+    EXPECT_EQ(hidden, 42);
+    EXPECT_TRUE(game->App().IsSceneLoaded("GrubbBattle"));
+}
+
 }  // namespace
