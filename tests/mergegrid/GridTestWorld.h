@@ -1,11 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "core/GameData.h"
+#include "core/SaveFormat.h"
 #include "engine/FrameClock.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -78,6 +81,22 @@ struct World {
     MergeGridController& StartQuiet() {
         data->state.tutorialData.canSpawnNewCards = false;
         return Start();
+    }
+
+    // Writes the save file's text, then starts again from it, as a new launch does: fresh
+    // runtime records, the player read back, a new controller. Returns the text.
+    std::string Relaunch() {
+        std::string text = SaveFormat::Write(data->player);
+        const bool canSpawnNewCards = data->state.tutorialData.canSpawnNewCards;
+        grid.reset();
+        data = std::make_unique<GameData>();
+        data->Balancing = &economy.balancing;
+        data->state.appIsReady = true;
+        data->state.tutorialData.canSpawnNewCards = canSpawnNewCards;
+        SaveFormat::ReadResult read = SaveFormat::Read(text, data->player);
+        EXPECT_EQ(read.status, SaveFormat::Status::Loaded) << read.error;
+        Start();
+        return text;
     }
 
     void Frame(int count = 1) {
