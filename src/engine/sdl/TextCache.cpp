@@ -45,6 +45,12 @@ struct TextCache::Impl {
     std::list<TextEntry> texts;
     std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex;
 
+    // Auto-sized texts are measured at several sizes every frame; the
+    // answers never change for a given font, so they are kept (and simply
+    // forgotten all at once when there are too many).
+    std::unordered_map<std::string, ui::Vec2> measured;
+    static constexpr size_t kMaxMeasured = 8192;
+
     ~Impl() { Clear(); }
 
     void Clear() {
@@ -60,6 +66,7 @@ struct TextCache::Impl {
         }
         fonts.clear();
         fontIndex.clear();
+        measured.clear();
     }
 
     TTF_Font* Font(FontWeight weight, int size) {
@@ -107,7 +114,13 @@ void TextCache::SetFontFiles(std::string regular, std::string bold) {
 }
 
 ui::Vec2 TextCache::Measure(std::string_view text, float fontSize, FontWeight weight) const {
-    TTF_Font* font = _impl->Font(weight, WholeSize(fontSize));
+    int size = WholeSize(fontSize);
+    std::string key =
+        std::to_string(size) + (weight == FontWeight::Bold ? "b|" : "r|") + std::string(text);
+    if (auto it = _impl->measured.find(key); it != _impl->measured.end()) {
+        return it->second;
+    }
+    TTF_Font* font = _impl->Font(weight, size);
     if (font == nullptr) {
         return _impl->fallback.Measure(text, fontSize, weight);
     }
@@ -129,7 +142,12 @@ ui::Vec2 TextCache::Measure(std::string_view text, float fontSize, FontWeight we
         start = end + 1;
     }
     float height = static_cast<float>(TTF_FontHeight(font) + (lines - 1) * TTF_FontLineSkip(font));
-    return {static_cast<float>(widest), height};
+    if (_impl->measured.size() >= Impl::kMaxMeasured) {
+        _impl->measured.clear();
+    }
+    ui::Vec2 result{static_cast<float>(widest), height};
+    _impl->measured.emplace(std::move(key), result);
+    return result;
 }
 
 TextCache::Texture TextCache::Get(std::string_view text, float fontSize, FontWeight weight,
