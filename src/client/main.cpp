@@ -320,7 +320,12 @@ int main(int argc, char** argv) {
     window.onPointerMove = [&](int id, Vec2 p) { events.PointerMove(id, p); };
     window.onPointerUp = [&](int id, Vec2 p) { events.PointerUp(id, p); };
     window.onPointerLeave = [&](int id) { events.PointerLeave(id); };
+    window.onResize = [](Vec2 pixels) {
+        engine::LogInfo("Resized to " + std::to_string(static_cast<int>(pixels.x)) + " x " +
+                        std::to_string(static_cast<int>(pixels.y)) + ".");
+    };
     window.onFocus = [&](bool focused) {
+        engine::LogInfo(focused ? "Focus gained." : "Focus lost.");
         if (!focused) {
             events.CancelAll();
         }
@@ -328,6 +333,7 @@ int main(int argc, char** argv) {
     window.onPause = [](bool paused) { engine::LogInfo(paused ? "Paused." : "Resumed."); };
     window.onKey = [&](std::string_view key) {
         if (key == "Escape") {
+            engine::LogInfo("Escape: quitting.");
             window.RequestQuit();
         }
     };
