@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,39 @@ TEST_F(PointerInput, EventPositionsAreInCanvasUnitsOfTheReceiver) {
     EXPECT_EQ(dropped.dragged, slotA);
     EXPECT_EQ(dropped.target, slotB);
     EXPECT_TRUE(dropped.dragging);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PointerInput, CancellingAllPointersEndsPressesAndDragsWithoutClicks) {
+    events.PointerDown(1, {50, 20});
+    events.PointerMove(1, {250, 50});
+    events.PointerDown(2, {50, 320});
+    events.CancelAll();
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_FALSE(events.IsPressed(1));
+    EXPECT_FALSE(events.IsPressed(2));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "endDrag SlotA"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "up Ok"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "drop SlotB dragged=SlotA"), 0);
+    EXPECT_EQ(ok->CurrentState(), Button::State::Normal);
+}
+
+TEST_F(PointerInput, AReleaseWithoutAPressOnlyMovesThePointer) {
+    events.PointerUp(0, {50, 320});
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(events.Hovered(0), ok);
+    EXPECT_TRUE(log.empty()) << "Ok has no hover handlers";
+}
+
+TEST_F(PointerInput, ASecondPressWithoutReleaseEndsTheFirstWithoutAClick) {
+    events.PointerDown(0, {50, 320});
+    events.PointerDown(0, {50, 320});
+    events.PointerUp(0, {50, 320});
+    EXPECT_EQ(log, (Log{"down Ok", "up Ok", "down Ok", "up Ok", "click Ok"}));
+    EXPECT_EQ(okClicks, 1);
 }
 
 }  // namespace

@@ -225,3 +225,53 @@ TEST(ButtonDrawing, ATintTargetElsewhereTakesTheTintAndClonesTintTheirOwnCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextDrawing, AutoSizeRangesAreCanvasUnitsFittedInPixels) {
+    engine::FixedAdvanceTextMeasurer measurer(0.5f, 1.0f);
+    struct Case {
+        float screenWidth;
+        const char* text;
+        float expected;  // pixels
+    };
+    // A 100 x 40 unit box; sizes 10 to 30 units.
+    const Case cases[] = {
+        {540, "AB", 30},        // fits at the maximum
+        {1080, "AB", 60},       // the same, at two pixels per unit
+        {540, "ABCDEFGH", 25},  // 8 * 0.5 * s <= 100
+        {1080, "ABCDEFGH", 50},
+        {540, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 10},  // overflows at the minimum
+    };
+    for (const Case& c : cases) {
+        engine::ui::Canvas canvas;
+        canvas.SetScreenSize({c.screenWidth, c.screenWidth * 960.0f / 540.0f});
+        auto* label = canvas.CreateChild<engine::ui::Text>("Label", c.text);
+        label->SetFixed({0, 0}, {0, 0}, {100, 40});
+        label->style.autoSize = true;
+        label->style.minSize = 10;
+        label->style.maxSize = 30;
+        DrawList list;
+        list.SetTextMeasurer(&measurer);
+        canvas.Draw(list);
+        ASSERT_EQ(list.Commands().size(), 1u);
+        float scale = c.screenWidth / 540.0f;
+        EXPECT_FLOAT_EQ(list.Commands()[0].fontSize, c.expected == 10 ? 10 * scale : c.expected)
+            << c.text << " at " << c.screenWidth;
+    }
+}
+
+TEST(TextDrawing, EmptyTextsDrawNothingAndAlphaFadesTheTextColour) {
+    engine::ui::Canvas canvas;
+    auto* label = canvas.CreateChild<engine::ui::Text>("Label");
+    DrawList list;
+    canvas.Draw(list);
+    EXPECT_TRUE(list.Commands().empty());
+    label->text = "Hi";
+    label->alpha = 0.5f;
+    canvas.Draw(list);
+    ASSERT_EQ(list.Commands().size(), 1u);
+    EXPECT_EQ(list.Commands()[0].color.a, 128);
+}
+
+}  // namespace
