@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -23,22 +22,12 @@ namespace VorlApp {
 
 class Application;
 
-namespace detail {
-// The application is a singleton *component*: it sits on a persistent scene
-// object so that the scene manager steps it and tells it of pause and quit.
-// When the singleton base is a component already, nothing is added.
-struct NotAComponent {};
-using ApplicationComponentBase =
-    std::conditional_t<std::is_base_of_v<engine::Component, Singleton<Application>>, NotAComponent,
-                       engine::Component>;
-}  // namespace detail
-
 // The one long-lived object of the game. It loads the save, sets up the
 // player, keeps the registry of open scenes, switches between the first-start
 // scene and the battle behind the loading cover, resets progress on request,
 // writes the save every few idle seconds and on request, and schedules the
 // reminder notification when the game goes to the background or quits.
-class Application : public Singleton<Application>, public detail::ApplicationComponentBase {
+class Application : public Singleton<Application> {
 public:
     static constexpr const char* kTypeName = "VorlApp.Application";
 
