@@ -25,7 +25,7 @@ void RecordType::Write(const void* record, Json& out) const {
     }
 }
 
-void RecordType::Read(const Json& in, void* record, ReadContext& context) const {
+void RecordType::Read(const ReadJson& in, void* record, ReadContext& context) const {
     for (const Field& field : fields) {
         if (!field.saved) {
             continue;
@@ -50,7 +50,7 @@ void ReadContext::Push(std::string_view key) {
 }
 
 void ReadContext::PushIndex(size_t index) {
-    _path.push_back("[" + std::to_string(index) + "]");
+    _path.push_back(std::string("[") + std::to_string(index) + "]");
 }
 
 void ReadContext::Pop() {
@@ -95,7 +95,7 @@ void WriteDouble(double value, Json& out) {
     out = value;
 }
 
-bool ReadInteger(const Json& in, int64_t min, int64_t max, int64_t& out, ReadContext& context) {
+bool ReadInteger(const ReadJson& in, int64_t min, int64_t max, int64_t& out, ReadContext& context) {
     int64_t value = 0;
     bool clamped = false;
     if (in.is_number_integer() && !in.is_number_unsigned()) {
@@ -133,13 +133,13 @@ bool ReadInteger(const Json& in, int64_t min, int64_t max, int64_t& out, ReadCon
         clamped = true;
     }
     if (clamped) {
-        context.Warn("out of range, clamped to " + std::to_string(value));
+        context.Warn(std::string("out of range, clamped to ") + std::to_string(value));
     }
     out = value;
     return true;
 }
 
-bool ReadFloating(const Json& in, double& out, ReadContext& context) {
+bool ReadFloating(const ReadJson& in, double& out, ReadContext& context) {
     if (!in.is_number()) {
         context.Warn("expected a number");
         return false;

@@ -17,6 +17,8 @@
 namespace VorlApp {
 
 using Json = nlohmann::ordered_json;
+// Reading needs no key order; the plain form parses faster.
+using ReadJson = nlohmann::json;
 
 // What a field holds, as far as readers of the shared records care: the save format, and the
 // data accessors that bind a display to a field by its dotted path.
@@ -58,7 +60,7 @@ struct Field {
     // The field inside an owner record (type-erased; the owner's type is the table's).
     void* (*address)(void* owner);
     void (*write)(const Field& self, const void* owner, Json& out);
-    void (*read)(const Field& self, const Json& in, void* owner, ReadContext& context);
+    void (*read)(const Field& self, const ReadJson& in, void* owner, ReadContext& context);
 };
 
 // The field table of one record type.
@@ -70,7 +72,7 @@ struct RecordType {
     // The saved fields as a JSON object, in declaration order.
     void Write(const void* record, Json& out) const;
     // Overwrites each saved field whose key is present; other keys are ignored.
-    void Read(const Json& in, void* record, ReadContext& context) const;
+    void Read(const ReadJson& in, void* record, ReadContext& context) const;
 };
 
 // Collects what a reader had to repair, each line naming the key path ("mergeGrid.spawnSlots[3]
@@ -144,8 +146,8 @@ void WriteFloat(float value, Json& out);
 void WriteDouble(double value, Json& out);
 
 // Reads an integer clamped into [min, max]; false (with a warning) when `in` is not one.
-bool ReadInteger(const Json& in, int64_t min, int64_t max, int64_t& out, ReadContext& context);
-bool ReadFloating(const Json& in, double& out, ReadContext& context);
+bool ReadInteger(const ReadJson& in, int64_t min, int64_t max, int64_t& out, ReadContext& context);
+bool ReadFloating(const ReadJson& in, double& out, ReadContext& context);
 
 template <class T>
 const T& Defaults() {
@@ -156,7 +158,7 @@ const T& Defaults() {
 template <class T>
 void WriteValue(const Field& self, const T& value, const T& fallback, Json& out);
 template <class T>
-void ReadValue(const Field& self, const Json& in, T& value, ReadContext& context);
+void ReadValue(const Field& self, const ReadJson& in, T& value, ReadContext& context);
 
 template <class T>
 void WriteValue(const Field& self, const T& value, const T& fallback, Json& out) {
@@ -204,7 +206,7 @@ void WriteValue(const Field& self, const T& value, const T& fallback, Json& out)
 }
 
 template <class T>
-void ReadValue(const Field& self, const Json& in, T& value, ReadContext& context) {
+void ReadValue(const Field& self, const ReadJson& in, T& value, ReadContext& context) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!in.is_boolean()) {
             context.Warn("expected true or false");
@@ -229,7 +231,8 @@ void ReadValue(const Field& self, const Json& in, T& value, ReadContext& context
             read &= self.limits.mask;
         } else if (read < self.limits.min || read > self.limits.max) {
             // Clamping would turn an unknown value into a different, valid one.
-            context.Warn("unknown value " + std::to_string(read) + ", kept the default");
+            context.Warn(std::string("unknown value ") + std::to_string(read) +
+                         ", kept the default");
             return;
         }
         value = static_cast<T>(read);
@@ -246,7 +249,7 @@ void ReadValue(const Field& self, const Json& in, T& value, ReadContext& context
         }
         if (read < self.limits.minFloat || read > self.limits.maxFloat) {
             read = read < self.limits.minFloat ? self.limits.minFloat : self.limits.maxFloat;
-            context.Warn("out of range, clamped to " + std::to_string(read));
+            context.Warn(std::string("out of range, clamped to ") + std::to_string(read));
         }
         value = static_cast<T>(read);
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -268,7 +271,8 @@ void ReadValue(const Field& self, const Json& in, T& value, ReadContext& context
         if (read.exponent > kMaxSavedExponent) {
             // Far beyond any value a run reaches, and past the end of the suffix table.
             read = VorlLib::BigInt::FromParts(999, kMaxSavedExponent, 999'999'999);
-            context.Warn("exponent beyond " + std::to_string(kMaxSavedExponent) + ", clamped");
+            context.Warn(std::string("exponent beyond ") + std::to_string(kMaxSavedExponent) +
+                         ", clamped");
         }
         value = read;
     } else if constexpr (HasFieldTable<T>) {
@@ -285,7 +289,7 @@ void ReadValue(const Field& self, const Json& in, T& value, ReadContext& context
         }
         size_t count = in.size();
         if (count > self.limits.maxItems) {
-            context.Warn("list longer than " + std::to_string(self.limits.maxItems) +
+            context.Warn(std::string("list longer than ") + std::to_string(self.limits.maxItems) +
                          " entries, the rest was dropped");
             count = self.limits.maxItems;
         }
@@ -345,7 +349,7 @@ constexpr Field MakeField(std::string_view key, Limits limits = {}) {
                      field_detail::WriteValue<T>(self, static_cast<const R*>(owner)->*Member,
                                                  field_detail::Defaults<R>().*Member, out);
                  },
-                 [](const Field& self, const Json& in, void* owner, ReadContext& context) {
+                 [](const Field& self, const ReadJson& in, void* owner, ReadContext& context) {
                      field_detail::ReadValue<T>(self, in, static_cast<R*>(owner)->*Member, context);
                  }};
 }

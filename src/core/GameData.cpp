@@ -44,7 +44,8 @@ void KeepAside(const std::filesystem::path& folder, const engine::WallClock& clo
     std::optional<std::filesystem::path> kept = SaveFile::KeepAside(folder, clock, content, error);
     if (kept) {
         engine::LogWarning("GameData.LoadFromJSON > the save file '" + path + "' " + why +
-                           ": kept it as '" + kept->string() + "'; the game starts fresh.");
+                           std::string(": kept it as '") + kept->string() +
+                           "'; the game starts fresh.");
     } else {
         engine::LogError("GameData.LoadFromJSON > the save file '" + path + "' " + why +
                          " and could not be kept aside: " + error + ".");
@@ -112,8 +113,8 @@ std::unique_ptr<GameData> GameData::LoadFromJSON(const std::filesystem::path& da
     if (loaded->player.version != Player::kCurrentVersion) {
         // The caller drops this record; the file must survive the saves that follow.
         KeepAside(dataFolder, clock, file.content,
-                  "has version " + std::to_string(loaded->player.version) + ", not " +
-                      std::to_string(Player::kCurrentVersion));
+                  std::string("has version ") + std::to_string(loaded->player.version) +
+                      std::string(", not ") + std::to_string(Player::kCurrentVersion));
     }
     return loaded;
 }

@@ -527,11 +527,12 @@ void Player::Normalize(std::vector<std::string>& warnings) {
     for (auto* list : {&mergeGrid.spawnSlots, &mergeGrid.regularSlots}) {
         for (size_t i = 0; i < list->size(); ++i) {
             MergeGrid::SlotSaveData& slot = (*list)[i];
-            std::string path = std::string(names[listIndex]) + "[" + std::to_string(i) + "]";
+            std::string path =
+                std::string(names[listIndex]) + std::string("[") + std::to_string(i) + "]";
             if (!seen.insert(slot.id).second) {
                 slot.id = ++largest;
                 seen.insert(slot.id);
-                warnings.push_back(path + ".id: used twice, given the new id " +
+                warnings.push_back(path + std::string(".id: used twice, given the new id ") +
                                    std::to_string(slot.id));
             }
             bool needsLevel = slot.content == ContentType::Jelly ||
@@ -548,7 +549,7 @@ void Player::Normalize(std::vector<std::string>& warnings) {
     std::vector<int32_t>& cardLevels = statistic.totalNumberOfCardLevelsReached;
     if (cardLevels.size() < static_cast<size_t>(Statistic::kCardLevelBlock)) {
         cardLevels.resize(Statistic::kCardLevelBlock, 0);
-        warnings.push_back("statistic.totalNumberOfCardLevelsReached: shorter than " +
+        warnings.push_back(std::string("statistic.totalNumberOfCardLevelsReached: shorter than ") +
                            std::to_string(Statistic::kCardLevelBlock) + " entries, filled up");
     }
 }

@@ -108,7 +108,7 @@ bool MoveNoReplace(const fs::path& from, const fs::path& to, int& error) {
 std::string KeptName(const std::string& stamp, int counter) {
     std::string name = "brume_save.unreadable-" + stamp;
     if (counter > 0) {
-        name += "-" + std::to_string(counter);
+        name += std::string("-") + std::to_string(counter);
     }
     return name + ".json";
 }
@@ -143,22 +143,26 @@ std::optional<std::string> SaveFile::WriteAtomically(const fs::path& folder,
 
     FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.Get() < 0) {
-        return "cannot open '" + temp.string() + "': " + SystemError(errno);
+        return std::string("cannot open '") + temp.string() + std::string("': ") +
+               SystemError(errno);
     }
     if (!WriteAll(fd.Get(), content)) {
-        std::string error = "cannot write '" + temp.string() + "': " + SystemError(errno);
+        std::string error =
+            std::string("cannot write '") + temp.string() + std::string("': ") + SystemError(errno);
         ::unlink(temp.c_str());
         return error;
     }
     // The content must be on the device before the rename makes it the save: otherwise a power
     // cut could leave a renamed but empty file.
     if (::fsync(fd.Get()) != 0 || fd.Close() != 0) {
-        std::string error = "cannot flush '" + temp.string() + "': " + SystemError(errno);
+        std::string error =
+            std::string("cannot flush '") + temp.string() + std::string("': ") + SystemError(errno);
         ::unlink(temp.c_str());
         return error;
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
-        std::string error = "cannot replace '" + target.string() + "': " + SystemError(errno);
+        std::string error = std::string("cannot replace '") + target.string() + std::string("': ") +
+                            SystemError(errno);
         ::unlink(temp.c_str());
         return error;
     }
@@ -185,7 +189,7 @@ SaveFile::ReadResult SaveFile::Read(const fs::path& folder) {
         return result;
     }
     if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) {
-        result.error = "file too large (" + std::to_string(info.st_size) + " bytes)";
+        result.error = std::string("file too large (") + std::to_string(info.st_size) + " bytes)";
         return result;
     }
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -258,7 +262,8 @@ std::optional<fs::path> SaveFile::KeepAside(const fs::path& folder, const engine
         }
         break;
     }
-    error = "cannot move it (" + SystemError(lastError) + ") nor copy it (" + copyError + ")";
+    error = std::string("cannot move it (") + SystemError(lastError) + ") nor copy it (" +
+            copyError + ")";
     return std::nullopt;
 }
 

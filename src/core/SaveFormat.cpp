@@ -9,13 +9,15 @@ std::string SaveFormat::Write(const Player& player) {
     Player::Fields().Write(&player, document);
     // Non-finite floats never reach here (the field writers replace them), so dump cannot meet
     // a value it would have to write as null.
-    return document.dump(4);
+    // Text that is not valid UTF-8 (a name set by code) is replaced, never thrown about.
+    return document.dump(4, ' ', false, Json::error_handler_t::replace);
 }
 
 SaveFormat::ReadResult SaveFormat::Read(std::string_view text, Player& player) {
     ReadResult result;
     player = Player{};
-    Json document = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    ReadJson document =
+        ReadJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded()) {
         result.error = "malformed JSON";
         return result;

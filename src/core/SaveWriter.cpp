@@ -48,8 +48,8 @@ SaveWriter::Result SaveWriter::SaveText(const std::string& content) {
         return Result::Failed;
     }
     if (_failures > 0) {
-        engine::LogInfo("GameData.Save > saving works again after " + std::to_string(_failures) +
-                        " failed attempts.");
+        engine::LogInfo(std::string("GameData.Save > saving works again after ") +
+                        std::to_string(_failures) + " failed attempts.");
     }
     _failures = 0;
     _delay = 0.0f;
