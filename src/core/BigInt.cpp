@@ -205,10 +205,6 @@ BigInt BigInt::Largest() noexcept {
     return kLargest;
 }
 
-BigInt BigInt::Subtract(const BigInt& left, const BigInt& right) noexcept {
-    return Add(left, Negate(right));
-}
-
 BigInt BigInt::Divide(const BigInt& left, const BigInt& right) noexcept {
     float divisor = LeadingFloat(right);
     if (divisor == 0.0f) {
@@ -223,14 +219,6 @@ BigInt BigInt::Divide(const BigInt& left, const BigInt& right) noexcept {
     float scale = steps >= -3 ? static_cast<float>(1.0 / static_cast<double>(kPowers[-steps]))
                               : static_cast<float>(std::pow(static_cast<double>(kStep), steps));
     return FromFloating<float>(quotient * scale, 0);
-}
-
-BigInt BigInt::Negate(const BigInt& value) noexcept {
-    // Negating the most negative int would overflow; it is not a value anyone holds.
-    auto flip = [](int32_t v) {
-        return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -v;
-    };
-    return BigInt(Raw{}, flip(value.mantissa), value.exponent, flip(value.fraction));
 }
 
 BigInt BigInt::Abs(const BigInt& value) noexcept {

@@ -151,8 +151,8 @@ private:
         : mantissa(m), exponent(e), fraction(f) {}
 
     // Normalising of wide parts. The battle and the merge grid add and multiply every frame, so
-    // the common case (at most one unit folded out of the fraction, at most one carry) is inline
-    // and free of hard-to-predict branches; everything else goes to ComposeSlow.
+    // the common case (at most one unit folded out of the fraction, at most one carry, or a
+    // plainly negative result) is inline; everything else goes to ComposeSlow.
     static BigInt Compose(int64_t m, int64_t e, int64_t f) noexcept;
     static BigInt ComposeSlow(int64_t m, int64_t e, int64_t f) noexcept;
     // value * 1000^extra in T's precision; values of 10^9 and more (and infinity) go to
@@ -175,21 +175,27 @@ inline BigInt BigInt::Compose(int64_t m, int64_t e, int64_t f) noexcept {
     if (static_cast<uint64_t>(m) < 2 * step - 1 &&
         static_cast<uint64_t>(f) + precision < 3 * precision &&
         static_cast<uint64_t>(e) < static_cast<uint64_t>(s_maxExponent)) {
-        // fold and carry are 0 or 1 (fold may be -1); arithmetic rather than conditionals keeps
-        // the compiler from branching on them.
-        int64_t fold = static_cast<int64_t>(f >= precision) - static_cast<int64_t>(f < 0);
-        int64_t m1 = m + fold;
-        uint64_t f1 = static_cast<uint64_t>(f - fold * precision);
-        uint64_t carry = static_cast<uint64_t>(m1 >= step);
-        int64_t m2 = m1 - static_cast<int64_t>(carry) * (m1 - 1);
-        // A carry turns the old fraction into billionths of the new mantissa.
-        uint64_t f2 =
-            f1 + carry * (f1 / step + static_cast<uint64_t>(m1 - step) * (precision / step) - f1);
-        int64_t e2 = e + static_cast<int64_t>(carry);
-        if (m2 >= 1 || (m2 == 0 && e2 == 0)) {
-            return BigInt(Raw{}, static_cast<int32_t>(m2), static_cast<int32_t>(e2),
-                          static_cast<int32_t>(f2));
+        if (f >= precision) {
+            f -= precision;
+            ++m;
+        } else if (f < 0) {
+            f += precision;
+            --m;
         }
+        if (m >= step) {
+            // The carry turns the old fraction into billionths of the new mantissa.
+            f = static_cast<int64_t>(static_cast<uint64_t>(f) / step) +
+                (m - step) * (precision / step);
+            m = 1;
+            ++e;
+        }
+        if (m >= 1 || (m == 0 && e == 0)) {
+            return BigInt(Raw{}, static_cast<int32_t>(m), static_cast<int32_t>(e),
+                          static_cast<int32_t>(f));
+        }
+    } else if (m < 0 && f < precision) {
+        // Below zero (a larger value subtracted): gold, health and costs stop at zero.
+        return BigInt(Raw{}, 0, 0, 0);
     }
     return ComposeSlow(m, e, f);
 }
@@ -223,33 +229,32 @@ inline BigInt::BigInt(float value, int exponent) noexcept
     : BigInt(FromFloating<float>(value, exponent)) {}
 
 inline BigInt BigInt::Add(const BigInt& left, const BigInt& right) noexcept {
-    // Without branches on the distance of the exponents: magnitudes change from call to call.
     const bool leftHigh = left.exponent >= right.exponent;
     const BigInt& high = leftHigh ? left : right;
     const BigInt& low = leftHigh ? right : left;
     const int64_t steps = static_cast<int64_t>(high.exponent) - low.exponent;
-    // Row 0: same exponent, the mantissas add. Rows 1 .. 3: the smaller operand moves into the
-    // fraction (its mantissa times 1000^(3 - steps), its fraction truncated by 1000^steps).
-    // Row 4 stands for more than three steps smaller, below the fraction's last digit: dropped.
-    const int64_t row = steps < s_precisionStep + 1 ? steps : s_precisionStep + 1;
-    struct Shift {
-        int64_t mantissaScale;
-        uint64_t divideMagic;  // x / 1000^steps = x * magic >> shift, exact for 0 <= x <= 2^31
-        int shift;
-    };
-    static constexpr Shift shifts[] = {{0, 1, 0},
-                                       {1000000, 2199023256u, 41},
-                                       {1000, 2251799814u, 51},
-                                       {1, 2305843010u, 61},
-                                       {0, 0, 0}};
-    const Shift& shift = shifts[row];
-    const int64_t lowFraction = low.fraction;
-    const uint64_t magnitude = static_cast<uint64_t>(lowFraction < 0 ? -lowFraction : lowFraction);
-    const int64_t quotient = static_cast<int64_t>((magnitude * shift.divideMagic) >> shift.shift);
-    const int64_t truncated = lowFraction < 0 ? -quotient : quotient;
-    const int64_t m = high.mantissa + (row == 0 ? static_cast<int64_t>(low.mantissa) : 0);
-    const int64_t f = high.fraction + low.mantissa * shift.mantissaScale + truncated;
-    return Compose(m, high.exponent, f);
+    if (steps == 0) {
+        return Compose(static_cast<int64_t>(high.mantissa) + low.mantissa, high.exponent,
+                       static_cast<int64_t>(high.fraction) + low.fraction);
+    }
+    // The smaller operand moves into the fraction: its mantissa times 1000^(3 - steps), its
+    // fraction truncated by 1000^steps. More than three steps smaller lies below the fraction's
+    // last digit and is dropped.
+    const int64_t shifted = steps == 1   ? low.mantissa * int64_t{1000000} + low.fraction / 1000
+                            : steps == 2 ? low.mantissa * int64_t{1000} + low.fraction / 1000000
+                            : steps == 3 ? int64_t{low.mantissa}
+                                         : 0;
+    return Compose(high.mantissa, high.exponent, static_cast<int64_t>(high.fraction) + shifted);
+}
+
+inline BigInt BigInt::Negate(const BigInt& value) noexcept {
+    // Negating the most negative int would overflow; it is not a value anyone holds.
+    auto flip = [](int32_t v) { return v == INT32_MIN ? INT32_MAX : -v; };
+    return BigInt(Raw{}, flip(value.mantissa), value.exponent, flip(value.fraction));
+}
+
+inline BigInt BigInt::Subtract(const BigInt& left, const BigInt& right) noexcept {
+    return Add(left, Negate(right));
 }
 
 inline BigInt BigInt::Multiply(const BigInt& left, const BigInt& right) noexcept {
