@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "engine/SceneObject.h"
+
 namespace VorlApp::Helpers {
 
 namespace detail {
@@ -37,6 +39,16 @@ bool Unwrap(Ref& field) {
         return false;
     }
     return true;
+}
+
+// The object's existing T component, or a new one added to it. Components
+// that must derive from something else attach their controller this way.
+template <typename T>
+T* GetOrAddComponent(engine::SceneObject& object) {
+    if (T* existing = object.GetComponent<T>()) {
+        return existing;
+    }
+    return object.AddComponent<T>();
 }
 
 }  // namespace VorlApp::Helpers

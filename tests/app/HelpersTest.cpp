@@ -53,3 +53,17 @@ TEST(Helpers, UnwrapClearsMissingAndDestroyedReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Probe : engine::Component {};
+
+TEST(Helpers, GetOrAddComponentAddsOnceThenFindsTheSameComponent) {
+    std::unique_ptr<engine::SceneObject> object = engine::SceneObject::CreateTemplate("holder");
+    Probe* first = VorlApp::Helpers::GetOrAddComponent<Probe>(*object);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(VorlApp::Helpers::GetOrAddComponent<Probe>(*object), first);
+    EXPECT_EQ(object->GetComponents<Probe>().size(), 1u);
+}
+
+}  // namespace
