@@ -447,5 +447,16 @@ TEST(MergeGridPrestige, ResetEmptiesTheGridAndPlacesTheHeadStartOnOpenSpawnSlots
     }
 }
 
+TEST(MergeGridPrestige, InitialCardLevelCountsAsSeenSoNoNewCardPopupFollows) {
+    World w;
+    w.SetTalent(w.economy.initialLevel, 3);  // new cards at level 4
+    w.StartQuiet();
+    w.Frame();
+    w.state().mergeGrid.prestigeHeadStartLevels = std::vector<int32_t>{2};
+    w.grid->ResetSlots(true);
+    EXPECT_EQ(World::Read(w.S(0)), Jelly(2));
+    EXPECT_EQ(w.player().progression.maxSeenJellyLevel, 4);
+}
+
 }  // namespace
 }  // namespace VorlApp::GridTest
