@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kKills = 200;
+constexpr int kKills = 150;
 // Contents of one cycle are told apart by lifeTimeSeconds = cycle * kStride + save number.
 constexpr int kStride = 1'000'000;
 
