@@ -46,6 +46,9 @@ MergeGridView::~MergeGridView() {
         area->onPointerExit = nullptr;
         area->onDrop = nullptr;
     }
+    // Slot views unsubscribe from their cards, so they go first.
+    _slots.clear();
+    _cards.clear();
 }
 
 void MergeGridView::Attach(engine::ui::Node& grid, engine::ui::Node& dragLayer,

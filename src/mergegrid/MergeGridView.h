@@ -28,8 +28,8 @@ class MergeGridView {
 public:
     struct Layout {
         engine::ui::Vec2 spawnCard{92.0f, 96.0f};
-        engine::ui::Vec2 regularCard{112.0f, 104.0f};
-        engine::ui::Vec2 spacing{8.0f, 10.0f};
+        engine::ui::Vec2 regularCard{112.0f, 114.0f};
+        engine::ui::Vec2 spacing{8.0f, 12.0f};
         int regularColumns = 4;
     };
 

@@ -358,7 +358,9 @@ void UIMergeCard::ApplyData() {
     // 4. Gradient: dead, then fighting, then potion.
     if (GradientImage != nullptr) {
         std::optional<Color> tint;
-        if (d.isDead) {
+        // A card that shows as empty (a buy button, the time reward card) has no health to
+        // lose, so it never takes the dead tint.
+        if (d.isDead && !d.isEmpty) {
             tint = DeadGradientColor;
         } else if (d.isInUse) {
             tint = SpawnedGradientColor;
@@ -422,7 +424,8 @@ void UIMergeCard::ApplyData() {
         switch (d.content) {
             case ContentType::Jelly:
                 IconImage->kind = ArtImage::Kind::Jelly;
-                IconImage->SetStretch(5, 9, 5, d.isOnGrid ? 7 : 3);
+                IconImage->SetStretch(4, 8, 4, d.isOnGrid ? 8 : 4);
+                IconImage->jellyPose.size = 1.3f;
                 break;
             case ContentType::HealthPotion:
                 IconImage->kind = ArtImage::Kind::Potion;

@@ -111,7 +111,7 @@ void Topping(DrawList& list, const Rect& body, int level, const JellyColors& col
 
 Rect JellyArt::BodyRect(const Rect& box, int level, const JellyPose& pose) {
     float side = std::min(box.width, box.height);
-    float w = side * LevelPalette::JellySizeForLevel(level);
+    float w = std::min(side * LevelPalette::JellySizeForLevel(level) * pose.size, side * 0.98f);
     float h = w * 0.84f;
     float squash = std::clamp(pose.squash, -1.0f, 1.0f);
     w *= 1.0f + 0.14f * squash;

@@ -18,6 +18,8 @@ struct JellyPose {
     float alpha = 1.0f;
     // Grey with crossed eyes: a Jelly with no health left.
     bool dead = false;
+    // Multiplies the level's size (cards show their Jelly larger than the battle does).
+    float size = 1.0f;
     // Facing right (towards the Bots) moves the eyes that way.
     float look = 0.0f;
 };

@@ -1,0 +1,187 @@
+#include "client/GameClient.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/Application.h"
+#include "app/HeadlessGame.h"
+#include "balancing/Balancing.h"
+#include "core/GameData.h"
+#include "engine/DrawList.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+#include "engine/WallClock.h"
+#include "engine/sdl/Window.h"
+#include "engine/ui/EventSystem.h"
+#include "ui/BattleScreen.h"
+#include "ui/FirstStartScreen.h"
+#include "ui/LoadingCoverView.h"
+
+namespace VorlApp {
+
+namespace {
+
+constexpr const char* kBattleScreenObject = "BattleScreen";
+constexpr const char* kFirstStartScreenObject = "FirstStartScreen";
+// Canvas units the finger must travel before a press becomes a drag.
+constexpr float kDragThreshold = 10.0f;
+
+// Finds a screen component on its object in a loaded scene, or null.
+template <typename T>
+T* FindScreen(engine::SceneManager& scenes, const char* sceneName, const char* objectName) {
+    engine::Scene* scene = scenes.GetSceneByName(sceneName);
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    engine::SceneObject* object = scene->FindObject(objectName);
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+// Puts the screens into the game's scenes as they load: the scenes hold the game's own
+// objects, the client adds what the player sees and touches.
+class ScreenDresser {
+public:
+    ScreenDresser(HeadlessGame& game, engine::Random& random, engine::ui::EventSystem& events)
+        : _game(game), _random(random), _events(events) {}
+
+    void Dress() {
+        engine::SceneManager& scenes = _game.Runner().Scenes();
+        if (engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName)) {
+            if (battle->FindObject(kBattleScreenObject) == nullptr) {
+                engine::SceneObject* object = battle->CreateObject(kBattleScreenObject);
+                auto* screen = object->AddComponent<BattleScreen>(_game.Data(), _random);
+                _events.AddCanvas(&screen->Canvas());
+            }
+        }
+        if (engine::Scene* first = scenes.GetSceneByName(Application::s_gdprSceneName)) {
+            if (first->FindObject(kFirstStartScreenObject) == nullptr) {
+                engine::SceneObject* object = first->CreateObject(kFirstStartScreenObject);
+                auto* screen = object->AddComponent<FirstStartScreen>(_game.Data(), _game.App());
+                _events.AddCanvas(&screen->Canvas());
+            }
+        }
+    }
+
+    void Draw(engine::DrawList& list, engine::ui::Vec2 pixels, float time) {
+        engine::SceneManager& scenes = _game.Runner().Scenes();
+        if (auto* battle = FindScreen<BattleScreen>(scenes, Application::s_battleSceneName,
+                                                    kBattleScreenObject)) {
+            battle->Canvas().SetScreenSize(pixels);
+            battle->Canvas().Draw(list);
+        }
+        if (auto* first = FindScreen<FirstStartScreen>(scenes, Application::s_gdprSceneName,
+                                                       kFirstStartScreenObject)) {
+            first->Canvas().SetScreenSize(pixels);
+            first->Canvas().Draw(list);
+        }
+        float cover = LoadingCoverView::Coverage(scenes);
+        // Before the first scene is up there is nothing to show but the cover.
+        if (!_anyScreen(scenes)) {
+            cover = 1.0f;
+        }
+        LoadingCoverView::Draw(list, {0, 0, pixels.x, pixels.y}, cover, time);
+    }
+
+private:
+    static bool _anyScreen(engine::SceneManager& scenes) {
+        return scenes.GetSceneByName(Application::s_battleSceneName) != nullptr ||
+               scenes.GetSceneByName(Application::s_gdprSceneName) != nullptr;
+    }
+
+    HeadlessGame& _game;
+    engine::Random& _random;
+    engine::ui::EventSystem& _events;
+};
+
+uint64_t SeedFromClock() {
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int GameClient::Run(const ClientOptions& options, const std::filesystem::path& dataFolder) {
+    const bool screenshot = options.screenshot.has_value();
+    engine::sdl::Window window;
+    engine::sdl::WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    windowOptions.hidden = screenshot;
+    // A screenshot renders as fast as it can: the frame time is fixed anyway.
+    windowOptions.vsync = !screenshot;
+    if (!window.Open(windowOptions)) {
+        std::fprintf(stderr, "brume: the window could not be opened (see the log above)\n");
+        return 1;
+    }
+
+    HeadlessGameOptions gameOptions;
+    gameOptions.dataFolder = dataFolder;
+    gameOptions.seed = options.seed.value_or(SeedFromClock());
+    gameOptions.frameSeconds = 1.0f / 60.0f;
+    gameOptions.startTicks = engine::SystemWallClock().NowTicks();
+    HeadlessGame game(std::move(gameOptions));
+    if (!game.IsStarted()) {
+        std::fprintf(stderr, "brume: the game could not start (see the log above)\n");
+        return 1;
+    }
+    engine::Random viewRandom(options.seed.value_or(SeedFromClock()) ^ 0x9E3779B97F4A7C15ull);
+
+    engine::ui::EventSystem events;
+    events.SetDragThreshold(kDragThreshold);
+    ScreenDresser dresser(game, viewRandom, events);
+
+    window.onPointerDown = [&](int id, engine::ui::Vec2 p) { events.PointerDown(id, p); };
+    window.onPointerMove = [&](int id, engine::ui::Vec2 p) { events.PointerMove(id, p); };
+    window.onPointerUp = [&](int id, engine::ui::Vec2 p) { events.PointerUp(id, p); };
+    window.onPointerLeave = [&](int id) { events.PointerLeave(id); };
+    // Losing focus is where a phone would pause the game: the Application saves there.
+    window.onFocus = [&](bool focused) {
+        if (!focused) {
+            events.CancelAll();
+            game.Pause();
+        } else {
+            game.Resume();
+        }
+    };
+    window.onPause = [&](bool paused) {
+        if (paused) {
+            game.Pause();
+        } else {
+            game.Resume();
+        }
+    };
+
+    int frame = 0;
+    int exitCode = 0;
+    while (true) {
+        window.PumpEvents();
+        if (window.QuitRequested()) {
+            break;
+        }
+        game.Step();
+        dresser.Dress();
+        ++frame;
+
+        engine::DrawList list;
+        list.SetTextMeasurer(&window.Measurer());
+        float time = static_cast<float>(game.Runner().Clock().UnscaledTime());
+        dresser.Draw(list, window.OutputSize(), time);
+        window.BeginFrame();
+        window.Draw(list);
+        if (screenshot && frame >= options.frames) {
+            if (!window.SaveScreenshot(*options.screenshot)) {
+                exitCode = 1;
+            }
+            window.EndFrame();
+            break;
+        }
+        window.EndFrame();
+    }
+    // Quitting saves and schedules the reminder.
+    game.Quit();
+    return exitCode;
+}
+
+}  // namespace VorlApp

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+
+#include "ui/ClientOptions.h"
+
+namespace VorlApp {
+
+// The desktop game's main loop: window, input, the game's frames, drawing and screenshots.
+class GameClient {
+public:
+    // Plays until the window closes (or, with a screenshot asked for, renders the frames,
+    // writes the picture and stops). Returns the process exit code.
+    static int Run(const ClientOptions& options, const std::filesystem::path& dataFolder);
+};
+
+}  // namespace VorlApp

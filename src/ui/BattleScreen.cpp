@@ -1,0 +1,187 @@
+#include "ui/BattleScreen.h"
+
+#include <string>
+
+#include "balancing/Balancing.h"
+#include "balancing/StageBalancing.h"
+#include "core/GameData.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "mergegrid/MergeGridController.h"
+#include "mergegrid/MergeGridView.h"
+#include "presentation/BattleAreaView.h"
+#include "ui/OutlinedText.h"
+
+namespace VorlApp {
+
+namespace {
+
+using engine::Color;
+using ContentType = Player::MergeGrid::ContentType;
+
+constexpr float kBattleHeight = 420.0f;
+
+// The Bots waiting for the fight, by stage: the mix grows with the stage, a boss every fifth.
+std::vector<UnitType> WaitingBots(int stageIndex) {
+    std::vector<UnitType> bots = {UnitType::Robot_Assault, UnitType::Robot_Assault};
+    if (stageIndex % 5 == 4) {
+        return {UnitType::Robot_Boss_1, UnitType::Robot_Assault};
+    }
+    if (stageIndex >= 1) {
+        bots.push_back(UnitType::Robot_Area);
+    }
+    if (stageIndex >= 2) {
+        bots[0] = UnitType::Robot_Heavy;
+    }
+    return bots;
+}
+
+}  // namespace
+
+BattleScreen::BattleScreen(GameData& gameData, engine::Random& random)
+    : _gameData(gameData),
+      _random(random),
+      _canvas(std::make_unique<engine::ui::Canvas>("Battle")) {}
+
+BattleScreen::~BattleScreen() {
+    // The views go before the controller whose handlers they call, and both before the canvas.
+    _gridView.reset();
+    _grid.reset();
+}
+
+void BattleScreen::Awake() {
+    Build();
+}
+
+void BattleScreen::Build() {
+    using engine::ui::Image;
+    using engine::ui::Node;
+    engine::ui::Canvas& canvas = *_canvas;
+
+    auto* background = canvas.CreateChild<Image>("Background");
+    background->SetStretch();
+    background->gradient =
+        engine::ColorGradient::Vertical(Color::FromHex(0x3A2C63FF), Color::FromHex(0x231A40FF));
+    background->raycastTarget = false;
+
+    _battleArea = canvas.CreateChild<BattleAreaView>();
+    _battleArea->anchorMin = {0.0f, 0.0f};
+    _battleArea->anchorMax = {1.0f, 0.0f};
+    _battleArea->pivot = {0.5f, 0.0f};
+    _battleArea->sizeDelta = {0.0f, kBattleHeight};
+    _battleArea->raycastTarget = true;
+
+    auto* panel = canvas.CreateChild<Image>("GridPanel", Color::FromHex(0x33275AFF));
+    panel->SetStretch(0, kBattleHeight - 18.0f, 0, -24.0f);
+    panel->cornerRadius = 24;
+    panel->gradient =
+        engine::ColorGradient::Vertical(Color::FromHex(0x4B3B7EFF), Color::FromHex(0x2A2050FF));
+    panel->outlineThickness = 3;
+    panel->outlineColor = Color::FromHex(0x6F5BB0FF);
+    panel->raycastTarget = false;
+
+    auto* hint = panel->CreateChild<OutlinedText>("Hint", "FIGHTERS");
+    hint->anchorMin = {0.0f, 0.0f};
+    hint->anchorMax = {1.0f, 0.0f};
+    hint->pivot = {0.5f, 0.0f};
+    hint->sizeDelta = {-28.0f, 20.0f};
+    hint->anchoredPosition = {0.0f, 6.0f};
+    hint->style.fontSize = 14;
+    hint->style.color = Color::FromHex(0xCFC2FFFF);
+    hint->style.align = engine::TextAlign::Left;
+    hint->outlineWidth = 1.0f;
+    _hintText = hint;
+
+    auto* reserve = panel->CreateChild<OutlinedText>("Reserve", "RESERVE");
+    reserve->anchorMin = {0.0f, 0.0f};
+    reserve->anchorMax = {1.0f, 0.0f};
+    reserve->pivot = {0.5f, 0.0f};
+    reserve->sizeDelta = {-28.0f, 20.0f};
+    reserve->anchoredPosition = {0.0f, 126.0f};
+    reserve->style = hint->style;
+    reserve->outlineWidth = 1.0f;
+
+    auto* grid = panel->CreateChild<Node>("Grid");
+    grid->SetStretch(14, 28, 14, 40);
+
+    auto* dragLayer = canvas.CreateChild<Node>("DragLayer");
+    dragLayer->SetStretch();
+
+    auto* top = canvas.CreateChild<Node>("TopBar");
+    top->SetStretch();
+    top->blocksRaycasts = false;
+    _gold.Build(*top, {14, 14}, {176, 42});
+    auto* stage = top->CreateChild<Image>("Stage", Color::FromHex(0x2A1A40C8));
+    stage->SetFixed({1.0f, 0.0f}, {-14, 14}, {150, 42});
+    stage->pivot = {1.0f, 0.0f};
+    stage->cornerRadius = 21;
+    stage->outlineThickness = 2;
+    stage->outlineColor = Color::FromHex(0xFFFFFF40);
+    auto* stageText = stage->CreateChild<OutlinedText>("StageText");
+    stageText->SetStretch(10, 0, 10, 0);
+    stageText->style.autoSize = true;
+    stageText->style.minSize = 12;
+    stageText->style.maxSize = 22;
+    _stageText = stageText;
+
+    _grid = std::make_unique<MergeGridController>(_random, &_gameData);
+    // The grid's talents are set with the scene: here, the assets of those names.
+    if (const Balancing* balancing = _gameData.Balancing) {
+        const auto& talents = balancing->assets.talents;
+        _grid->GridRestockSpeedTalent = talents.Find("GridRestockSpeedTalent");
+        _grid->InitialCardLevelIncreaseTalent = talents.Find("InitialCardLevelIncreaseTalent");
+        _grid->LevelPlus1ChanceTalent = talents.Find("LevelPlus1ChanceTalent");
+        _grid->LevelPlus2ChanceTalent = talents.Find("LevelPlus2ChanceTalent");
+        _grid->CardCostMultiplierTalent = talents.Find("CardCostMultiplierTalent");
+        _grid->CardForFreeTalent = talents.Find("CardForFreeTalent");
+        _grid->UnitMaxHpMultiplierTalent = talents.Find("UnitMaxHpMultiplierTalent");
+    }
+    _gridView = std::make_unique<MergeGridView>(*_grid, _gameData);
+    _gridView->Attach(*grid, *dragLayer, _battleArea, _canvas.get());
+}
+
+void BattleScreen::UpdateBattleArea(float deltaSeconds) {
+    _time += deltaSeconds;
+    if (_battleArea == nullptr) {
+        return;
+    }
+    const Player& player = _gameData.player;
+    int stageIndex = player.battle.stage.stageIndex;
+    _battleArea->time = _time;
+    if (_gameData.Balancing != nullptr && _gameData.Balancing->Stages != nullptr) {
+        if (const auto* env = StageBalancing::GetStageEnvironmentAttributes(
+                *_gameData.Balancing->Stages, stageIndex)) {
+            _battleArea->environment = env->Environment;
+        }
+    }
+    _battleArea->jellies.clear();
+    for (const auto& slot : player.mergeGrid.spawnSlots) {
+        if (slot.content == ContentType::Jelly) {
+            bool dead = !(slot.currentHp > VorlLib::BigInt(0)) && slot.maxHp > VorlLib::BigInt(0);
+            _battleArea->jellies.push_back({slot.level, dead});
+        }
+    }
+    _battleArea->bots = WaitingBots(stageIndex);
+    const auto& drag = _gameData.state.mergeGrid.dragItem;
+    bool offering = drag.draggedSlot != nullptr && drag.draggedSlot->saved != nullptr &&
+                    drag.draggedSlot->saved->content == ContentType::Jelly &&
+                    drag.draggedSlot->type == MergeGridController::Slot::Type::Regular;
+    _battleArea->dropHighlight = offering ? (drag.isHoveringSpawnSlot ? 1.0f : 0.45f) : 0.0f;
+    if (_stageText != nullptr) {
+        _stageText->text = "Stage " + std::to_string(stageIndex + 1);
+    }
+}
+
+void BattleScreen::Update(const engine::FrameClock& clock) {
+    if (!_gridStarted) {
+        _gridStarted = true;
+        _grid->Start();
+    }
+    _grid->Update(clock);
+    _canvas->Layout();
+    _gridView->Update(clock);
+    _gold.Update(_gameData.player.currencies.gold, clock.UnscaledDeltaTime());
+    UpdateBattleArea(clock.DeltaTime());
+}
+
+}  // namespace VorlApp

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/DrawList.h"
+#include "engine/ui/Geometry.h"
+
+namespace engine {
+class SceneManager;
+}
+
+namespace VorlApp {
+
+// The full-screen loading cover as the player sees it: the game's colours, a hopping Jelly and
+// the game's name, faded in and out by the cover's animation.
+class LoadingCoverView {
+public:
+    // How much of the cover shows now (0..1), read off the loading scene's cover object: its
+    // canvas must be on, and its animation tells how far the cover has come in or gone.
+    static float Coverage(const engine::SceneManager& scenes);
+    // Draws the cover over `screen` (pixels) at `alpha`; `time` (seconds) moves the Jelly.
+    static void Draw(engine::DrawList& list, const engine::ui::Rect& screen, float alpha,
+                     float time);
+};
+
+}  // namespace VorlApp
