@@ -43,7 +43,7 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options)
     }
 
     engine::SceneManager& scenes = _runner->Scenes();
-    SceneBuilders::Register(scenes.Registry(), _gameData);
+    SceneBuilders::Register(scenes.Registry(), _gameData, &_random);
     Application::RunOnStart(scenes);
 
     ApplicationContext context;

@@ -2,11 +2,15 @@
 
 #include "app/Application.h"
 #include "app/LoadingScreen.h"
+#include "balancing/Balancing.h"
+#include "balancing/TalentsBalancing.h"
+#include "core/GameData.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/SceneRegistry.h"
+#include "mergegrid/MergeGridController.h"
 
 namespace VorlApp {
 
@@ -23,6 +27,29 @@ void BuildLoadingCover(engine::Scene& scene, const char* name, bool isBattleScre
     animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
     engine::SceneObject* canvas = scene.CreateObject(LoadingScreen::kCanvasObjectName, cover);
     canvas->SetActive(false);
+}
+
+// The grid's talents are settings of its scene object, found by their asset
+// names in the talent list of the balancing data.
+void SetGridTalents(MergeGridController& grid, const Balancing* balancing) {
+    if (balancing == nullptr || balancing->Talents == nullptr) {
+        return;
+    }
+    auto find = [&](std::string_view name) -> const TalentAttributes* {
+        for (const TalentsBalancing::TalentEntry& entry : balancing->Talents->Talents) {
+            if (entry.TalentAttributes != nullptr && entry.TalentAttributes->name == name) {
+                return entry.TalentAttributes;
+            }
+        }
+        return nullptr;
+    };
+    grid.GridRestockSpeedTalent = find("GridRestockSpeedTalent");
+    grid.InitialCardLevelIncreaseTalent = find("InitialCardLevelIncreaseTalent");
+    grid.LevelPlus1ChanceTalent = find("LevelPlus1ChanceTalent");
+    grid.LevelPlus2ChanceTalent = find("LevelPlus2ChanceTalent");
+    grid.CardCostMultiplierTalent = find("CardCostMultiplierTalent");
+    grid.CardForFreeTalent = find("CardForFreeTalent");
+    grid.UnitMaxHpMultiplierTalent = find("UnitMaxHpMultiplierTalent");
 }
 
 }  // namespace
@@ -44,7 +71,8 @@ std::shared_ptr<const engine::AnimatorController> SceneBuilders::LoadingScreenAn
     return controller;
 }
 
-void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData) {
+void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData,
+                             engine::Random* random) {
     // The UI root and its pages come with the user interface; today the main
     // scene holds only its root.
     registry.Register(Application::s_mainSceneName,
@@ -61,10 +89,19 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
     registry.Register(Application::s_gdprSceneName,
                       [](engine::Scene& scene) { scene.CreateObject("GDPRRoot"); });
 
-    // The battle flow comes with the battle; today the battle scene is its
-    // root only, so it neither opens the HUD nor winds down by itself.
-    registry.Register(Application::s_battleSceneName,
-                      [](engine::Scene& scene) { scene.CreateObject("BattleRoot"); });
+    // The battle scene: the merge grid below the battle area. The battle flow
+    // comes with the battle; until then the scene neither opens the HUD nor
+    // winds down by itself, and the grid's spawn-slot Jellies wait unfought.
+    registry.Register(Application::s_battleSceneName, [gameData, random](engine::Scene& scene) {
+        engine::SceneObject* root = scene.CreateObject("BattleRoot");
+        if (random == nullptr) {
+            return;
+        }
+        engine::SceneObject* gridObject = scene.CreateObject(kMergeGridObjectName, root);
+        auto* grid = gridObject->AddComponent<MergeGridController>(*random, gameData);
+        GameData& data = gameData != nullptr ? *gameData : GameData::Instance();
+        SetGridTalents(*grid, data.Balancing);
+    });
 
     // HUD, pause screen and overlay views come with the user interface.
     registry.Register("UIBattleHUD", [](engine::Scene& scene) { scene.CreateObject("HUDRoot"); });

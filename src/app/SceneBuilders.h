@@ -4,6 +4,7 @@
 
 namespace engine {
 class AnimatorController;
+class Random;
 class SceneRegistry;
 }  // namespace engine
 
@@ -19,10 +20,15 @@ struct SceneBuilders {
     // Seconds the cover takes to come in, and to go.
     static constexpr float kCoverSeconds = 0.25f;
 
+    // Object of the battle scene that carries the merge grid's controller.
+    static constexpr const char* kMergeGridObjectName = "MergeGrid";
+
     // Registers "Main", "UILoadingScreen", "UIFirstStart", "GrubbBattle",
     // "UIBattleHUD", "UIPauseScreen" and "UIOverlay". `gameData` none: the
-    // components bind to GameData::Instance().
-    static void Register(engine::SceneRegistry& registry, GameData* gameData = nullptr);
+    // components bind to GameData::Instance(). `random` draws the grid's
+    // chances; none: the battle scene opens without its grid.
+    static void Register(engine::SceneRegistry& registry, GameData* gameData = nullptr,
+                         engine::Random* random = nullptr);
 
     // The cover's animation: "Hidden" -> "Cover" (ends with
     // AnimationEvent_ScreenCovered) -> "Covered" -> "Uncover" (ends with

@@ -6,11 +6,15 @@
 #include <sstream>
 
 #include "app/Application.h"
+#include "app/SceneBuilders.h"
 #include "balancing/Balancing.h"
+#include "balancing/MergeGridBalancing.h"
 #include "core/GameData.h"
 #include "core/SaveFormat.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "mergegrid/MergeGridController.h"
 #include "platform/LocalNotificationService.h"
 
 namespace {
@@ -174,6 +178,27 @@ TEST_F(HeadlessGameTest, LaterStartShowsAndHidesTheCoverOnExactFrames) {
     EXPECT_EQ(unwanted, 28);
     EXPECT_EQ(hidden, 42);
     EXPECT_TRUE(game->App().IsSceneLoaded("GrubbBattle"));
+}
+
+TEST_F(HeadlessGameTest, TheBattleSceneOpensTheMergeGridOnTheShippedData) {
+    VorlApp::HeadlessGameOptions options;
+    options.dataFolder = folder;
+    options.notifications = &notifications;
+    HeadlessGame game(std::move(options));  // balancing from the built-in resources
+    ASSERT_TRUE(game.IsStarted());
+    game.AcceptPrivacyPolicy();
+    ASSERT_TRUE(game.Runner().RunUntil(
+        [&] { return game.App().IsSceneLoaded(Application::s_battleSceneName); }, 600));
+
+    auto* grid = game.Runner().Scenes().FindObjectOfType<VorlApp::MergeGridController>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(game.Runner().RunUntil([&] { return grid->IsRunning(); }, 10));
+    const VorlApp::MergeGridBalancing& balancing = *game.Data().Balancing->MergeGrid;
+    EXPECT_EQ(game.Data().state.mergeGrid.slots.size(),
+              static_cast<size_t>(balancing.MaxSpawnSlots + balancing.MaxRegularSlots));
+    // Its talents are bound by name, so a bought talent reaches the grid.
+    EXPECT_NE(grid->CardCostMultiplierTalent, nullptr);
+    EXPECT_NE(grid->UnitMaxHpMultiplierTalent, nullptr);
 }
 
 }  // namespace
