@@ -19,7 +19,7 @@ struct SimOptions {
     std::optional<std::filesystem::path> checkDataDir;
     double minutes = 1.0;
     uint64_t seed = 1;
-    // Wall seconds per game second: 0 = as fast as possible.
+    // Game seconds per wall second: 0 = as fast as possible.
     double speed = 0.0;
     std::optional<std::filesystem::path> csv;
     bool quiet = false;

@@ -1,0 +1,248 @@
+#include "sim/AutoPlayer.h"
+
+#include <vector>
+
+#include "app/Application.h"
+#include "app/HeadlessGame.h"
+#include "core/GameData.h"
+#include "mergegrid/MergeGridController.h"
+
+namespace brume_sim {
+
+namespace {
+
+using VorlApp::Application;
+using VorlApp::GameData;
+using VorlApp::MergeGridController;
+using VorlLib::BigInt;
+using ContentType = VorlApp::Player::MergeGrid::ContentType;
+using Slot = MergeGridController::Slot;
+using SlotType = Slot::Type;
+
+bool IsOpen(const Slot& slot) {
+    return slot.isUnlocked && slot.saved != nullptr;
+}
+
+bool IsJelly(const Slot& slot) {
+    return IsOpen(slot) && slot.saved->content == ContentType::Jelly;
+}
+
+bool CountdownDone(const Slot& slot) {
+    return slot.saved->countdownTime >= slot.saved->countdownDuration;
+}
+
+bool IsReadyPotion(const Slot& slot) {
+    return IsOpen(slot) && slot.saved->content == ContentType::HealthPotion && CountdownDone(slot);
+}
+
+// Share of health left; a Jelly without health counts as whole.
+double HealthShare(const Slot& slot) {
+    const auto& saved = *slot.saved;
+    if (!(saved.maxHp > BigInt::zero)) {
+        return 1.0;
+    }
+    return saved.currentHp.ToDouble() / saved.maxHp.ToDouble();
+}
+
+bool IsHurt(const Slot& slot) {
+    return IsJelly(slot) && slot.saved->maxHp > BigInt::zero &&
+           slot.saved->currentHp < slot.saved->maxHp;
+}
+
+// Stronger: higher level, then more health.
+bool Stronger(const Slot& a, const Slot& b) {
+    if (a.saved->level != b.saved->level) {
+        return a.saved->level > b.saved->level;
+    }
+    return a.saved->currentHp > b.saved->currentHp;
+}
+
+// The hand's movements for a drop of one card onto another, in the order the slot views send
+// them: the drop on the target arrives before the end of the drag on the source.
+void Drag(MergeGridController& grid, Slot& from, Slot& to) {
+    grid.DragStart(&from);
+    grid.HoverStart(&to);
+    grid.OnDragDrop(&to);
+    grid.HoverEnd(&to);
+    grid.DragEnd(&from);
+}
+
+void DropOnBattleArea(MergeGridController& grid, Slot& from) {
+    grid.DragStart(&from);
+    grid.SpawnAreaHoverStart();
+    grid.SpawnAreaItemDropped();
+    grid.SpawnAreaHoverEnd();
+    grid.DragEnd(&from);
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(uint64_t seed) : _random(seed) {}
+
+void AutoPlayer::Step(VorlApp::HeadlessGame& game, MergeGridController* grid, float deltaSeconds) {
+    _flags = None;
+    if (TryConsent(game, deltaSeconds)) {
+        return;
+    }
+    if (_state != State::Playing || grid == nullptr || !grid->IsRunning()) {
+        return;
+    }
+    _pause -= deltaSeconds;
+    if (_pause > 0.0f) {
+        return;
+    }
+    if (PlayGrid(*grid, game.Data()) != Gesture::None) {
+        _flags |= Gestured;
+        _pause = _random.Range(kMinPauseSeconds, kMaxPauseSeconds);
+    } else {
+        _pause = _random.Range(kMinIdleLookSeconds, kMaxIdleLookSeconds);
+    }
+}
+
+// The consent screen's part: read the screen a moment, accept, save and start the battle,
+// through the application's requests. A player who accepted in an earlier run never sees it.
+bool AutoPlayer::TryConsent(VorlApp::HeadlessGame& game, float deltaSeconds) {
+    const VorlApp::Player& player = game.Data().player;
+    Application& app = game.App();
+    if (_state == State::WaitingForConsentScreen && player.hasAcceptedPrivacyPolicy) {
+        _state = State::Playing;
+    }
+    const bool consentShown = !player.hasAcceptedPrivacyPolicy &&
+                              app.GetState() == Application::State::Idle &&
+                              app.IsSceneLoaded(Application::s_gdprSceneName) &&
+                              !game.Data().ui.loadingScreen->screenIsCovered;
+    if (!consentShown) {
+        _consentTimer = 0.0f;
+        return false;
+    }
+    _consentTimer += deltaSeconds;
+    if (_consentTimer < kConsentReadingSeconds) {
+        return true;
+    }
+    game.AcceptPrivacyPolicy();
+    _consentTimer = 0.0f;
+    _state = State::Playing;
+    _flags |= GaveConsent;
+    ++_tally.consents;
+    return true;
+}
+
+AutoPlayer::Gesture AutoPlayer::PlayGrid(MergeGridController& grid, const GameData& data) {
+    std::vector<Slot*> slots;
+    slots.reserve(grid.Links().size());
+    for (const MergeGridController::SlotLink& link : grid.Links()) {
+        if (link.stateSlot != nullptr && IsOpen(*link.stateSlot)) {
+            slots.push_back(link.stateSlot);
+        }
+    }
+
+    // A potion heals only while some fighter still stands; heal the most hurt Jelly, fighters
+    // first.
+    if (!data.player.mergeGrid.IsDefeated()) {
+        Slot* potion = nullptr;
+        Slot* patient = nullptr;
+        for (Slot* slot : slots) {
+            if (potion == nullptr && IsReadyPotion(*slot)) {
+                potion = slot;
+            }
+            if (!IsHurt(*slot)) {
+                continue;
+            }
+            const bool fighter = slot->type == SlotType::Spawn;
+            if (patient == nullptr) {
+                patient = slot;
+                continue;
+            }
+            const bool patientFighter = patient->type == SlotType::Spawn;
+            if (fighter != patientFighter ? fighter : HealthShare(*slot) < HealthShare(*patient)) {
+                patient = slot;
+            }
+        }
+        if (potion != nullptr && patient != nullptr) {
+            Drag(grid, *potion, *patient);
+            ++_tally.heals;
+            return Gesture::Heal;
+        }
+    }
+
+    // Merge the best pair: into a fighter when one of the two fights, then the highest level.
+    Slot* mergeFrom = nullptr;
+    Slot* mergeTo = nullptr;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        for (size_t j = i + 1; j < slots.size(); ++j) {
+            Slot* a = slots[i];
+            Slot* b = slots[j];
+            if (!MergeGridController::CanMerge(*a, *b)) {
+                continue;
+            }
+            // Slots come spawn first, in slot order: `a` is the fighter when either is.
+            Slot* to = a;
+            Slot* from = b;
+            if (mergeTo == nullptr) {
+                mergeFrom = from;
+                mergeTo = to;
+                continue;
+            }
+            const bool intoFighter = to->type == SlotType::Spawn;
+            const bool bestIntoFighter = mergeTo->type == SlotType::Spawn;
+            if (intoFighter != bestIntoFighter ? intoFighter
+                                               : to->saved->level > mergeTo->saved->level) {
+                mergeFrom = from;
+                mergeTo = to;
+            }
+        }
+    }
+    if (mergeTo != nullptr) {
+        Drag(grid, *mergeFrom, *mergeTo);
+        ++_tally.merges;
+        return Gesture::Merge;
+    }
+
+    // Keep the fighters' places filled with the strongest Jellies.
+    Slot* strongestReserve = nullptr;
+    Slot* weakestFighter = nullptr;
+    bool freeFighterPlace = false;
+    for (Slot* slot : slots) {
+        if (slot->type == SlotType::Spawn) {
+            if (slot->IsEmpty()) {
+                freeFighterPlace = true;
+            } else if (IsJelly(*slot) &&
+                       (weakestFighter == nullptr || Stronger(*weakestFighter, *slot))) {
+                weakestFighter = slot;
+            }
+        } else if (IsJelly(*slot) &&
+                   (strongestReserve == nullptr || Stronger(*slot, *strongestReserve))) {
+            strongestReserve = slot;
+        }
+    }
+    if (strongestReserve != nullptr && freeFighterPlace) {
+        DropOnBattleArea(grid, *strongestReserve);
+        ++_tally.fills;
+        return Gesture::FillSpawnSlot;
+    }
+    if (strongestReserve != nullptr && weakestFighter != nullptr &&
+        strongestReserve->saved->level > weakestFighter->saved->level) {
+        Drag(grid, *strongestReserve, *weakestFighter);
+        ++_tally.swaps;
+        return Gesture::SwapIntoBattle;
+    }
+
+    // Buy what the purse allows; among several buttons any will do.
+    std::vector<Slot*> affordable;
+    for (Slot* slot : slots) {
+        if (slot->saved->content == ContentType::BuyButton && CountdownDone(*slot) &&
+            data.player.currencies.gold >= slot->saved->goldCost) {
+            affordable.push_back(slot);
+        }
+    }
+    if (!affordable.empty()) {
+        Slot* button =
+            affordable[static_cast<size_t>(_random.Range(0, static_cast<int>(affordable.size())))];
+        grid.OnBuyButtonPressed(button);
+        ++_tally.buys;
+        return Gesture::Buy;
+    }
+    return Gesture::None;
+}
+
+}  // namespace brume_sim

@@ -1,0 +1,53 @@
+#include "sim/SimSummary.h"
+
+#include <cstdio>
+
+namespace brume_sim {
+
+namespace {
+
+std::string Fixed(double value, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> SimSummary::Lines() const {
+    const double speed = wallSeconds > 0.0 ? last.gameSeconds / wallSeconds : 0.0;
+    return {
+        {"game seconds", Fixed(last.gameSeconds, 0)},
+        {"frames", std::to_string(frames)},
+        {"wall seconds", Fixed(wallSeconds, 3)},
+        {"game seconds per wall second", Fixed(speed, 0)},
+        {"gold", last.gold.ToString()},
+        {"bolts", last.bolts.ToString()},
+        {"gems", last.gems.ToString()},
+        {"stage", std::to_string(last.stage)},
+        {"encounter", std::to_string(last.encounter)},
+        {"player level", std::to_string(last.playerLevel)},
+        {"top jelly level", std::to_string(last.topJellyLevel)},
+        {"merges", std::to_string(last.merges)},
+        {"cards bought", std::to_string(last.cardsBought)},
+        {"potions used", std::to_string(gestures.heals)},
+        {"jellies sent to battle", std::to_string(gestures.fills + gestures.swaps)},
+        {"saves written", std::to_string(savesWritten)},
+        {"warnings", std::to_string(warnings)},
+        {"errors", std::to_string(errors)},
+    };
+}
+
+std::string SimSummary::Text() const {
+    std::string text;
+    for (const auto& [key, value] : Lines()) {
+        text += key + ": " + value + "\n";
+    }
+    return text;
+}
+
+bool SimSummary::IsWallClockKey(std::string_view key) {
+    return key.find("wall") != std::string_view::npos;
+}
+
+}  // namespace brume_sim

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "sim/AutoPlayer.h"
+#include "sim/SimSample.h"
+
+namespace brume_sim {
+
+// The end of a run in "key: value" lines. Every line but the wall-clock ones is a pure
+// function of the run's options, data and starting save.
+struct SimSummary {
+    int64_t frames = 0;
+    double wallSeconds = 0.0;
+    SimSample last;
+    int savesWritten = 0;
+    int warnings = 0;
+    int errors = 0;
+    AutoPlayer::Tally gestures;
+
+    // The lines in a fixed order, without line ends.
+    std::vector<std::pair<std::string, std::string>> Lines() const;
+    // All lines, each ended by "\n".
+    std::string Text() const;
+    // Whether a line's value depends on the machine's speed.
+    static bool IsWallClockKey(std::string_view key);
+};
+
+}  // namespace brume_sim

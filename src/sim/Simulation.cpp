@@ -1,0 +1,174 @@
+#include "sim/Simulation.h"
+
+#include <string_view>
+
+#include "app/Application.h"
+#include "app/HeadlessGame.h"
+#include "balancing/Balancing.h"
+#include "core/GameData.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "mergegrid/MergeGridController.h"
+
+namespace brume_sim {
+
+namespace {
+
+using VorlApp::Application;
+using VorlApp::MergeGridController;
+
+constexpr std::string_view kSavedPrefix = "GameData.Save > saved game state to '";
+constexpr const char* kUnreachableGrid =
+    "Simulation > the battle scene's grid controller is not a component of the scene; the "
+    "player cannot reach it.";
+constexpr const char* kOwnGrid =
+    "Simulation > the battle scene brings no grid controller; the run adds one to it.";
+
+}  // namespace
+
+uint64_t Simulation::PlayerSeed(uint64_t seed) {
+    // One step of splitmix64: nearby run seeds give unrelated player streams.
+    uint64_t z = seed + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+Simulation::Simulation(SimulationSetup setup)
+    : _onProblem(std::move(setup.onProblem)), _player(PlayerSeed(setup.seed)) {
+    _logSink = engine::Log::Attach([this](const engine::LogRecord& record) { OnLog(record); });
+
+    VorlApp::HeadlessGameOptions options;
+    options.dataFolder = setup.dataFolder;
+    options.seed = setup.seed;
+    options.frameSeconds = 1.0f / kFramesPerSecond;
+    options.startTicks = engine::TicksFromUnixSeconds(kStartUnixSeconds);
+    options.balancing = std::move(setup.balancing);
+    _game = std::make_unique<VorlApp::HeadlessGame>(std::move(options));
+    _minutes.push_back(Sample());
+}
+
+Simulation::~Simulation() {
+    Finish();
+    _game.reset();
+    engine::Log::Detach(_logSink);
+}
+
+bool Simulation::IsStarted() const {
+    return _game->IsStarted();
+}
+
+void Simulation::OnLog(const engine::LogRecord& record) {
+    switch (record.level) {
+        case engine::LogLevel::Info:
+            if (std::string_view(record.text).starts_with(kSavedPrefix)) {
+                ++_saves;
+            }
+            return;
+        case engine::LogLevel::Warning:
+            ++_warnings;
+            break;
+        case engine::LogLevel::Error:
+            ++_errors;
+            break;
+        case engine::LogLevel::Debug:
+            return;
+    }
+    if (_onProblem) {
+        _onProblem(record);
+    }
+}
+
+void Simulation::Step() {
+    if (_finished) {
+        return;
+    }
+    _game->Step();
+    ++_frames;
+    const float frameSeconds = _game->Runner().FrameSeconds();
+    _player.Step(*_game, FindGrid(), frameSeconds);
+    if (_frames % kFramesPerMinute == 0) {
+        _minutes.push_back(Sample());
+    }
+}
+
+void Simulation::Run(int64_t frames) {
+    for (int64_t i = 0; i < frames && !_finished; ++i) {
+        Step();
+    }
+}
+
+void Simulation::Finish() {
+    if (_finished) {
+        return;
+    }
+    _finished = true;
+    _game->Quit();
+    _grid = nullptr;
+}
+
+SimSample Simulation::Sample() const {
+    return SimSample::Take(_game->Data(), GameSeconds());
+}
+
+SimSummary Simulation::Summary(double wallSeconds) const {
+    SimSummary summary;
+    summary.frames = _frames;
+    summary.wallSeconds = wallSeconds;
+    summary.last = Sample();
+    summary.savesWritten = _saves;
+    summary.warnings = _warnings;
+    summary.errors = _errors;
+    summary.gestures = _player.Counts();
+    return summary;
+}
+
+// The grid lives in the battle scene and goes with it (a progress reset reloads the scene), so
+// it is looked up again whenever the one known is gone.
+MergeGridController* Simulation::FindGrid() {
+    if (_grid != nullptr && !_gridLife.expired() && !_grid->IsDestroyed()) {
+        return _grid;
+    }
+    _grid = nullptr;
+    engine::SceneManager& scenes = _game->Runner().Scenes();
+    if (MergeGridController* found = scenes.FindObjectOfType<MergeGridController>()) {
+        _grid = found;
+        _gridLife = found->LifeToken();
+        return _grid;
+    }
+
+    Application& app = _game->App();
+    if (app.GetState() != Application::State::Idle ||
+        !app.IsSceneLoaded(Application::s_battleSceneName)) {
+        _battleWithoutGrid = 0.0;
+        return nullptr;
+    }
+    // A grid that built its slots but is no component of any scene belongs to a view the
+    // player's hands cannot reach; a second controller on the same records would fight it.
+    VorlApp::GameData& data = _game->Data();
+    if (!data.state.mergeGrid.slots.empty()) {
+        if (!_reportedUnreachableGrid) {
+            engine::LogWarning(kUnreachableGrid);
+            _reportedUnreachableGrid = true;
+        }
+        return nullptr;
+    }
+    _battleWithoutGrid += 1.0 / kFramesPerSecond;
+    engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName);
+    engine::Random* random = app.Context().random;
+    if (_battleWithoutGrid < kGridWaitSeconds || battle == nullptr || random == nullptr) {
+        return nullptr;
+    }
+    // Until the battle scene holds the grid itself, the run puts the same controller there, so
+    // the economy that exists today is played.
+    if (!_ownGrid) {
+        engine::LogInfo(kOwnGrid);
+    }
+    engine::SceneObject* holder = battle->CreateObject("MergeGrid");
+    _grid = holder->AddComponent<MergeGridController>(*random, &data);
+    _gridLife = _grid->LifeToken();
+    _ownGrid = true;
+    return _grid;
+}
+
+}  // namespace brume_sim

@@ -1,0 +1,125 @@
+#include "sim/Simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/HeadlessGame.h"
+#include "core/GameData.h"
+#include "core/SaveFormat.h"
+#include "engine/DataFolder.h"
+#include "platform/DesktopNotificationService.h"
+
+namespace {
+
+using brume_sim::Simulation;
+using brume_sim::SimulationSetup;
+using VorlApp::Player;
+
+struct SimulationTest : ::testing::Test {
+    std::filesystem::path folder = engine::MakeTemporaryFolder("brume-sim-test");
+
+    ~SimulationTest() override {
+        VorlApp::GameData::ResetInstance();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::unique_ptr<Simulation> Start(uint64_t seed) {
+        SimulationSetup setup;
+        setup.dataFolder = folder;
+        setup.seed = seed;
+        return std::make_unique<Simulation>(std::move(setup));
+    }
+
+    Player ReadSave() const {
+        std::ifstream in(folder / "brume_save.json", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        Player player;
+        const auto read = VorlApp::SaveFormat::Read(text.str(), player);
+        EXPECT_EQ(read.status, VorlApp::SaveFormat::Status::Loaded) << read.error;
+        return player;
+    }
+};
+
+TEST_F(SimulationTest, TenMinutesFromAnEmptyFolderGiveConsentPlayTheGridAndEndWithAValidSave) {
+    engine::LogCapture log;
+    std::unique_ptr<Simulation> sim = Start(3);
+    ASSERT_TRUE(sim->IsStarted());
+    sim->Run(10 * Simulation::kFramesPerMinute);
+    sim->Finish();
+
+    EXPECT_EQ(sim->Frames(), 36000);
+    EXPECT_DOUBLE_EQ(sim->GameSeconds(), 600.0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    EXPECT_EQ(sim->Errors(), 0);
+    EXPECT_EQ(sim->Player().Counts().consents, 1);
+    EXPECT_EQ(sim->Player().GetState(), brume_sim::AutoPlayer::State::Playing);
+
+    const Player saved = ReadSave();
+    EXPECT_TRUE(saved.hasAcceptedPrivacyPolicy);
+    EXPECT_GT(saved.mergeGrid.numCardsBought, 0);
+    EXPECT_GT(saved.statistic.numCardsMerged, 0);
+    EXPECT_EQ(saved.mergeGrid.numCardsBought, sim->Player().Counts().buys);
+    EXPECT_EQ(saved.statistic.numCardsMerged, sim->Player().Counts().merges);
+    EXPECT_LT(saved.currencies.gold, VorlLib::BigInt(40));
+    // The virtual calendar: ten minutes after the fixed start, and the quit's save is the last.
+    EXPECT_EQ(
+        saved.timeStampOfLastSaveInSeconds,
+        engine::SecondsFromTicks(engine::TicksFromUnixSeconds(Simulation::kStartUnixSeconds)) +
+            600);
+    EXPECT_FALSE(std::filesystem::exists(folder / "brume_tmp.json"));
+    // An idle save every five seconds or so, and the one at quit.
+    EXPECT_GE(sim->SavesWritten(), 110);
+    EXPECT_EQ(VorlApp::DesktopNotificationService::ReadFile(folder).size(), 1u);
+
+    // A sample at the start and after each minute, the last one the run's end.
+    ASSERT_EQ(sim->Minutes().size(), 11u);
+    EXPECT_DOUBLE_EQ(sim->Minutes().front().gameSeconds, 0.0);
+    EXPECT_EQ(sim->Minutes().back(), sim->Sample());
+    EXPECT_EQ(sim->Minutes().back().cardsBought, saved.mergeGrid.numCardsBought);
+}
+
+TEST_F(SimulationTest, ALaterRunOnTheSameFolderGoesOnFromItsSaveWithoutAskingForConsent) {
+    std::string id;
+    int merges = 0;
+    {
+        std::unique_ptr<Simulation> sim = Start(3);
+        sim->Run(2 * Simulation::kFramesPerMinute);
+        id = sim->Game().Data().player.playerId;
+        merges = sim->Sample().merges;
+    }
+    std::unique_ptr<Simulation> sim = Start(4);
+    EXPECT_EQ(sim->Game().Data().player.playerId, id);
+    sim->Run(Simulation::kFramesPerMinute);
+    EXPECT_EQ(sim->Player().Counts().consents, 0);
+    EXPECT_TRUE(sim->Game().App().IsSceneLoaded(VorlApp::Application::s_battleSceneName));
+    EXPECT_GE(sim->Sample().merges, merges);
+}
+
+TEST_F(SimulationTest, ThePlayersMomentsFollowTheSeed) {
+    auto moments = [&](uint64_t seed) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        std::filesystem::create_directories(folder);
+        std::unique_ptr<Simulation> sim = Start(seed);
+        std::vector<int64_t> frames;
+        while (sim->Frames() < Simulation::kFramesPerMinute) {
+            sim->Step();
+            if ((sim->Player().Flags() & brume_sim::AutoPlayer::Gestured) != 0) {
+                frames.push_back(sim->Frames());
+            }
+        }
+        return frames;
+    };
+    const std::vector<int64_t> first = moments(5);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(moments(5), first);
+    EXPECT_NE(moments(6), first);
+}
+
+}  // namespace
