@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/DataFolder.h"
+#include "support/PngReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BrumeProgram() {
+#ifdef BRUME_CLIENT_PROGRAM
+    return BRUME_CLIENT_PROGRAM;
+#else
+    return fs::path(BRUME_BINARY_DIR) / "brume";
+#endif
+}
+
+constexpr const char* kVirtualDisplay = "xvfb-run -a -s \"-screen 0 1024x1280x24\" ";
+
+int Shell(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+// Share of pixels in the rectangle that differ clearly from `colour`.
+double ShareUnlike(const brume_test::Picture& p, int x0, int y0, int x1, int y1,
+                   const uint8_t* colour) {
+    long differ = 0;
+    long total = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* c = p.At(x, y);
+            int d = std::abs(c[0] - colour[0]) + std::abs(c[1] - colour[1]) +
+                    std::abs(c[2] - colour[2]);
+            differ += d > 24 ? 1 : 0;
+            ++total;
+        }
+    }
+    return total > 0 ? static_cast<double>(differ) / static_cast<double>(total) : 0.0;
+}
+
+TEST(BrumeScreenshot, PopulatedGridRendersTheBattleScreen) {
+    fs::path program = BrumeProgram();
+    if (!fs::exists(program)) {
+        GTEST_SKIP() << "brume is not built in this build (" << program << ")";
+    }
+    if (Shell("command -v xvfb-run") != 0 || Shell(std::string(kVirtualDisplay) + "true") != 0) {
+        GTEST_SKIP() << "no X server can be started (xvfb-run missing or failing)";
+    }
+    fs::path folder = engine::MakeTemporaryFolder("brume-screenshot");
+    fs::copy_file(fs::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json",
+                  folder / "brume_save.json");
+    fs::path shot = folder / "shot.png";
+    std::string command = std::string(kVirtualDisplay) + "\"" + program.string() +
+                          "\" --data-dir \"" + folder.string() +
+                          "\" --seed 5 --window 540x960 --screenshot \"" + shot.string() +
+                          "\" --frames 120";
+    ASSERT_EQ(Shell(command), 0) << command;
+
+    brume_test::PngReadResult read = brume_test::ReadPng(shot);
+    ASSERT_TRUE(read.ok()) << read.error;
+    const brume_test::Picture& p = read.picture;
+    ASSERT_EQ(p.width, 540);
+    ASSERT_EQ(p.height, 960);
+
+    // Not blank: the top left corner's colour is not everywhere.
+    EXPECT_GT(ShareUnlike(p, 0, 0, p.width, p.height, p.At(0, 0)), 0.3);
+    // The grid region holds cards, not just the panel behind them: compared with the panel's
+    // colour at its margin, much of the card area differs.
+    const uint8_t* panel = p.At(8, 700);
+    EXPECT_GT(ShareUnlike(p, 20, 440, 520, 900, panel), 0.25);
+    // The battle area is not the grid: its scenery differs from the panel colour too.
+    EXPECT_GT(ShareUnlike(p, 0, 60, p.width, 380, panel), 0.5);
+    // The loading cover has gone: its purple no longer fills the middle of the screen.
+    const uint8_t cover[3] = {0x6B, 0x55, 0xC8};
+    EXPECT_GT(ShareUnlike(p, 0, 0, p.width, 300, cover), 0.8);
+    // Quitting saved the game where it was asked to.
+    EXPECT_TRUE(fs::exists(folder / "brume_save.json"));
+    fs::remove_all(folder);
+}
+
+TEST(BrumeCommandLine, HelpVersionAndUnknownOptions) {
+    fs::path program = BrumeProgram();
+    if (!fs::exists(program)) {
+        GTEST_SKIP() << "brume is not built in this build (" << program << ")";
+    }
+    std::string quoted = "\"" + program.string() + "\"";
+    EXPECT_EQ(Shell(quoted + " --help"), 0);
+    EXPECT_EQ(Shell(quoted + " --version"), 0);
+    int unknown = Shell(quoted + " --no-such-option");
+    ASSERT_TRUE(WIFEXITED(unknown));
+    EXPECT_EQ(WEXITSTATUS(unknown), 2);
+    fs::path folder = engine::MakeTemporaryFolder("brume-notifications");
+    EXPECT_EQ(Shell(quoted + " --notifications --data-dir \"" + folder.string() + "\""), 0);
+    fs::remove_all(folder);
+}
+
+}  // namespace
