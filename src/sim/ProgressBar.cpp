@@ -11,8 +11,14 @@ std::string ProgressBar::Render(double fraction, int width) {
     }
     fraction = std::clamp(fraction, 0.0, 1.0);
     int filled = static_cast<int>(fraction * width);
-    std::string bar = "[" + std::string(static_cast<size_t>(filled), '#') +
-                      std::string(static_cast<size_t>(width - filled), '.') + "]";
+    // Appended piece by piece: "[" + std::string(...) trips a false overlap warning of the
+    // optimiser.
+    std::string bar;
+    bar.reserve(static_cast<size_t>(width) + 8);
+    bar += '[';
+    bar.append(static_cast<size_t>(filled), '#');
+    bar.append(static_cast<size_t>(width - filled), '.');
+    bar += ']';
     char percent[8];
     std::snprintf(percent, sizeof percent, " %3d%%", static_cast<int>(fraction * 100.0));
     return bar + percent;
