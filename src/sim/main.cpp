@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -21,6 +22,14 @@
 namespace {
 
 using brume_sim::SimOptions;
+
+// Set by Ctrl-C or a polite kill: the run stops after its current game second and ends as a
+// finished one does (last save, CSV, summary, temporary folder removed).
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+extern "C" void RequestStop(int) {
+    g_stopRequested = 1;
+}
 
 int ListNotifications(const SimOptions& options) {
     engine::DataFolderResult folder = engine::ResolveDataFolder(options.dataDir);
@@ -128,7 +137,9 @@ int Play(const SimOptions& options) {
         }
     };
 
-    while (sim.Frames() < totalFrames) {
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    while (sim.Frames() < totalFrames && g_stopRequested == 0) {
         sim.Run(
             std::min<int64_t>(brume_sim::Simulation::kFramesPerSecond, totalFrames - sim.Frames()));
         writeRows();
@@ -162,6 +173,11 @@ int Play(const SimOptions& options) {
     }
     if (folder.temporary && folder.keep) {
         std::printf("data folder: %s\n", folder.path.string().c_str());
+    }
+    if (g_stopRequested != 0) {
+        std::fprintf(stderr, "brume-sim: stopped at %s of game time\n",
+                     Clock(sim.GameSeconds()).c_str());
+        return 130;
     }
     return 0;
 }
