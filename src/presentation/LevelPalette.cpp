@@ -16,10 +16,10 @@ constexpr std::array<uint32_t, LevelPalette::kBaseColors> kBodies = {
     0xB48CFFFF,  // 3 lilac
     0xFF86C6FF,  // 4 pink
     0xFFA552FF,  // 5 orange
-    0xFFD84DFF,  // 6 lemon
-    0x3ED6C0FF,  // 7 teal
-    0xFF5E6EFF,  // 8 cherry
-    0x6C7CFFFF,  // 9 indigo
+    0x3ED6C0FF,  // 6 teal
+    0xFFD84DFF,  // 7 lemon
+    0x6C7CFFFF,  // 8 indigo
+    0xFF5E6EFF,  // 9 cherry
     0xB6E33EFF,  // 10 lime
     0xE05CFFFF,  // 11 magenta
     0xFFC23DFF,  // 12 gold

@@ -1,0 +1,64 @@
+#include "presentation/BattleBackdrop.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "presentation/BattleAreaView.h"
+
+namespace VorlApp {
+namespace {
+
+// The colour at the top of the first (sky or wall) fill the backdrop draws.
+uint32_t FirstFill(const engine::DrawList& list) {
+    for (const engine::DrawCommand& c : list.Commands()) {
+        if (c.kind == engine::DrawKind::FillRect) {
+            engine::Color top = c.gradient ? c.gradient->topLeft : c.color;
+            return (uint32_t{top.r} << 16) | (uint32_t{top.g} << 8) | top.b;
+        }
+    }
+    return 0;
+}
+
+TEST(BattleBackdrop, EachEnvironmentHasItsOwnSceneryInsideTheArea) {
+    const engine::ui::Rect area{0, 0, 540, 420};
+    std::set<uint32_t> looks;
+    for (Environment e :
+         {Environment::Lab, Environment::City, Environment::Beach, Environment::Airport}) {
+        SCOPED_TRACE(BattleBackdrop::DisplayName(e));
+        engine::DrawList list;
+        BattleBackdrop::Draw(list, area, e, 1.5f);
+        EXPECT_GT(list.Commands().size(), 20u);
+        EXPECT_EQ(list.ClipDepth(), 0);
+        for (const engine::DrawCommand& c : list.Commands()) {
+            ASSERT_TRUE(c.clipped);
+            EXPECT_EQ(c.clip, area);
+        }
+        looks.insert(FirstFill(list));
+    }
+    EXPECT_EQ(looks.size(), 4u);
+    EXPECT_GT(BattleBackdrop::GroundY(area), area.height * BattleBackdrop::kGroundLine);
+    EXPECT_LT(BattleBackdrop::GroundY(area), area.Bottom());
+}
+
+TEST(BattleBackdrop, EmptyAreaDrawsNothing) {
+    engine::DrawList list;
+    BattleBackdrop::Draw(list, {0, 0, 0, 100}, Environment::City, 0.0f);
+    EXPECT_TRUE(list.Commands().empty());
+}
+
+TEST(BattleAreaView, JelliesStandInFormationOnTheLeftWithoutSharingAPlace) {
+    const engine::ui::Rect area{0, 0, 540, 420};
+    std::set<std::pair<int, int>> places;
+    for (int i = 0; i < 5; ++i) {
+        engine::ui::Rect box = BattleAreaView::JellyBox(area, i, 5);
+        EXPECT_LT(box.Center().x, area.width * 0.5f) << i;
+        EXPECT_GT(box.Bottom(), area.height * 0.6f) << i;
+        places.insert({static_cast<int>(box.x), static_cast<int>(box.y)});
+    }
+    EXPECT_EQ(places.size(), 5u);
+}
+
+}  // namespace
+}  // namespace VorlApp
