@@ -18,12 +18,6 @@ using VorlApp::Application;
 using VorlApp::MergeGridController;
 
 constexpr std::string_view kSavedPrefix = "GameData.Save > saved game state to '";
-constexpr const char* kUnreachableGrid =
-    "Simulation > the battle scene's grid controller is not a component of the scene; the "
-    "player cannot reach it.";
-constexpr const char* kOwnGrid =
-    "Simulation > the battle scene brings no grid controller; the run adds one to it.";
-
 }  // namespace
 
 uint64_t Simulation::PlayerSeed(uint64_t seed) {
@@ -124,7 +118,7 @@ SimSummary Simulation::Summary(double wallSeconds) const {
 }
 
 // The grid lives in the battle scene and goes with it (a progress reset reloads the scene), so
-// it is looked up again whenever the one known is gone.
+// it is looked up again whenever the one known is gone; none while the battle is not open.
 MergeGridController* Simulation::FindGrid() {
     if (_grid != nullptr && !_gridLife.expired() && !_grid->IsDestroyed()) {
         return _grid;
@@ -137,38 +131,7 @@ MergeGridController* Simulation::FindGrid() {
         return _grid;
     }
 
-    Application& app = _game->App();
-    if (app.GetState() != Application::State::Idle ||
-        !app.IsSceneLoaded(Application::s_battleSceneName)) {
-        _battleWithoutGrid = 0.0;
-        return nullptr;
-    }
-    // A grid that built its slots but is no component of any scene belongs to a view the
-    // player's hands cannot reach; a second controller on the same records would fight it.
-    VorlApp::GameData& data = _game->Data();
-    if (!data.state.mergeGrid.slots.empty()) {
-        if (!_reportedUnreachableGrid) {
-            engine::LogWarning(kUnreachableGrid);
-            _reportedUnreachableGrid = true;
-        }
-        return nullptr;
-    }
-    _battleWithoutGrid += 1.0 / kFramesPerSecond;
-    engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName);
-    engine::Random* random = app.Context().random;
-    if (_battleWithoutGrid < kGridWaitSeconds || battle == nullptr || random == nullptr) {
-        return nullptr;
-    }
-    // Until the battle scene holds the grid itself, the run puts the same controller there, so
-    // the economy that exists today is played.
-    if (!_ownGrid) {
-        engine::LogInfo(kOwnGrid);
-    }
-    engine::SceneObject* holder = battle->CreateObject("MergeGrid");
-    _grid = holder->AddComponent<MergeGridController>(*random, &data);
-    _gridLife = _grid->LifeToken();
-    _ownGrid = true;
-    return _grid;
+    return nullptr;
 }
 
 }  // namespace brume_sim

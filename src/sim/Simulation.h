@@ -41,8 +41,6 @@ public:
     static constexpr int64_t kFramesPerMinute = 60 * kFramesPerSecond;
     // The virtual calendar's start: 2026-01-01 00:00 UTC.
     static constexpr int64_t kStartUnixSeconds = 1'767'225'600;
-    // Game seconds the battle scene may stand without a grid before the run brings its own.
-    static constexpr double kGridWaitSeconds = 1.0;
 
     explicit Simulation(SimulationSetup setup);
     // Finishes the run first when it has not finished yet.
@@ -72,8 +70,6 @@ public:
     AutoPlayer& Player() { return _player; }
     // The battle scene's grid controller, or null while there is none.
     VorlApp::MergeGridController* Grid() const { return _grid; }
-    // Whether the grid is the run's own: the battle scene did not bring one.
-    bool UsesOwnGrid() const { return _ownGrid; }
     int SavesWritten() const { return _saves; }
     int Warnings() const { return _warnings; }
     int Errors() const { return _errors; }
@@ -94,9 +90,6 @@ private:
     AutoPlayer _player;
     VorlApp::MergeGridController* _grid = nullptr;
     std::weak_ptr<int> _gridLife;
-    bool _ownGrid = false;
-    bool _reportedUnreachableGrid = false;
-    double _battleWithoutGrid = 0.0;
     int64_t _frames = 0;
     bool _finished = false;
     std::vector<SimSample> _minutes;
