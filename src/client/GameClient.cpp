@@ -16,6 +16,7 @@
 #include "engine/WallClock.h"
 #include "engine/sdl/Window.h"
 #include "engine/ui/EventSystem.h"
+#include "mergegrid/MergeGridController.h"
 #include "ui/BattleScreen.h"
 #include "ui/FirstStartScreen.h"
 #include "ui/LoadingCoverView.h"
@@ -52,7 +53,14 @@ public:
         if (engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName)) {
             if (battle->FindObject(kBattleScreenObject) == nullptr) {
                 engine::SceneObject* object = battle->CreateObject(kBattleScreenObject);
-                auto* screen = object->AddComponent<BattleScreen>(_game.Data(), _random);
+                // The scene's own grid controller, when it has one.
+                MergeGridController* grid = nullptr;
+                for (const auto& root : battle->RootObjects()) {
+                    if (grid == nullptr) {
+                        grid = root->GetComponentInChildren<MergeGridController>(true);
+                    }
+                }
+                auto* screen = object->AddComponent<BattleScreen>(_game.Data(), _random, grid);
                 _events.AddCanvas(&screen->Canvas());
             }
         }

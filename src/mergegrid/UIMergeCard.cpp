@@ -179,6 +179,16 @@ engine::ui::Node* UIMergeCard::BuildView(engine::ui::Node& parent) {
     TimeRewardButton->onClick = [this] { OnTimeRewardButtonPressed(); };
     TimeRewardButton->active = false;
 
+    SpawnHint = Child<Image>(*Root, "SpawnHint", Color::FromHex(0xFFFFFF30));
+    SpawnHint->anchorMin = {0.2f, 0.3f};
+    SpawnHint->anchorMax = {0.8f, 0.8f};
+    SpawnHint->sizeDelta = {0, 0};
+    SpawnHint->shape = ImageShape::Ellipse;
+    SpawnHint->outlineThickness = 3;
+    SpawnHint->outlineColor = Color::FromHex(0xFFFFFF60);
+    SpawnHint->raycastTarget = false;
+    SpawnHint->active = false;
+
     LockImage = Child<ArtImage>(*Root, "LockImage");
     LockImage->kind = ArtImage::Kind::Lock;
     LockImage->SetStretch(14, 14, 14, 14);
@@ -452,6 +462,11 @@ void UIMergeCard::ApplyData() {
     }
     if (LockImage != nullptr) {
         LockImage->active = d.isLocked;
+    }
+    if (SpawnHint != nullptr) {
+        SpawnHint->active = d.isEmptySpawnSlot;
+        // Brighter while a Jelly is carried over the battle slots.
+        SpawnHint->alpha = d.isUsable ? 1.0f : 0.6f;
     }
 }
 

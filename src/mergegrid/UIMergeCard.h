@@ -102,6 +102,8 @@ public:
     engine::ui::Text* BuyPriceText = nullptr;
     engine::ui::Button* TimeRewardButton = nullptr;
     ArtImage* LockImage = nullptr;
+    // A faint outline inviting a Jelly onto a free spawn slot.
+    engine::ui::Image* SpawnHint = nullptr;
 
     // The records the card reads: the runtime grid (for the drag state), the merge sequences
     // (icons and unit health) and the player's gold (affordable prices). Any may be none.

@@ -38,15 +38,16 @@ std::vector<UnitType> WaitingBots(int stageIndex) {
 
 }  // namespace
 
-BattleScreen::BattleScreen(GameData& gameData, engine::Random& random)
+BattleScreen::BattleScreen(GameData& gameData, engine::Random& random, MergeGridController* grid)
     : _gameData(gameData),
       _random(random),
-      _canvas(std::make_unique<engine::ui::Canvas>("Battle")) {}
+      _canvas(std::make_unique<engine::ui::Canvas>("Battle")),
+      _grid(grid) {}
 
 BattleScreen::~BattleScreen() {
     // The views go before the controller whose handlers they call, and both before the canvas.
     _gridView.reset();
-    _grid.reset();
+    _ownGrid.reset();
 }
 
 void BattleScreen::Awake() {
@@ -71,7 +72,7 @@ void BattleScreen::Build() {
     _battleArea->sizeDelta = {0.0f, kBattleHeight};
     _battleArea->raycastTarget = true;
 
-    auto* panel = canvas.CreateChild<Image>("GridPanel", Color::FromHex(0x33275AFF));
+    auto* panel = canvas.CreateChild<Image>("GridPanel");
     panel->SetStretch(0, kBattleHeight - 18.0f, 0, -24.0f);
     panel->cornerRadius = 24;
     panel->gradient =
@@ -124,17 +125,20 @@ void BattleScreen::Build() {
     stageText->style.maxSize = 22;
     _stageText = stageText;
 
-    _grid = std::make_unique<MergeGridController>(_random, &_gameData);
-    // The grid's talents are set with the scene: here, the assets of those names.
-    if (const Balancing* balancing = _gameData.Balancing) {
-        const auto& talents = balancing->assets.talents;
-        _grid->GridRestockSpeedTalent = talents.Find("GridRestockSpeedTalent");
-        _grid->InitialCardLevelIncreaseTalent = talents.Find("InitialCardLevelIncreaseTalent");
-        _grid->LevelPlus1ChanceTalent = talents.Find("LevelPlus1ChanceTalent");
-        _grid->LevelPlus2ChanceTalent = talents.Find("LevelPlus2ChanceTalent");
-        _grid->CardCostMultiplierTalent = talents.Find("CardCostMultiplierTalent");
-        _grid->CardForFreeTalent = talents.Find("CardForFreeTalent");
-        _grid->UnitMaxHpMultiplierTalent = talents.Find("UnitMaxHpMultiplierTalent");
+    if (_grid == nullptr) {
+        _ownGrid = std::make_unique<MergeGridController>(_random, &_gameData);
+        _grid = _ownGrid.get();
+        // The grid's talents are set with the scene: here, the assets of those names.
+        if (const Balancing* balancing = _gameData.Balancing) {
+            const auto& talents = balancing->assets.talents;
+            _grid->GridRestockSpeedTalent = talents.Find("GridRestockSpeedTalent");
+            _grid->InitialCardLevelIncreaseTalent = talents.Find("InitialCardLevelIncreaseTalent");
+            _grid->LevelPlus1ChanceTalent = talents.Find("LevelPlus1ChanceTalent");
+            _grid->LevelPlus2ChanceTalent = talents.Find("LevelPlus2ChanceTalent");
+            _grid->CardCostMultiplierTalent = talents.Find("CardCostMultiplierTalent");
+            _grid->CardForFreeTalent = talents.Find("CardForFreeTalent");
+            _grid->UnitMaxHpMultiplierTalent = talents.Find("UnitMaxHpMultiplierTalent");
+        }
     }
     _gridView = std::make_unique<MergeGridView>(*_grid, _gameData);
     _gridView->Attach(*grid, *dragLayer, _battleArea, _canvas.get());
@@ -173,11 +177,14 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
 }
 
 void BattleScreen::Update(const engine::FrameClock& clock) {
-    if (!_gridStarted) {
-        _gridStarted = true;
-        _grid->Start();
+    // A grid of the scene's own is stepped by the scene, before this screen.
+    if (_ownGrid != nullptr) {
+        if (!_gridStarted) {
+            _gridStarted = true;
+            _ownGrid->Start();
+        }
+        _ownGrid->Update(clock);
     }
-    _grid->Update(clock);
     _canvas->Layout();
     _gridView->Update(clock);
     _gold.Update(_gameData.player.currencies.gold, clock.UnscaledDeltaTime());

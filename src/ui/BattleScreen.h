@@ -26,7 +26,9 @@ class MergeGridView;
 // and what the pointer hits.
 class BattleScreen : public engine::Component {
 public:
-    BattleScreen(GameData& gameData, engine::Random& random);
+    // `grid`: the battle scene's grid controller, stepped by its scene; none: the screen makes
+    // and steps its own (a scene without one).
+    BattleScreen(GameData& gameData, engine::Random& random, MergeGridController* grid = nullptr);
     ~BattleScreen() override;
 
     engine::ui::Canvas& Canvas() { return *_canvas; }
@@ -47,7 +49,8 @@ private:
     GameData& _gameData;
     engine::Random& _random;
     std::unique_ptr<engine::ui::Canvas> _canvas;
-    std::unique_ptr<MergeGridController> _grid;
+    std::unique_ptr<MergeGridController> _ownGrid;
+    MergeGridController* _grid = nullptr;
     std::unique_ptr<MergeGridView> _gridView;
     BattleAreaView* _battleArea = nullptr;
     engine::ui::Text* _stageText = nullptr;
