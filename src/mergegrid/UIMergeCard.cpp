@@ -189,6 +189,14 @@ engine::ui::Node* UIMergeCard::BuildView(engine::ui::Node& parent) {
     SpawnHint->raycastTarget = false;
     SpawnHint->active = false;
 
+    MergeHint = Child<Image>(*Root, "MergeHint", Color::FromHex(0xFFD447FF));
+    MergeHint->SetFixed({1.0f, 0.0f}, {-6, 6}, {18, 18});
+    MergeHint->shape = ImageShape::Ellipse;
+    MergeHint->outlineThickness = 2;
+    MergeHint->outlineColor = Color::White();
+    MergeHint->raycastTarget = false;
+    MergeHint->active = false;
+
     LockImage = Child<ArtImage>(*Root, "LockImage");
     LockImage->kind = ArtImage::Kind::Lock;
     LockImage->SetStretch(14, 14, 14, 14);
@@ -463,6 +471,9 @@ void UIMergeCard::ApplyData() {
     if (LockImage != nullptr) {
         LockImage->active = d.isLocked;
     }
+    if (MergeHint != nullptr) {
+        MergeHint->active = d.isOnGrid && isJelly && d.isMergeableWithAny && !d.playerIsDragging;
+    }
     if (SpawnHint != nullptr) {
         SpawnHint->active = d.isEmptySpawnSlot;
         // Brighter while a Jelly is carried over the battle slots.
@@ -512,7 +523,8 @@ void UIMergeCard::ApplyPose() {
     }
     if (!content) {
         for (engine::ui::Node* n :
-             {LevelBadge, HealthBar, static_cast<engine::ui::Node*>(BuyButton),
+             {LevelBadge, HealthBar, static_cast<engine::ui::Node*>(MergeHint),
+              static_cast<engine::ui::Node*>(BuyButton),
               static_cast<engine::ui::Node*>(TimeRewardButton)}) {
             if (n != nullptr) {
                 n->active = false;

@@ -104,6 +104,8 @@ public:
     ArtImage* LockImage = nullptr;
     // A faint outline inviting a Jelly onto a free spawn slot.
     engine::ui::Image* SpawnHint = nullptr;
+    // A small star on a Jelly that has a partner to merge with somewhere on the grid.
+    engine::ui::Image* MergeHint = nullptr;
 
     // The records the card reads: the runtime grid (for the drag state), the merge sequences
     // (icons and unit health) and the player's gold (affordable prices). Any may be none.

@@ -105,9 +105,6 @@ void BattleScreen::Build() {
     auto* grid = panel->CreateChild<Node>("Grid");
     grid->SetStretch(14, 28, 14, 40);
 
-    auto* dragLayer = canvas.CreateChild<Node>("DragLayer");
-    dragLayer->SetStretch();
-
     auto* top = canvas.CreateChild<Node>("TopBar");
     top->SetStretch();
     top->blocksRaycasts = false;
@@ -124,6 +121,10 @@ void BattleScreen::Build() {
     stageText->style.minSize = 12;
     stageText->style.maxSize = 22;
     _stageText = stageText;
+
+    // The card under the finger draws over everything, the top bar included.
+    auto* dragLayer = canvas.CreateChild<Node>("DragLayer");
+    dragLayer->SetStretch();
 
     if (_grid == nullptr) {
         _ownGrid = std::make_unique<MergeGridController>(_random, &_gameData);
