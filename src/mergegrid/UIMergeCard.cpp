@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
+#include "mergegrid/MergeGridVFXAnimationBehavior.h"
 #include "presentation/ArtImage.h"
 #include "presentation/LevelPalette.h"
 #include "ui/OutlinedText.h"
@@ -52,6 +53,10 @@ UIMergeCard::UIMergeCard() : _animator(UIMergeCardAnimation::Controller()) {
     for (std::string_view name : UIMergeCardAnimation::kParameters) {
         _parameterIds.push_back(_animator.ParameterId(name));
     }
+}
+
+UIMergeCard::~UIMergeCard() {
+    MergeGridVFXAnimationBehavior::Detach(_animator);
 }
 
 void UIMergeCard::Bind(const VorlApp::State::MergeGrid* mergeGridState,
@@ -201,6 +206,8 @@ engine::ui::Node* UIMergeCard::BuildView(engine::ui::Node& parent) {
     LockImage->kind = ArtImage::Kind::Lock;
     LockImage->SetStretch(14, 14, 14, 14);
     LockImage->active = false;
+    // The animation's effects go under the card's own nodes.
+    MergeGridVFXAnimationBehavior::Attach(_animator, Root);
     return Root;
 }
 
@@ -536,7 +543,6 @@ void UIMergeCard::ApplyPose() {
     }
     if (IconImage != nullptr) {
         IconImage->jellyPose.squash = _pose.squash;
-        IconImage->burst = _pose.burst;
     }
 }
 

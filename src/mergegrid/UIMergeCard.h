@@ -74,6 +74,7 @@ public:
     };
 
     UIMergeCard();
+    ~UIMergeCard();
     UIMergeCard(const UIMergeCard&) = delete;
     UIMergeCard& operator=(const UIMergeCard&) = delete;
 

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "mergegrid/MergeGridVFXAnimationBehavior.h"
+#include "presentation/ArtImage.h"
+
 namespace VorlApp {
 
 namespace {
@@ -49,8 +52,15 @@ std::shared_ptr<const engine::AnimatorController> UIMergeCardAnimation::Controll
         c->AddState("BuyReady", 1.2f, true);
         c->AddState("TimeReward", 2.0f, true);
         c->AddState("MergeTarget", 0.8f, true);
-        c->AddState("Merged", kPopSeconds, false);
-        c->AddState("Bought", kPopSeconds, false);
+        // Both pops throw a ring of sparks around the card's picture, on the grid only.
+        auto sparks = std::make_shared<ArtImage>("Sparks");
+        sparks->SetStretch(-14, -14, -14, -14);
+        auto vfx = std::make_shared<MergeGridVFXAnimationBehavior>();
+        vfx->Vfx = sparks;
+        vfx->VfxParentName = "IconImage";
+        vfx->ConditionalParameters = {"isOnGrid"};
+        c->AddState("Merged", kPopSeconds, false).Behaviour(vfx);
+        c->AddState("Bought", kPopSeconds, false).Behaviour(vfx);
         c->SetDefaultState("Idle");
 
         // States that override everything else, highest first. Each one's entry excludes the

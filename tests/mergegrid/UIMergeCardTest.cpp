@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "mergegrid/MergeGridDragItem.h"
 #include "mergegrid/MergeGridSlot.h"
+#include "mergegrid/MergeGridVFXAnimationBehavior.h"
 #include "presentation/ArtImage.h"
 
 namespace VorlApp {
@@ -302,6 +303,73 @@ TEST(MergeGridDragItem, WithoutAUICameraTheDragViewStaysWithAWarning) {
     e.screenPosition = {10, 10};
     drag.DragUpdate(&other, e);
     EXPECT_EQ(drag.View()->anchoredPosition, (engine::ui::Vec2{200, 300}));
+}
+
+}  // namespace
+}  // namespace VorlApp
+
+namespace VorlApp {
+namespace {
+
+TEST(MergeGridVFXAnimationBehavior, MergePopThrowsSparksUnderTheCardsPictureOnTheGridOnly) {
+    CardBench b;
+    Set(b.saved, ContentType::Jelly, 2, 100, 100);
+    b.Show();
+    b.slot.mergedFromId = 3;
+    b.Show();
+    ASSERT_EQ(b.StateName(), "Merged");
+    engine::ui::Node* sparks = b.card.IconImage->Find("Sparks");
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_TRUE(sparks->active);
+    EXPECT_GT(static_cast<ArtImage*>(sparks)->burst, 0.0f);
+    // The next merge plays the same effect again rather than making a second one.
+    b.Show(UIMergeCardAnimation::kPopSeconds);
+    b.slot.mergedFromId = 8;
+    b.Show();
+    EXPECT_EQ(b.card.IconImage->ChildCount(), 1);
+
+    // The drag view is not on the grid: its pop has no sparks.
+    CardBench d;
+    State::MergeGrid::DragItem drag;
+    drag.draggedSlot = &d.slot;
+    Set(d.saved, ContentType::Jelly, 2, 100, 100);
+    d.card.UpdateFromDragItem(drag);
+    d.card.Animate(0.05f);
+    EXPECT_EQ(d.card.IconImage->Find("Sparks"), nullptr);
+}
+
+TEST(MergeGridVFXAnimationBehavior, MissingParentNodeWarnsAndUsesTheCardItself) {
+    engine::LogCapture log;
+    auto controller = std::make_shared<engine::AnimatorController>("Test");
+    controller->AddBool("go");
+    controller->AddState("Rest", 1.0f, true);
+    auto vfx = std::make_shared<MergeGridVFXAnimationBehavior>();
+    vfx->Vfx = std::make_shared<ArtImage>("Effect");
+    vfx->VfxParentName = "NoSuchNode";
+    vfx->ParticleSystemStopBehavior =
+        MergeGridVFXAnimationBehavior::StopBehavior::StopEmittingAndClear;
+    controller->AddState("Play", 0.5f).Behaviour(vfx);
+    controller->AddTransition("Rest", "Play").If("go");
+    controller->AddTransition("Play", "Rest").ExitTime(1.0f);
+
+    engine::ui::Node root("Root");
+    engine::Animator animator(controller);
+    MergeGridVFXAnimationBehavior::Attach(animator, &root);
+    animator.Update(0.1f);
+    animator.Update(0.1f);
+    EXPECT_EQ(root.Find("Effect"), nullptr);
+    animator.SetBool("go", true);
+    animator.Update(0.1f);
+    ASSERT_NE(root.Find("Effect"), nullptr);
+    EXPECT_EQ(root.Find("Effect")->Parent(), &root);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "VFXAnimationBehavior::OnStateEnter > could not find transform "
+                             "'NoSuchNode'."));
+    animator.SetBool("go", false);
+    animator.Update(0.6f);
+    // Cleared on leaving the state.
+    EXPECT_FALSE(root.Find("Effect")->active);
+    MergeGridVFXAnimationBehavior::Detach(animator);
 }
 
 }  // namespace
