@@ -432,7 +432,8 @@ void Loader::DeclareDocument(const Document& document) {
         {"TutorialBalancing", family(a.tutorials)},
     };
     for (const auto& [key, list] : document.root.items()) {
-        std::string path = "/" + EscapePointerToken(key);
+        std::string path = "/";
+        path += EscapePointerToken(key);
         auto match = std::find_if(families.begin(), families.end(),
                                   [&key = key](const auto& f) { return f.first == key; });
         if (match == families.end()) {

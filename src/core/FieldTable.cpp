@@ -50,7 +50,10 @@ void ReadContext::Push(std::string_view key) {
 }
 
 void ReadContext::PushIndex(size_t index) {
-    _path.push_back(std::string("[") + std::to_string(index) + "]");
+    std::string segment = "[";
+    segment += std::to_string(index);
+    segment += ']';
+    _path.push_back(std::move(segment));
 }
 
 void ReadContext::Pop() {

@@ -245,6 +245,8 @@ const RecordType& Player::Quest::Fields() {
     return type;
 }
 
+Player::Player() = default;
+
 const RecordType& Player::Fields() {
     static constexpr Field fields[] = {
         // Any integer: a file of another version is recognised, not silently clamped.

@@ -326,6 +326,10 @@ struct Player {
         friend bool operator==(const Quest&, const Quest&) = default;
     };
 
+    // Built in one place (Player.cpp) rather than member by member wherever a fresh record is
+    // made: every member has its initialiser, and the built-in copies and moves stay.
+    Player();
+
     int32_t version = kCurrentVersion;
     std::string playerId;
     bool hasAcceptedPrivacyPolicy = false;

@@ -9,6 +9,10 @@ namespace VorlApp {
 
 using VorlLib::BigInt;
 
+State::QualitySettings::Quality State::QualitySettings::GetQuality() const {
+    return qualityOverride ? *qualityOverride : quality;
+}
+
 State::QualitySettings::Quality State::QualitySettings::GetIncreasedQuality(Quality q) {
     return static_cast<Quality>(std::min(static_cast<int32_t>(q) + 1, 3));
 }

@@ -52,7 +52,7 @@ struct State {
         Quality quality = Quality::Ultra;
 
         // The override when set, else the measured quality.
-        Quality GetQuality() const { return qualityOverride ? *qualityOverride : quality; }
+        Quality GetQuality() const;
         static Quality GetIncreasedQuality(Quality q);
         static Quality GetDecreasedQuality(Quality q);
         // "Low", "Middle", "High", "Ultra"; "" for any other value.

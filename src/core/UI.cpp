@@ -65,6 +65,8 @@ const RecordType& UI::Battle::Fields() {
     return type;
 }
 
+UI::UI() = default;
+
 const RecordType& UI::Fields() {
     static constexpr Field fields[] = {
         MakeBindField<&UI::buttonBar>("buttonBar"),

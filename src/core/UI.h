@@ -108,6 +108,10 @@ struct UI {
         engine::Vector3 questWidget;
     };
 
+    // Built in one place (UI.cpp) rather than member by member wherever a fresh record is made:
+    // every member has its initialiser, and the built-in copies and moves stay.
+    UI();
+
     UIControllerButtonBar buttonBar;
     UILevelUpPopupUIData levelUpUIData;
     UIStageCompletePopupUIData stageCompleteUIData;

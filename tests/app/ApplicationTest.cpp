@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
-#include <regex>
+#include <string_view>
 
 #include "app/AppConnector.h"
 #include "app/ApplicationTestHarness.h"
@@ -21,7 +22,26 @@ using VorlApp::testing::ApplicationHarness;
 using AppState = Application::State;
 using Flag = Application::StateFlag;
 
-const std::regex kGuidText("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
+// Lower-case hex digits in groups of 8-4-4-4-12 joined by dashes, nothing else.
+bool IsGuidText(std::string_view text) {
+    static constexpr size_t kGroups[] = {8, 4, 4, 4, 12};
+    size_t at = 0;
+    for (size_t group = 0; group < std::size(kGroups); ++group) {
+        if (group > 0) {
+            if (at >= text.size() || text[at] != '-') {
+                return false;
+            }
+            ++at;
+        }
+        for (size_t i = 0; i < kGroups[group]; ++i, ++at) {
+            const char c = at < text.size() ? text[at] : '\0';
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+                return false;
+            }
+        }
+    }
+    return at == text.size();
+}
 
 std::string SaveText(const Player& player) {
     return SaveFormat::Write(player);
@@ -109,7 +129,12 @@ TEST(Guid, TextIsLowerCaseHexInGroupsAndFollowsTheSeed) {
     engine::Random b(7);
     const std::string first = Guid::NewGuid(a).ToString();
     EXPECT_EQ(first.size(), 36u);
-    EXPECT_TRUE(std::regex_match(first, kGuidText)) << first;
+    EXPECT_TRUE(IsGuidText(first)) << first;
+    for (const char* wrong : {"", "0123456789abcdef0123456789abcdef0123",
+                              "01234567-89AB-4def-8123-456789abcdef",
+                              "01234567-89ab-4def-8123-456789abcdef0"}) {
+        EXPECT_FALSE(IsGuidText(wrong)) << wrong;
+    }
     EXPECT_EQ(first[14], '4') << "a random identifier says so in its version digit";
     EXPECT_EQ(Guid::NewGuid(b).ToString(), first);
     EXPECT_NE(Guid::NewGuid(a).ToString(), first);
@@ -123,7 +148,7 @@ TEST(ApplicationStartup, FreshPlayerGetsAnIdAndIsSavedInTheSameStartUp) {
     Application& app = h.Start();
 
     const std::string id = h.player().playerId;
-    EXPECT_TRUE(std::regex_match(id, kGuidText)) << id;
+    EXPECT_TRUE(IsGuidText(id)) << id;
     ASSERT_TRUE(std::filesystem::exists(h.SavePath()));
     const Player saved = ReadPlayer(h.ReadSave());
     EXPECT_EQ(saved.playerId, id);

@@ -184,7 +184,9 @@ TEST(Player, TalentsAreFoundByExactIdAndStayInPlaceWhenTheListGrows) {
     EXPECT_EQ(found->level, 2);
     EXPECT_EQ(player.FindTalent("jellydamage"), nullptr);
     for (int i = 0; i < 100; ++i) {
-        player.talents.push_back({"T" + std::to_string(i), i});
+        std::string id = "T";
+        id += std::to_string(i);
+        player.talents.push_back({std::move(id), i});
     }
     EXPECT_EQ(player.FindTalent("JellyDamage"), found);
 }

@@ -284,7 +284,9 @@ TEST(SaveFormat, OutOfRangeValuesAreClampedOrNormalised) {
 TEST(SaveFormat, ListsFarLongerThanTheGridAreCut) {
     std::string slots;
     for (int i = 0; i < 5000; ++i) {
-        slots += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(i + 1) + "}";
+        slots += i ? R"(,{"id": )" : R"({"id": )";
+        slots += std::to_string(i + 1);
+        slots += '}';
     }
     Player loaded;
     SaveFormat::ReadResult result =

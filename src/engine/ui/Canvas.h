@@ -37,6 +37,8 @@ public:
     void Layout();
     // Lays out the tree and draws it into the list on layer `sortOrder`.
     void Draw(DrawList& list);
+    // The node's own drawing (a canvas draws nothing itself) stays callable beside the tree's.
+    using Node::Draw;
     // The topmost raycast target under a window pixel, after a fresh layout.
     Node* HitTestScreen(Vec2 pixels);
 
