@@ -1,236 +1,15 @@
 #include "support/PngReader.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include <zlib.h>
+
 namespace brume_test {
 
 namespace {
-
-// A small inflate (RFC 1951): stored, fixed and dynamic Huffman blocks.
-class Inflater {
-public:
-    Inflater(const uint8_t* data, size_t size) : _data(data), _size(size) {}
-
-    bool Run(std::vector<uint8_t>& out) {
-        int last = 0;
-        do {
-            last = Bits(1);
-            int type = Bits(2);
-            bool ok = type == 0   ? Stored(out)
-                      : type == 1 ? Fixed(out)
-                      : type == 2 ? Dynamic(out)
-                                  : false;
-            if (!ok || _failed) {
-                return false;
-            }
-        } while (!last);
-        return true;
-    }
-
-private:
-    struct Huffman {
-        std::array<uint16_t, 16> counts{};
-        std::vector<uint16_t> symbols;
-    };
-
-    int Bits(int need) {
-        int value = 0;
-        for (int i = 0; i < need; ++i) {
-            if (_pos >= _size) {
-                _failed = true;
-                return 0;
-            }
-            value |= ((_data[_pos] >> _bit) & 1) << i;
-            if (++_bit == 8) {
-                _bit = 0;
-                ++_pos;
-            }
-        }
-        return value;
-    }
-
-    static bool Build(Huffman& h, const uint16_t* lengths, int n) {
-        h.counts.fill(0);
-        for (int i = 0; i < n; ++i) {
-            h.counts[lengths[i]]++;
-        }
-        h.counts[0] = 0;
-        std::array<uint16_t, 16> offsets{};
-        for (int len = 1; len < 16; ++len) {
-            offsets[len] = static_cast<uint16_t>(offsets[len - 1] + h.counts[len - 1]);
-        }
-        h.symbols.assign(static_cast<size_t>(n), 0);
-        for (int i = 0; i < n; ++i) {
-            if (lengths[i] != 0) {
-                h.symbols[offsets[lengths[i]]++] = static_cast<uint16_t>(i);
-            }
-        }
-        return true;
-    }
-
-    int Decode(const Huffman& h) {
-        int code = 0;
-        int first = 0;
-        int index = 0;
-        for (int len = 1; len < 16; ++len) {
-            code |= Bits(1);
-            int count = h.counts[len];
-            if (code - count < first) {
-                return h.symbols[static_cast<size_t>(index + (code - first))];
-            }
-            index += count;
-            first += count;
-            first <<= 1;
-            code <<= 1;
-            if (_failed) {
-                return -1;
-            }
-        }
-        _failed = true;
-        return -1;
-    }
-
-    bool Stored(std::vector<uint8_t>& out) {
-        if (_bit != 0) {
-            _bit = 0;
-            ++_pos;
-        }
-        if (_pos + 4 > _size) {
-            return false;
-        }
-        size_t len = _data[_pos] | (_data[_pos + 1] << 8);
-        _pos += 4;
-        if (_pos + len > _size) {
-            return false;
-        }
-        out.insert(out.end(), _data + _pos, _data + _pos + len);
-        _pos += len;
-        return true;
-    }
-
-    bool Codes(std::vector<uint8_t>& out, const Huffman& lit, const Huffman& dist) {
-        static const uint16_t kLenBase[] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                            15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                            67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static const uint16_t kLenExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                             2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-        static const uint16_t kDistBase[] = {
-            1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-            193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-        static const uint16_t kDistExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                              6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-        for (;;) {
-            int symbol = Decode(lit);
-            if (symbol < 0) {
-                return false;
-            }
-            if (symbol < 256) {
-                out.push_back(static_cast<uint8_t>(symbol));
-            } else if (symbol == 256) {
-                return true;
-            } else {
-                symbol -= 257;
-                if (symbol >= 29) {
-                    return false;
-                }
-                size_t len = kLenBase[symbol] + Bits(kLenExtra[symbol]);
-                int d = Decode(dist);
-                if (d < 0 || d >= 30) {
-                    return false;
-                }
-                size_t back = kDistBase[d] + Bits(kDistExtra[d]);
-                if (back > out.size()) {
-                    return false;
-                }
-                size_t from = out.size() - back;
-                for (size_t i = 0; i < len; ++i) {
-                    out.push_back(out[from + i]);
-                }
-            }
-            if (_failed) {
-                return false;
-            }
-        }
-    }
-
-    bool Fixed(std::vector<uint8_t>& out) {
-        std::array<uint16_t, 288> lengths{};
-        for (int i = 0; i < 144; ++i)
-            lengths[i] = 8;
-        for (int i = 144; i < 256; ++i)
-            lengths[i] = 9;
-        for (int i = 256; i < 280; ++i)
-            lengths[i] = 7;
-        for (int i = 280; i < 288; ++i)
-            lengths[i] = 8;
-        Huffman lit;
-        Build(lit, lengths.data(), 288);
-        std::array<uint16_t, 30> d;
-        d.fill(5);
-        Huffman dist;
-        Build(dist, d.data(), 30);
-        return Codes(out, lit, dist);
-    }
-
-    bool Dynamic(std::vector<uint8_t>& out) {
-        static const uint8_t kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
-                                           11, 4,  12, 3, 13, 2, 14, 1, 15};
-        int nlen = Bits(5) + 257;
-        int ndist = Bits(5) + 1;
-        int ncode = Bits(4) + 4;
-        std::array<uint16_t, 320> lengths{};
-        for (int i = 0; i < ncode; ++i) {
-            lengths[kOrder[i]] = static_cast<uint16_t>(Bits(3));
-        }
-        Huffman code;
-        Build(code, lengths.data(), 19);
-        lengths.fill(0);
-        int index = 0;
-        while (index < nlen + ndist) {
-            int symbol = Decode(code);
-            if (symbol < 0) {
-                return false;
-            }
-            if (symbol < 16) {
-                lengths[static_cast<size_t>(index++)] = static_cast<uint16_t>(symbol);
-                continue;
-            }
-            uint16_t repeat = 0;
-            int times = 0;
-            if (symbol == 16) {
-                if (index == 0) {
-                    return false;
-                }
-                repeat = lengths[static_cast<size_t>(index - 1)];
-                times = 3 + Bits(2);
-            } else if (symbol == 17) {
-                times = 3 + Bits(3);
-            } else {
-                times = 11 + Bits(7);
-            }
-            if (index + times > nlen + ndist) {
-                return false;
-            }
-            while (times-- > 0) {
-                lengths[static_cast<size_t>(index++)] = repeat;
-            }
-        }
-        Huffman lit;
-        Huffman dist;
-        Build(lit, lengths.data(), nlen);
-        Build(dist, lengths.data() + nlen, ndist);
-        return Codes(out, lit, dist);
-    }
-
-    const uint8_t* _data;
-    size_t _size;
-    size_t _pos = 0;
-    int _bit = 0;
-    bool _failed = false;
-};
 
 uint32_t Be32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
@@ -300,15 +79,13 @@ PngReadResult ReadPng(const std::filesystem::path& file) {
         result.error = "unsupported or missing picture header";
         return result;
     }
-    std::vector<uint8_t> raw;
-    Inflater inflater(zdata.data() + 2, zdata.size() - 2);
-    if (!inflater.Run(raw)) {
-        result.error = "the compressed picture data is broken";
-        return result;
-    }
     size_t stride = static_cast<size_t>(width) * channels;
-    if (raw.size() < (stride + 1) * static_cast<size_t>(height)) {
-        result.error = "the picture data is too short";
+    // Every row is its filter byte and its pixels, so the inflated size is known.
+    std::vector<uint8_t> raw((stride + 1) * static_cast<size_t>(height));
+    uLongf rawSize = static_cast<uLongf>(raw.size());
+    if (uncompress(raw.data(), &rawSize, zdata.data(), static_cast<uLong>(zdata.size())) != Z_OK ||
+        rawSize != raw.size()) {
+        result.error = "the compressed picture data is broken or too short";
         return result;
     }
     std::vector<uint8_t> pixels(stride * static_cast<size_t>(height));

@@ -26,7 +26,7 @@ struct PngReadResult {
 };
 
 // Reads the PNG files the game writes (8-bit grey, RGB or RGBA, grey with alpha, not
-// interlaced), so tests can look at screenshots without an image library.
+// interlaced), so tests can look at screenshots; zlib inflates the data.
 PngReadResult ReadPng(const std::filesystem::path& file);
 
 }  // namespace brume_test
