@@ -26,9 +26,11 @@ double Balancing::CalcUnitDamageMultiplier(UnitFaction unitFaction, int unitLeve
     if (unitFaction == UnitFaction::Enemy) {
         return level;
     }
-    return level * (static_cast<double>(TalentsBalancing::CalcUnitDamageMultiplier(
-                        talentsBalancing, talent, talentLevel)) *
-                    jellyBoostDamageMultiplier);
+    // Talent and boost are both single-precision factors; only the level factor is double.
+    float talentAndBoost =
+        TalentsBalancing::CalcUnitDamageMultiplier(talentsBalancing, talent, talentLevel) *
+        jellyBoostDamageMultiplier;
+    return level * static_cast<double>(talentAndBoost);
 }
 
 float Balancing::CalcUnitAttackSpeedMultiplier(UnitFaction unitFaction, int,

@@ -1,6 +1,7 @@
 #include "balancing/BalancingFunction.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "balancing/JsonReader.h"
 #include "engine/Log.h"
@@ -203,6 +204,21 @@ VorlLib::BigInt ToBigInt(const BalancingFunction& function, double value) {
                                              : "minus infinity, counted as 0")));
     }
     return VorlLib::BigInt(value);
+}
+
+VorlLib::BigInt ExactBigInt(double value) {
+    constexpr double kLastExactWhole = 9007199254740992.0;  // 2^53
+    if (value >= 0.0 && value < kLastExactWhole && std::trunc(value) == value) {
+        return VorlLib::BigInt::FromParts(static_cast<int64_t>(value), 0, 0);
+    }
+    return VorlLib::BigInt(value);
+}
+
+VorlLib::BigInt ToWholeBigInt(const BalancingFunction& function, double value) {
+    if (!std::isfinite(value)) {
+        return ToBigInt(function, value);
+    }
+    return ExactBigInt(std::trunc(value));
 }
 
 VorlLib::BigInt EvaluateToBigInt(const BalancingFunction& function, double x) {

@@ -45,6 +45,13 @@ std::string_view BalancingFunctionKindNames();
 // value (so a runaway curve never hands out a wrapped or random amount); either logs one
 // warning per function naming it.
 VorlLib::BigInt ToBigInt(const BalancingFunction& function, double value);
+// A whole number as an economy number, exactly: BigInt(double) divides by 1000^e in double
+// and can land a billionth short (1416 would become 1415.999999999). Exact for whole values
+// up to 2^53, where doubles stop holding every whole number; anything else is BigInt(double).
+VorlLib::BigInt ExactBigInt(double value);
+// A formula result truncated toward zero to a whole number (ExactBigInt); NaN and infinity as
+// ToBigInt, with its warning.
+VorlLib::BigInt ToWholeBigInt(const BalancingFunction& function, double value);
 // Evaluate(x) or Evaluate(x, y) of the function converted with ToBigInt.
 VorlLib::BigInt EvaluateToBigInt(const BalancingFunction& function, double x);
 VorlLib::BigInt EvaluateToBigInt(const BalancingFunction& function, double x, double y);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "balancing/BalancingFunction.h"
+
 namespace VorlApp {
 
 using nlohmann::json;
@@ -280,7 +282,8 @@ VorlLib::BigInt JsonReader::Big(std::string_view key) {
             ReportWrong(key, *value, expected);
             return VorlLib::BigInt::zero;
         }
-        return VorlLib::BigInt(*number);
+        // A whole amount stays whole: 1416 must not load as 1415.999999999.
+        return ExactBigInt(*number);
     }
     VorlLib::BigInt result;
     std::string problem;

@@ -1,7 +1,6 @@
 #include "balancing/StageBalancing.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "balancing/BalancingFunction.h"
 
@@ -32,7 +31,7 @@ VorlLib::BigInt StageBalancing::CalcStageBoltRewards(const StageBalancing& balan
     if (numberStageVictories == 1) {
         bolts *= balancing.FirstTimeBoltsMultiplier;
     }
-    return ToBigInt(*stage->BoltsReward, std::trunc(bolts));
+    return ToWholeBigInt(*stage->BoltsReward, bolts);
 }
 
 int StageBalancing::CalculateNumberOfEncounters(const StageBalancing& balancing, int stageNumber) {

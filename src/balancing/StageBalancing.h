@@ -44,8 +44,8 @@ struct StageBalancing {
     // Bolts for completing stage `stageNumber`. `numberStageVictories` counts the victories
     // over this stage including the one being paid, so the first completion (count 1) is the
     // one that earns FirstTimeBoltsMultiplier. The product is truncated in double and handed
-    // over as a BigInt: the default curve passes the int range near stage 87, and a 32-bit
-    // result would wrap to a negative number there.
+    // over as an exact whole BigInt: the default curve passes the int range near stage 87,
+    // and a 32-bit result would wrap to a negative number there.
     static VorlLib::BigInt CalcStageBoltRewards(const StageBalancing& balancing, int stageNumber,
                                                 int numberStageVictories,
                                                 int numberOfPrestigeConverts);

@@ -23,7 +23,10 @@ float ZapBalancing::CalculateZapButtonTriggerRate(const ZapBalancing& balancing,
     if (talentLevel == 0) {
         return 1.0f / balancing.StartTriggerRate;
     }
-    return 1.0f / TalentValue(balancing.ZapTriggerRateTalent, talentLevel);
+    // The talent's value is a double: divide it as it is and round the interval once.
+    const TalentAttributes* talent = balancing.ZapTriggerRateTalent;
+    double rate = talent == nullptr ? 0.0 : talent->CalculateValue(talentLevel);
+    return static_cast<float>(1.0 / rate);
 }
 
 float ZapBalancing::CalculateZapEnergyRechargeRate(const ZapBalancing& balancing, int talentLevel) {
