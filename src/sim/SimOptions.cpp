@@ -1,8 +1,6 @@
 #include "sim/SimOptions.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include "engine/CommandLine.h"
 
 namespace brume_sim {
 
@@ -21,30 +19,6 @@ const char* const kSimUsage =
     "  --help               show this help\n"
     "  --version            print the version\n";
 
-namespace {
-
-bool ParseDouble(const std::string& text, double& out) {
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value)) {
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-bool ParseUnsigned(const std::string& text, uint64_t& out) {
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, out);
-    return !text.empty() && ec == std::errc() && ptr == last;
-}
-
-}  // namespace
-
 SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
     SimOptionsResult result;
     SimOptions& o = result.options;
@@ -52,15 +26,10 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         result.error = std::move(text);
         return result;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
+    engine::ArgumentCursor cursor(args);
+    while (cursor.Next()) {
+        const std::string& arg = cursor.Current();
+        auto value = [&](std::string& out) { return cursor.TakeValue(out); };
         std::string v;
         if (arg == "--help" || arg == "-h") {
             o.mode = SimOptions::Mode::Help;
@@ -70,8 +39,8 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
             o.mode = SimOptions::Mode::Notifications;
         } else if (arg == "--check-data") {
             o.mode = SimOptions::Mode::CheckData;
-            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
-                o.checkDataDir = args[++i];
+            if (std::string dir; cursor.TakeValue(dir)) {
+                o.checkDataDir = dir;
             }
         } else if (arg == "--quiet") {
             o.quiet = true;
@@ -88,12 +57,12 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
             }
             o.csv = v;
         } else if (arg == "--minutes") {
-            if (!value(v) || !ParseDouble(v, o.minutes) || o.minutes <= 0.0 ||
+            if (!value(v) || !engine::ParseFiniteNumber(v, o.minutes) || o.minutes <= 0.0 ||
                 o.minutes > 60.0 * 24.0 * 365.0) {
                 return fail("--minutes needs a number of game minutes above 0 (got '" + v + "')");
             }
         } else if (arg == "--seed") {
-            if (!value(v) || !ParseUnsigned(v, o.seed)) {
+            if (!value(v) || !engine::ParseWholeNumber(v, o.seed)) {
                 return fail("--seed needs a whole number >= 0 (got '" + v + "')");
             }
         } else if (arg == "--speed") {
@@ -102,7 +71,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
             }
             if (v == "max") {
                 o.speed = 0.0;
-            } else if (!ParseDouble(v, o.speed) || o.speed <= 0.0) {
+            } else if (!engine::ParseFiniteNumber(v, o.speed) || o.speed <= 0.0) {
                 return fail("--speed needs 'max' or a factor above 0 (got '" + v + "')");
             }
         } else {

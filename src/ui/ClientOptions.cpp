@@ -1,6 +1,6 @@
 #include "ui/ClientOptions.h"
 
-#include <charconv>
+#include "engine/CommandLine.h"
 
 namespace VorlApp {
 
@@ -18,14 +18,6 @@ const char* const kClientUsage =
 
 namespace {
 
-template <typename T>
-bool ParseWhole(const std::string& text, T& out) {
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, out);
-    return !text.empty() && ec == std::errc() && ptr == last;
-}
-
 // Window sides beyond this are a typing error, not a wish.
 constexpr int kMaxWindowSide = 8192;
 constexpr int kMinWindowSide = 64;
@@ -38,7 +30,8 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     }
     int w = 0;
     int h = 0;
-    if (!ParseWhole(text.substr(0, x), w) || !ParseWhole(text.substr(x + 1), h)) {
+    if (!engine::ParseWholeNumber(text.substr(0, x), w) ||
+        !engine::ParseWholeNumber(text.substr(x + 1), h)) {
         return false;
     }
     if (w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide || h > kMaxWindowSide) {
@@ -59,16 +52,10 @@ ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
         result.error = std::move(text);
         return result;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        // A value never starts with "--": "--data-dir --seed 3" is a missing folder.
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
+    engine::ArgumentCursor cursor(args);
+    while (cursor.Next()) {
+        const std::string& arg = cursor.Current();
+        auto value = [&](std::string& out) { return cursor.TakeValue(out); };
         std::string v;
         if (arg == "--help" || arg == "-h") {
             o.mode = ClientOptions::Mode::Help;
@@ -83,7 +70,7 @@ ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
             o.dataDir = v;
         } else if (arg == "--seed") {
             uint64_t seed = 0;
-            if (!value(v) || !ParseWhole(v, seed)) {
+            if (!value(v) || !engine::ParseWholeNumber(v, seed)) {
                 return fail("--seed needs a whole number >= 0 (got '" + v + "')");
             }
             o.seed = seed;
@@ -97,7 +84,7 @@ ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
             }
             o.screenshot = v;
         } else if (arg == "--frames") {
-            if (!value(v) || !ParseWhole(v, o.frames) || o.frames < 1 ||
+            if (!value(v) || !engine::ParseWholeNumber(v, o.frames) || o.frames < 1 ||
                 o.frames > kMaxScreenshotFrames) {
                 return fail("--frames needs a whole number from 1 to 100000 (got '" + v + "')");
             }
