@@ -65,10 +65,16 @@ void DataAccessor::Update(const engine::FrameClock& clock) {
 }
 
 void DataAccessor::UpdateData() {
-    if (DataPath != _path) {
+    // The resolved field points into the records of one root. When the root is another one (a
+    // new shared instance after a reset, or SetRoot), the old pointer may lead into freed
+    // records: resolve again.
+    GameData& root = Root();
+    const bool newPath = DataPath != _path;
+    if (newPath || &root != _resolvedRoot) {
         _path = DataPath;
-        _type = GetData(Root(), _path);
-        if (!_type.IsResolved() && !_path.empty()) {
+        _resolvedRoot = &root;
+        _type = GetData(root, _path);
+        if (newPath && !_type.IsResolved() && !_path.empty()) {
             engine::LogWarning("DataAccessor.GetData > no field at the path '" + _path + "'.");
         }
     }

@@ -58,6 +58,8 @@ protected:
 private:
     GameData& Root();
     GameData* _root = nullptr;
+    // The root `_type` was resolved in.
+    GameData* _resolvedRoot = nullptr;
     bool _ready = false;
 };
 

@@ -31,10 +31,14 @@ public:
 
     const std::optional<T>& UpdateData(std::string_view path) {
         GameData& root = _root != nullptr ? *_root : GameData::Instance();
-        if (path != _path) {
+        // The resolved field points into the records of one root; another root (a new shared
+        // instance after a reset, or SetRoot) is resolved again.
+        const bool newPath = path != _path;
+        if (newPath || &root != _resolvedRoot) {
             _path = std::string(path);
+            _resolvedRoot = &root;
             _type = GetData(root, _path);
-            if (!_type.IsResolved() && !_path.empty()) {
+            if (newPath && !_type.IsResolved() && !_path.empty()) {
                 engine::LogWarning("DataPath.GetData > no field at the path '" + _path + "'.");
             }
         }
@@ -56,6 +60,8 @@ public:
 
 private:
     GameData* _root = nullptr;
+    // The root `_type` was resolved in.
+    GameData* _resolvedRoot = nullptr;
     std::string _path;
     std::optional<T> _value;
     bool _flush = true;

@@ -185,6 +185,40 @@ TEST_F(DataAccessorTest, DataPathResolvesAsFarAsThePathGoes) {
     EXPECT_FALSE(misspelt.UpdateData("...."));
 }
 
+// A bound field is found again in a new root: after the shared instance is reset (the old
+// records are freed) and after SetRoot. Reading on through the old field would read freed or
+// foreign records.
+TEST_F(DataAccessorTest, ANewRootIsResolvedAgain) {
+    GameData::SetBalancingSource([] { return std::make_unique<Balancing>(); });
+    GameData::ResetInstance();
+    GameData::Instance().state.appIsReady = true;
+
+    BoolDataAccessor flag;
+    DataPath<bool> polled;
+    std::vector<bool> seen;
+    flag.DataPath = "ui.isAdVideoAvailable";
+    flag.Response.push_back([&seen](bool value) { seen.push_back(value); });
+    flag.Update(clock);
+    EXPECT_EQ(polled.UpdateData("ui.isAdVideoAvailable"), std::optional<bool>(false));
+
+    GameData::ResetInstance();
+    GameData::Instance().state.appIsReady = true;
+    GameData::Instance().ui.isAdVideoAvailable = true;
+    flag.Update(clock);
+    EXPECT_EQ(polled.UpdateData("ui.isAdVideoAvailable"), std::optional<bool>(true));
+
+    data.ui.isAdVideoAvailable = false;
+    flag.SetRoot(&data);
+    polled.SetRoot(&data);
+    flag.Update(clock);
+    EXPECT_EQ(polled.UpdateData("ui.isAdVideoAvailable"), std::optional<bool>(false));
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+
+    GameData::ResetInstance();
+    GameData::SetBalancingSource(nullptr);
+}
+
 TEST(GameDataInstance, IsMadeOnceWithItsBalancingAndCanBeReset) {
     int made = 0;
     GameData::SetBalancingSource([&made] {
