@@ -1,15 +1,23 @@
 #include "balancing/EncounterUnitBalancing.h"
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 
 namespace VorlApp {
 
+namespace {
+
+// max(level - 1, 0) without overflowing for the lowest int (a damaged save's level).
+int StepsAboveOne(int level) {
+    return level > 1 ? level - 1 : 0;
+}
+
+}  // namespace
+
 int EncounterUnitBalancing::CalcEnemyUnitLevel(const EncounterUnitBalancing& balancing,
                                                int stageNumber, int, int numCompletedEncounters,
                                                const StageAttributes*) {
-    float stages = static_cast<float>(std::max(stageNumber - 1, 0));
+    float stages = static_cast<float>(StepsAboveOne(stageNumber));
     float doublings = std::log2(static_cast<float>(numCompletedEncounters));
     float v = std::floor(balancing.LevelsPerStage * stages + balancing.LevelScale * doublings);
     if (!(v >= 1.0f)) {
@@ -20,12 +28,12 @@ int EncounterUnitBalancing::CalcEnemyUnitLevel(const EncounterUnitBalancing& bal
 
 double EncounterUnitBalancing::CalcUnitHPFactor(const EncounterUnitBalancing& balancing,
                                                 int unitLevel) {
-    return std::pow(static_cast<double>(balancing.LevelUpHealthFactor), std::max(unitLevel - 1, 0));
+    return std::pow(static_cast<double>(balancing.LevelUpHealthFactor), StepsAboveOne(unitLevel));
 }
 
 double EncounterUnitBalancing::CalcUnitDamageFactor(const EncounterUnitBalancing& balancing,
                                                     int unitLevel) {
-    return std::pow(static_cast<double>(balancing.LevelUpDamageFactor), std::max(unitLevel - 1, 0));
+    return std::pow(static_cast<double>(balancing.LevelUpDamageFactor), StepsAboveOne(unitLevel));
 }
 
 }  // namespace VorlApp

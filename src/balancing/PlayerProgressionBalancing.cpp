@@ -36,7 +36,8 @@ float PlayerProgressionBalancing::CalcXpProgressTowardsNextLevel(
     if (needed == 0) {
         return 0.0f;
     }
-    long long into = static_cast<long long>(totalXp) - CalcTotalXpToLevelUp(balancing, level - 1);
+    long long into = static_cast<long long>(totalXp) -
+                     CalcTotalXpToLevelUp(balancing, level > 0 ? level - 1 : 0);
     return static_cast<float>(into) / static_cast<float>(needed);
 }
 
@@ -58,7 +59,7 @@ int PlayerProgressionBalancing::CalcPlayerLevel(const PlayerProgressionBalancing
 
 int PlayerProgressionBalancing::CalcGainedXp(const PlayerProgressionBalancing&,
                                              int mergedCardsLevel) {
-    return mergedCardsLevel + 1;
+    return mergedCardsLevel < INT_MAX ? mergedCardsLevel + 1 : INT_MAX;
 }
 
 }  // namespace VorlApp

@@ -23,7 +23,8 @@ std::string_view StageBalancing::GetEnvironmentSceneName(VorlApp::Environment en
 VorlLib::BigInt StageBalancing::CalcStageBoltRewards(const StageBalancing& balancing,
                                                      int stageNumber, int numberStageVictories,
                                                      int numberOfPrestigeConverts) {
-    const VorlApp::StageAttributes* stage = GetStageAttributes(balancing, stageNumber - 1);
+    const VorlApp::StageAttributes* stage =
+        GetStageAttributes(balancing, std::max(stageNumber, 1) - 1);
     if (stage == nullptr || stage->BoltsReward == nullptr) {
         return VorlLib::BigInt::zero;
     }
@@ -35,7 +36,8 @@ VorlLib::BigInt StageBalancing::CalcStageBoltRewards(const StageBalancing& balan
 }
 
 int StageBalancing::CalculateNumberOfEncounters(const StageBalancing& balancing, int stageNumber) {
-    const VorlApp::StageAttributes* stage = GetStageAttributes(balancing, stageNumber - 1);
+    const VorlApp::StageAttributes* stage =
+        GetStageAttributes(balancing, std::max(stageNumber, 1) - 1);
     return stage == nullptr ? 0 : stage->NumEncounters;
 }
 

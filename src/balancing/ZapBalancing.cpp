@@ -1,6 +1,5 @@
 #include "balancing/ZapBalancing.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "balancing/TalentAttributes.h"
@@ -16,7 +15,8 @@ float TalentValue(const TalentAttributes* talent, int level) {
 }  // namespace
 
 double ZapBalancing::CalculateZapStrength(const ZapBalancing& balancing, int zapLevel) {
-    return std::pow(static_cast<double>(balancing.LevelUpDamageFactor), std::max(zapLevel - 1, 0));
+    return std::pow(static_cast<double>(balancing.LevelUpDamageFactor),
+                    zapLevel > 1 ? zapLevel - 1 : 0);
 }
 
 float ZapBalancing::CalculateZapButtonTriggerRate(const ZapBalancing& balancing, int talentLevel) {

@@ -342,3 +342,39 @@ TEST(EncounterBalancing, IntroFinalAndCyclingMiddle) {
 }
 
 }  // namespace
+
+TEST(Balancing, TheLowestIntAsALevelOrStageCountsAsTheFirstOne) {
+    // A damaged save can hand over any int; one below 1 must act as level or stage 1 rather
+    // than wrap round to the highest level.
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    EncounterUnitBalancing scaling;
+    scaling.LevelsPerStage = 2;
+    scaling.LevelUpHealthFactor = 1.5f;
+    scaling.LevelUpDamageFactor = 1.5f;
+    ZapBalancing zap;
+    zap.LevelUpDamageFactor = 1.5f;
+    StageBalancing stages;
+    stages.StageAttributes.resize(2);
+    stages.StageAttributes[0].NumEncounters = 6;
+    stages.StageAttributes[1].NumEncounters = 12;
+    PlayerProgressionBalancing progression;
+
+    const std::pair<const char*, double> results[] = {
+        {"health factor", EncounterUnitBalancing::CalcUnitHPFactor(scaling, kLowest)},
+        {"damage factor", EncounterUnitBalancing::CalcUnitDamageFactor(scaling, kLowest)},
+        {"Zap strength", ZapBalancing::CalculateZapStrength(zap, kLowest)},
+        {"enemy level",
+         EncounterUnitBalancing::CalcEnemyUnitLevel(scaling, kLowest, 1, 1, nullptr)},
+    };
+    for (auto [what, value] : results) {
+        EXPECT_EQ(value, 1.0) << what;
+    }
+    EXPECT_EQ(StageBalancing::CalculateNumberOfEncounters(stages, kLowest), 6);
+    // With a flat 10 per level, level "kLowest" needs 10 and nothing came before it.
+    progression.XpScale = 1;
+    EXPECT_EQ(PlayerProgressionBalancing::CalcXpProgressTowardsNextLevel(progression, kLowest, 0),
+              0.0f);
+    EXPECT_EQ(
+        PlayerProgressionBalancing::CalcGainedXp(progression, std::numeric_limits<int>::max()),
+        std::numeric_limits<int>::max());
+}
