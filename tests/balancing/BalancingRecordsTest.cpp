@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -377,4 +378,42 @@ TEST(Balancing, TheLowestIntAsALevelOrStageCountsAsTheFirstOne) {
     EXPECT_EQ(
         PlayerProgressionBalancing::CalcGainedXp(progression, std::numeric_limits<int>::max()),
         std::numeric_limits<int>::max());
+}
+
+TEST(PlayerProgressionBalancing, ExperienceHalvesGoToTheEvenNeighbour) {
+    struct Case {
+        int startXp;
+        double xpScale;
+        int level;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, 2.5, 2, 2},    // 2.5 gives 2
+        {1, 3.5, 2, 4},    // 3.5 gives 4
+        {5, 1.5, 2, 8},    // 7.5 gives 8
+        {3, 1.5, 2, 4},    // 4.5 gives 4
+        {10, 1.5, 3, 22},  // 22.5 gives 22
+        {10, 1.3, 2, 13},
+    };
+    for (const Case& c : cases) {
+        PlayerProgressionBalancing progression;
+        progression.StartXp = c.startXp;
+        progression.XpScale = c.xpScale;
+        EXPECT_EQ(progression.GetXp(c.level), c.expected)
+            << c.startXp << " x " << c.xpScale << "^" << c.level - 1;
+    }
+}
+
+TEST(EncounterUnitBalancing, OneCompletedEncounterInStageOneIsLevelOneWhateverTheScale) {
+    for (float levelScale : {0.0f, 0.5f, 1.0f, 3.0f, 100.0f}) {
+        EncounterUnitBalancing scaling;
+        scaling.LevelsPerStage = 2;
+        scaling.LevelScale = levelScale;
+        EXPECT_EQ(EncounterUnitBalancing::CalcEnemyUnitLevel(scaling, 1, 1, 1, nullptr), 1)
+            << levelScale;
+        // Each doubling of the completed encounters adds LevelScale (floored).
+        EXPECT_EQ(EncounterUnitBalancing::CalcEnemyUnitLevel(scaling, 2, 1, 8, nullptr),
+                  std::max(1, static_cast<int>(std::floor(2.0f + levelScale * 3.0f))))
+            << levelScale;
+    }
 }
