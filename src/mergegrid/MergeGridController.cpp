@@ -198,7 +198,8 @@ void MergeGridController::BuildSlots() {
     build(grid.spawnSlots, SlotType::Spawn, maxSpawn, _numSpawnSlots);
     build(grid.regularSlots, SlotType::Regular, maxRegular, _numRegularSlots);
 
-    // Only Jellies fight: anything else on a spawn slot goes.
+    // Only Jellies fight: anything else on a spawn slot goes. (A free spawn slot was already
+    // wiped of leftover health by the repair above.)
     for (const SlotLink& link : _links) {
         Slot& slot = *link.stateSlot;
         if (slot.type == SlotType::Spawn && !slot.IsEmpty() && !slot.IsUnit()) {
@@ -316,6 +317,7 @@ void MergeGridController::RepairSlot(SlotSaveData& saved, SlotType type, int ind
                 engine::LogWarning("MergeGridController > " + where +
                                    " held a buy button with an invalid price; priced anew.");
             }
+            saved.maxHp = CalcUnitMaxHp(saved.content, saved.level).value_or(BigInt::zero);
             break;
         }
         case ContentType::HealthPotion: {
@@ -328,8 +330,19 @@ void MergeGridController::RepairSlot(SlotSaveData& saved, SlotType type, int ind
             saved.currentHp = BigInt::Min(BigInt::Normalize(saved.currentHp), saved.maxHp);
             break;
         }
-        case ContentType::Empty:
         case ContentType::InstantTimeReward:
+            saved.maxHp = CalcUnitMaxHp(saved.content, saved.level).value_or(BigInt::zero);
+            break;
+        case ContentType::Empty:
+            // A free slot carries no card. The battle writes a fighter's health back by slot
+            // id, and an emptied slot keeps its id, so health can be left on one; on a spawn
+            // slot (or carried onto one by a swap) it would count as a fighter still standing.
+            // The countdown runs on every slot, a free one too, and is kept.
+            saved.level = 0;
+            saved.maxHp = BigInt::zero;
+            saved.currentHp = BigInt::zero;
+            saved.goldCost = BigInt::zero;
+            saved.countdownDuration = 0.0f;
             break;
     }
 }

@@ -395,6 +395,51 @@ const SavedCase kSavedCases[] = {
          EXPECT_EQ(World::Read(w.R(4)), Empty());
      },
      1},
+    // The battle writes a fighter's health back by slot id, and an emptied slot keeps its id:
+    // health left on a free slot must not count as a standing fighter.
+    {"EmptySlotsCarryNoLeftoverHealth",
+     [](Player::MergeGrid& g) {
+         g.spawnSlots = EmptyList(4, 1);
+         g.spawnSlots[0] = SavedJelly(1, 2, 0);
+         for (SlotSaveData* empty : {&g.spawnSlots[1], &g.spawnSlots[3]}) {
+             empty->level = 3;
+             empty->maxHp = BigInt(400);
+             empty->currentHp = BigInt(80);
+             empty->countdownDuration = 2.0f;
+             empty->wasMerged = true;
+         }
+         g.regularSlots = EmptyList(8, 5);
+         g.regularSlots[0].currentHp = BigInt(50);
+     },
+     [](World& w) {
+         for (Slot* slot : {&w.S(1), &w.S(3), &w.R(0)}) {
+             EXPECT_EQ(slot->saved->currentHp, BigInt::zero) << slot->slotIndex;
+             EXPECT_EQ(slot->saved->maxHp, BigInt::zero) << slot->slotIndex;
+             EXPECT_EQ(slot->saved->level, 0) << slot->slotIndex;
+             EXPECT_FLOAT_EQ(slot->saved->countdownDuration, 0.0f) << slot->slotIndex;
+         }
+         EXPECT_EQ(w.S(1).saved->id, 2);
+         EXPECT_TRUE(w.S(1).saved->wasMerged);
+         EXPECT_TRUE(w.saved().IsDefeated());
+     },
+     0},
+    {"CardsWithoutAUnitHaveNoHealth",
+     [](Player::MergeGrid& g) {
+         g.regularSlots = EmptyList(8, 5);
+         g.regularSlots[1].content = ContentType::BuyButton;
+         g.regularSlots[1].level = 1;
+         g.regularSlots[1].goldCost = BigInt(10);
+         g.regularSlots[1].maxHp = BigInt(300);
+         g.regularSlots[2].content = ContentType::InstantTimeReward;
+         g.regularSlots[2].maxHp = BigInt(300);
+     },
+     [](World& w) {
+         EXPECT_EQ(World::Read(w.R(1)), BuyButton(1));
+         EXPECT_EQ(w.R(1).saved->maxHp, BigInt::zero);
+         EXPECT_EQ(w.R(2).saved->maxHp, BigInt::zero);
+         EXPECT_EQ(w.grid->TimeRewardCardSlot(), &w.R(2));
+     },
+     0},
 };
 
 class SavedGridTest : public ::testing::TestWithParam<SavedCase> {};
