@@ -179,6 +179,12 @@ engine::ui::Node* UIMergeCard::BuildView(engine::ui::Node& parent) {
     price->outlineWidth = 1.5f;
     BuyPriceText = price;
 
+    BuyArea = Child<Button>(*Root, "BuyArea", Color::Transparent());
+    BuyArea->SetStretch();
+    BuyArea->SetTarget(BuyButton);
+    BuyArea->onClick = [this] { OnBuyButtonPressed(); };
+    BuyArea->active = false;
+
     TimeRewardButton = Child<Button>(*Root, "TimeRewardButton", Color::Transparent());
     TimeRewardButton->SetStretch();
     TimeRewardButton->onClick = [this] { OnTimeRewardButtonPressed(); };
@@ -365,6 +371,9 @@ void UIMergeCard::ApplyData() {
     }
     if (BuyButton != nullptr) {
         BuyButton->active = !d.showBuyCountdown && d.showBuyButton;
+        if (BuyArea != nullptr) {
+            BuyArea->active = BuyButton->active;
+        }
         if (BuyButton->active && BuyPriceText != nullptr) {
             BuyPriceText->text = PriceText(d.buyGoldCost);
             const bool affordable = _gold == nullptr || !(d.buyGoldCost > *_gold);
@@ -531,7 +540,7 @@ void UIMergeCard::ApplyPose() {
     if (!content) {
         for (engine::ui::Node* n :
              {LevelBadge, HealthBar, static_cast<engine::ui::Node*>(MergeHint),
-              static_cast<engine::ui::Node*>(BuyButton),
+              static_cast<engine::ui::Node*>(BuyButton), static_cast<engine::ui::Node*>(BuyArea),
               static_cast<engine::ui::Node*>(TimeRewardButton)}) {
             if (n != nullptr) {
                 n->active = false;

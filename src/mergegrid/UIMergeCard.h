@@ -100,6 +100,9 @@ public:
     engine::ui::FilledImage* HealthBarFill = nullptr;
     engine::ui::FilledImage* BuyCountdownProgressImage = nullptr;
     engine::ui::Button* BuyButton = nullptr;
+    // The whole card over a ready buy button: a tap on the gift buys like a tap on its price,
+    // and the price tag shows the press.
+    engine::ui::Button* BuyArea = nullptr;
     engine::ui::Text* BuyPriceText = nullptr;
     engine::ui::Button* TimeRewardButton = nullptr;
     ArtImage* LockImage = nullptr;

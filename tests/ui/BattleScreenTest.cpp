@@ -14,7 +14,9 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/EventSystem.h"
 #include "mergegrid/MergeGridController.h"
+#include "mergegrid/MergeGridSlot.h"
 #include "mergegrid/MergeGridView.h"
 #include "platform/LocalNotificationService.h"
 #include "presentation/BattleAreaView.h"
@@ -72,6 +74,56 @@ TEST(BattleScreen, ShowsTheSavedGridTheStageAndTheGoldOfTheScenesOwnController) 
         }
         EXPECT_GT(list.Commands().size(), 300u);
         EXPECT_GT(texts, 8u);
+    }
+    GameData::ResetInstance();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+// A tap in the middle of a ready buy card (on the gift, not only on its price tag), through the
+// pointer as the window delivers it, buys the card.
+TEST(BattleScreen, AClickOnAReadyBuyButtonBuysTheCard) {
+    namespace fs = std::filesystem;
+    fs::path folder = engine::MakeTemporaryFolder("brume-battle-buy");
+    RecordingNotificationService notifications;
+    engine::Random viewRandom(5);
+    {
+        HeadlessGameOptions options;
+        options.dataFolder = folder;
+        options.notifications = &notifications;
+        HeadlessGame game(std::move(options));
+        ASSERT_TRUE(game.IsStarted());
+        game.AcceptPrivacyPolicy();
+        engine::SceneManager& scenes = game.Runner().Scenes();
+        ASSERT_TRUE(game.Runner().RunUntil(
+            [&] { return game.App().IsSceneLoaded(Application::s_battleSceneName); }, 600));
+        engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName);
+        auto* grid = scenes.FindObjectOfType<MergeGridController>();
+        ASSERT_NE(grid, nullptr);
+        auto* screen = battle->CreateObject("BattleScreen")
+                           ->AddComponent<BattleScreen>(game.Data(), viewRandom, grid);
+        engine::ui::EventSystem events;
+        events.AddCanvas(&screen->Canvas());
+        screen->Canvas().SetScreenSize({540, 960});
+        game.Run(120);
+
+        MergeGridSlot* buy = nullptr;
+        for (const auto& slot : screen->GridView().Slots()) {
+            if (slot->SlotData() != nullptr && slot->SlotData()->saved != nullptr &&
+                slot->SlotData()->saved->content == Player::MergeGrid::ContentType::BuyButton) {
+                buy = slot.get();
+                break;
+            }
+        }
+        ASSERT_NE(buy, nullptr);
+        const VorlLib::BigInt goldBefore = game.Data().player.currencies.gold;
+        const engine::ui::Vec2 at = buy->View()->WorldRect().Center();
+        events.PointerDown(0, at);
+        game.Run(2);
+        events.PointerUp(0, at);
+        game.Run(2);
+        EXPECT_LT(game.Data().player.currencies.gold, goldBefore);
+        EXPECT_EQ(buy->SlotData()->saved->content, Player::MergeGrid::ContentType::Jelly);
     }
     GameData::ResetInstance();
     std::error_code ignored;
