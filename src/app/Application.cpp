@@ -188,11 +188,11 @@ const Balancing* Application::BalancingData() const {
     return _gameData != nullptr ? _gameData->Balancing : nullptr;
 }
 
-void Application::WriteSaveGame() {
+void Application::WriteSaveGame(SaveWriter::Attempt attempt) {
     if (_gameData == nullptr || !_saveWriter) {
         return;
     }
-    if (!_saveWriter->CanWrite()) {
+    if (attempt == SaveWriter::Attempt::WhenReady && !_saveWriter->CanWrite()) {
         // The device failed a moment ago; the writer says when to try again and
         // the request waits for it.
         _savePending = true;
@@ -205,7 +205,7 @@ void Application::WriteSaveGame() {
         player.lifeTimeSeconds += ClampedPlayTime(player.lifeTimeSeconds, now - *_startTimeStamp);
     }
     _startTimeStamp = now;
-    if (GameData::Save(*_gameData, *_saveWriter) == SaveWriter::Result::Written) {
+    if (GameData::Save(*_gameData, *_saveWriter, attempt) == SaveWriter::Result::Written) {
         _savePending = false;
         _timeSinceLastSave = 0.0f;
     } else {
@@ -572,8 +572,9 @@ void Application::OnPaused(bool paused) {
     }
     if (paused) {
         // The process may never come back from the background: what the
-        // player did since the last idle save goes to the file now.
-        WriteSaveGame();
+        // player did since the last idle save goes to the file now, even
+        // while the writer waits after a failure.
+        WriteSaveGame(SaveWriter::Attempt::Now);
         ScheduleLocalAlarms();
     } else if (_gameData->state.appIsReady) {
         _gameData->ui.OnApplicationFocus->Raise();
@@ -584,7 +585,8 @@ void Application::OnQuitting() {
     if (!_started) {
         return;
     }
-    WriteSaveGame();
+    // The last chance to keep the progress: no wait after a failure holds it back.
+    WriteSaveGame(SaveWriter::Attempt::Now);
     ScheduleLocalAlarms();
 }
 

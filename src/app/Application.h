@@ -121,7 +121,9 @@ public:
     void HandleEvent(const T& evt);
     void HandleEvent(const Request& evt);
 
-    void WriteSaveGame();
+    // Saves the player. While the writer waits after a failure the request is kept for later,
+    // unless `attempt` is `Now` (pause and quit: there may be no later).
+    void WriteSaveGame(SaveWriter::Attempt attempt = SaveWriter::Attempt::WhenReady);
     void HotResume();
     void ScheduleLocalAlarms();
 

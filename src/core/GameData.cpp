@@ -119,8 +119,9 @@ std::unique_ptr<GameData> GameData::LoadFromJSON(const std::filesystem::path& da
     return loaded;
 }
 
-SaveWriter::Result GameData::Save(const GameData& instance, SaveWriter& writer) {
-    return writer.Save(instance.player);
+SaveWriter::Result GameData::Save(const GameData& instance, SaveWriter& writer,
+                                  SaveWriter::Attempt attempt) {
+    return writer.Save(instance.player, attempt);
 }
 
 const RecordType& GameData::Fields() {

@@ -52,8 +52,10 @@ public:
     static std::unique_ptr<GameData> LoadFromJSON(const std::filesystem::path& dataFolder,
                                                   const engine::WallClock& clock);
 
-    // Writes the instance's player through `writer` (atomic replace, retry policy).
-    static SaveWriter::Result Save(const GameData& instance, SaveWriter& writer);
+    // Writes the instance's player through `writer` (atomic replace, retry policy; `Now` also
+    // during the wait after a failure).
+    static SaveWriter::Result Save(const GameData& instance, SaveWriter& writer,
+                                   SaveWriter::Attempt attempt = SaveWriter::Attempt::WhenReady);
 
     // Bindable fields for the data accessors: "state", "ui", "player".
     static const RecordType& Fields();

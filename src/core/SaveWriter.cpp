@@ -23,15 +23,15 @@ void SaveWriter::Step(float unscaledSeconds) {
     }
 }
 
-SaveWriter::Result SaveWriter::Save(const Player& player) {
-    if (!CanWrite()) {
+SaveWriter::Result SaveWriter::Save(const Player& player, Attempt attempt) {
+    if (attempt == Attempt::WhenReady && !CanWrite()) {
         return Result::Deferred;
     }
-    return SaveText(SaveFormat::Write(player));
+    return SaveText(SaveFormat::Write(player), Attempt::Now);
 }
 
-SaveWriter::Result SaveWriter::SaveText(const std::string& content) {
-    if (!CanWrite()) {
+SaveWriter::Result SaveWriter::SaveText(const std::string& content, Attempt attempt) {
+    if (attempt == Attempt::WhenReady && !CanWrite()) {
         return Result::Deferred;
     }
     const std::string target = SaveFile::TargetPath(_folder).string();

@@ -15,6 +15,10 @@ class SaveWriter {
 public:
     enum class State { Ready, WaitingToRetry };
     enum class Result { Written, Failed, Deferred };
+    // `WhenReady` honours the wait after a failure. `Now` makes one attempt regardless: the last
+    // chance to keep the player's progress when the game goes to the background or quits, which
+    // may come in the middle of a wait. Its failure counts in the streak like any other.
+    enum class Attempt { WhenReady, Now };
 
     // Waits after a failure: the first retry after kFirstRetryDelay, doubling up to kMaxDelay.
     static constexpr float kFirstRetryDelay = 0.5f;
@@ -29,9 +33,11 @@ public:
 
     // Writes the player now, or returns Deferred (writing nothing) while a retry wait runs.
     // The caller keeps its request until a write succeeds.
-    Result Save(const Player& player);
+    Result Save(const Player& player, Attempt attempt = Attempt::WhenReady);
+    // Writes the player even while a retry wait runs.
+    Result SaveNow(const Player& player) { return Save(player, Attempt::Now); }
     // The same for text already made.
-    Result SaveText(const std::string& content);
+    Result SaveText(const std::string& content, Attempt attempt = Attempt::WhenReady);
 
     State GetState() const { return _state; }
     bool CanWrite() const { return _state == State::Ready; }

@@ -736,6 +736,39 @@ TEST(ApplicationLifecycle, QuitSavesAndSchedulesTheReminder) {
               (std::vector<VorlApp::GameNotification>{ExpectedReminder(h.wallClock.NowTicks())}));
 }
 
+// Pausing or quitting while the writer waits after a failed save still writes the progress:
+// the process may not live to see the wait end.
+TEST(ApplicationLifecycle, PauseAndQuitSaveEvenDuringTheRetryWait) {
+    struct Case {
+        const char* name;
+        void (*leave)(engine::FrameRunner& runner);
+    } cases[] = {
+        {"pause", [](engine::FrameRunner& runner) { runner.Pause(); }},
+        {"quit", [](engine::FrameRunner& runner) { runner.Quit(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplicationHarness h;
+        // The data folder is a plain file at first: the new player's first save fails.
+        const std::filesystem::path device = h.folder / "device";
+        { std::ofstream(device) << "x"; }
+        VorlApp::ApplicationContext context = h.Context();
+        context.dataFolder = device;
+        Application& app = h.Start(std::move(context));
+        ASSERT_EQ(app.Writer()->FailureCount(), 1);
+        ASSERT_FALSE(app.Writer()->CanWrite());
+
+        std::filesystem::remove(device);
+        std::filesystem::create_directory(device);
+        h.player().currencies.gold = VorlLib::BigInt(555);
+        c.leave(*h.runner);
+        EXPECT_EQ(ReadPlayer(ApplicationHarness::ReadText(device / "brume_save.json"))
+                      .currencies.gold,
+                  VorlLib::BigInt(555));
+        EXPECT_EQ(app.Writer()->FailureCount(), 0);
+    }
+}
+
 TEST(ApplicationLifecycle, NoNotificationServiceMeansNoReminder) {
     ApplicationHarness h;
     VorlApp::ApplicationContext context = h.Context();

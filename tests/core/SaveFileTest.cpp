@@ -99,6 +99,41 @@ TEST_F(SaveFileTest, FirstSaveGoesThroughTheTemporaryFileToo) {
     EXPECT_EQ(Files(), std::vector<std::string>{"brume_save.json"}) << "no temporary file left";
 }
 
+// The last attempt at pause or quit goes out even during the wait after a failure; when it fails
+// too it counts in the streak (no second error line) and the wait grows as usual.
+TEST_F(SaveFileTest, SaveNowIgnoresTheRetryWait) {
+    fs::create_directory(Temp());
+    SaveWriter writer(folder);
+    Player player;
+    player.lifeTimeSeconds = 3;
+    ASSERT_EQ(writer.Save(player), SaveWriter::Result::Failed);
+    ASSERT_EQ(writer.GetState(), SaveWriter::State::WaitingToRetry);
+    EXPECT_EQ(writer.Save(player), SaveWriter::Result::Deferred);
+
+    EXPECT_EQ(writer.SaveNow(player), SaveWriter::Result::Failed);
+    EXPECT_EQ(writer.FailureCount(), 2);
+    EXPECT_FLOAT_EQ(writer.RetryIn(), 2.0f * SaveWriter::kFirstRetryDelay);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+
+    fs::remove(Temp());
+    EXPECT_EQ(writer.Save(player), SaveWriter::Result::Deferred) << "the wait still runs";
+    EXPECT_EQ(writer.SaveNow(player), SaveWriter::Result::Written);
+    EXPECT_EQ(ReadAll(Target()), SaveFormat::Write(player));
+    EXPECT_TRUE(writer.CanWrite());
+    EXPECT_EQ(writer.FailureCount(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "GameData.Save > saving works again after 2 failed "
+                                             "attempts."));
+
+    GameData data;
+    data.player.lifeTimeSeconds = 4;
+    fs::create_directory(Temp());
+    ASSERT_EQ(GameData::Save(data, writer), SaveWriter::Result::Failed);
+    fs::remove(Temp());
+    EXPECT_EQ(GameData::Save(data, writer, SaveWriter::Attempt::Now),
+              SaveWriter::Result::Written);
+    EXPECT_EQ(ReadAll(Target()), SaveFormat::Write(data.player));
+}
+
 TEST_F(SaveFileTest, LaterSavesReplaceTheFileAndLeaveNoTemporaryFile) {
     SaveWriter writer(folder);
     Player player;
