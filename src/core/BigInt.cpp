@@ -167,8 +167,16 @@ void WriteJson(Json& j, const BigInt& value) {
     j["fraction"] = value.fraction;
 }
 
+// Whether wide parts stand for a value below zero: the test Wide makes once the fraction's
+// whole units have moved to the mantissa (the exponent only scales by a positive factor).
+bool WideIsNegative(int64_t m, int64_t f) noexcept {
+    m = std::clamp(m, -kWideLimit, kWideLimit);
+    f = std::clamp(f, -kWideLimit, kWideLimit);
+    return m + FloorDivide(f, kPrecision) < 0;
+}
+
 template <class Json>
-bool ReadJson(const Json& j, BigInt& out, std::string& problem) noexcept {
+bool ReadJson(const Json& j, BigInt& out, std::string& problem, bool& negative) noexcept {
     if (!j.is_object()) {
         problem = "is not an object";
         return false;
@@ -191,6 +199,7 @@ bool ReadJson(const Json& j, BigInt& out, std::string& problem) noexcept {
             return false;
         }
     }
+    negative = WideIsNegative(parts[0], parts[2]);
     out = BigInt::FromParts(parts[0], parts[1], parts[2]);
     return true;
 }
@@ -356,10 +365,22 @@ void to_json(nlohmann::ordered_json& j, const BigInt& value) {
 }
 
 bool ReadBigInt(const nlohmann::json& j, BigInt& out, std::string& problem) noexcept {
-    return ReadJson(j, out, problem);
+    bool negative = false;
+    return ReadJson(j, out, problem, negative);
 }
 bool ReadBigInt(const nlohmann::ordered_json& j, BigInt& out, std::string& problem) noexcept {
-    return ReadJson(j, out, problem);
+    bool negative = false;
+    return ReadJson(j, out, problem, negative);
+}
+bool ReadBigInt(const nlohmann::json& j, BigInt& out, std::string& problem,
+                bool& negative) noexcept {
+    negative = false;
+    return ReadJson(j, out, problem, negative);
+}
+bool ReadBigInt(const nlohmann::ordered_json& j, BigInt& out, std::string& problem,
+                bool& negative) noexcept {
+    negative = false;
+    return ReadJson(j, out, problem, negative);
 }
 
 void from_json(const nlohmann::json& j, BigInt& value) noexcept {

@@ -334,6 +334,12 @@ void to_json(nlohmann::ordered_json& j, const BigInt& value);
 // normalised value of those fields, even when they are out of range or not normalised.
 bool ReadBigInt(const nlohmann::json& j, BigInt& out, std::string& problem) noexcept;
 bool ReadBigInt(const nlohmann::ordered_json& j, BigInt& out, std::string& problem) noexcept;
+// The same; `negative` also tells whether the fields stood for a value below zero, which reads
+// as zero (a damaged price or health the reader wants to report).
+bool ReadBigInt(const nlohmann::json& j, BigInt& out, std::string& problem,
+                bool& negative) noexcept;
+bool ReadBigInt(const nlohmann::ordered_json& j, BigInt& out, std::string& problem,
+                bool& negative) noexcept;
 
 // Never throws: anything ReadBigInt rejects reads as zero.
 void from_json(const nlohmann::json& j, BigInt& value) noexcept;

@@ -264,9 +264,15 @@ void ReadValue(const Field& self, const ReadJson& in, T& value, ReadContext& con
     } else if constexpr (std::is_same_v<T, VorlLib::BigInt>) {
         std::string problem;
         VorlLib::BigInt read;
-        if (!VorlLib::ReadBigInt(in, read, problem)) {
+        bool negative = false;
+        if (!VorlLib::ReadBigInt(in, read, problem, negative)) {
             context.Warn(problem);
             return;
+        }
+        if (negative) {
+            // Prices, health and currencies never go below zero; a free buy button made from a
+            // damaged price must at least be told about.
+            context.Warn("below zero, read as 0");
         }
         if (read.exponent > kMaxSavedExponent) {
             // Far beyond any value a run reaches, and past the end of the suffix table.

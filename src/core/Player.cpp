@@ -21,7 +21,7 @@ namespace {
 
 // Bounds for values read from the save file. They are far beyond anything a run reaches, and
 // small enough that no rule that walks, indexes or adds to them can overflow or exhaust memory.
-constexpr int32_t kMaxCardLevel = 10'000;
+constexpr int32_t kMaxCardLevel = Player::MergeGrid::kMaxCardLevel;
 constexpr int32_t kMaxSlotId = 1 << 20;
 constexpr size_t kMaxSlotsPerList = 256;
 constexpr int32_t kMaxRewardedSlots = 1'000;

@@ -109,6 +109,11 @@ struct Player {
             InstantTimeReward = 4,
         };
 
+        // The highest card level: far beyond anything a run reaches, and small enough that no
+        // rule that walks, indexes or adds to levels can overflow or exhaust memory. The save
+        // reader clamps to it and merging stops there.
+        static constexpr int32_t kMaxCardLevel = 10'000;
+
         struct SlotSaveData {
             int32_t id = 0;
             ContentType content = ContentType::Empty;

@@ -44,9 +44,9 @@ public:
     using ContentType = Player::MergeGrid::ContentType;
     using PopupRequest = VorlApp::State::PopupRequest;
 
-    // The highest card level the grid keeps, the same bound the save reader applies. Two cards
-    // at this level no longer merge, so a level can never run past it.
-    static constexpr int kMaxCardLevel = 10'000;
+    // The highest card level the grid keeps: the bound the save reader applies. Two cards at
+    // this level no longer merge, so a level can never run past it.
+    static constexpr int kMaxCardLevel = Player::MergeGrid::kMaxCardLevel;
 
     enum class State : int32_t {
         WaitingForApp = 0,  // the starting routine waits for the application

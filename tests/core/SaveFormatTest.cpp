@@ -196,6 +196,58 @@ TEST(SaveFormat, WrongTypesKeepTheirDefaultsAndTheRestLoads) {
     }
 }
 
+// A big number below zero (a damaged price turns into a free card) reads as zero with one
+// warning naming its key path; parts that only look negative but stand for zero or more do not
+// warn.
+TEST(SaveFormat, BigNumbersBelowZeroReadAsZeroWithOneWarning) {
+    struct Case {
+        const char* name;
+        const char* parts;
+        bool negative;
+        BigInt value;
+    } cases[] = {
+        {"negative mantissa", R"("mantissa": -40, "exponent": 0, "fraction": 0)", true, {}},
+        {"negative fraction", R"("mantissa": 0, "exponent": 3, "fraction": -1)", true, {}},
+        {"most negative integer", R"("mantissa": -9223372036854775808, "exponent": 1,
+                                      "fraction": 0)",
+         true, {}},
+        {"borrow that ends at zero", R"("mantissa": -1, "exponent": 2, "fraction": 1000000000)",
+         false, {}},
+        {"borrow that stays above zero", R"("mantissa": 5, "exponent": 0, "fraction": -1)",
+         false, BigInt(4, 0, 999'999'999)},
+        {"plain value", R"("mantissa": 40, "exponent": 0, "fraction": 0)", false, BigInt(40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player loaded;
+        SaveFormat::ReadResult result = ReadText(
+            std::string(R"({"mergeGrid": {"spawnSlots": [{"id": 1, "content": 1, "level": 1, "goldCost": {)") +
+                c.parts + "}}]}}",
+            loaded);
+        ASSERT_EQ(result.status, SaveFormat::Status::Loaded);
+        ASSERT_EQ(loaded.mergeGrid.spawnSlots.size(), 1u);
+        EXPECT_EQ(loaded.mergeGrid.spawnSlots[0].goldCost, c.value);
+        if (c.negative) {
+            EXPECT_EQ(result.warnings, std::vector<std::string>{
+                                           "mergeGrid.spawnSlots[0].goldCost: below zero, read as 0"});
+        } else {
+            EXPECT_EQ(result.warnings, std::vector<std::string>{});
+        }
+    }
+}
+
+// Card levels stop at the highest level the grid merges to, on the grid and in the battle.
+TEST(SaveFormat, CardLevelsStopAtTheHighestLevel) {
+    Player loaded;
+    ReadText(R"({"mergeGrid": {"spawnSlots": [{"id": 1, "content": 3, "level": 2147483647}]},
+                 "battle": {"playerUnits": [{"id": 1, "type": 0, "level": 99999}]}})",
+             loaded);
+    ASSERT_EQ(loaded.mergeGrid.spawnSlots.size(), 1u);
+    ASSERT_EQ(loaded.battle.playerUnits.size(), 1u);
+    EXPECT_EQ(loaded.mergeGrid.spawnSlots[0].level, Player::MergeGrid::kMaxCardLevel);
+    EXPECT_EQ(loaded.battle.playerUnits[0].level, Player::MergeGrid::kMaxCardLevel);
+}
+
 TEST(SaveFormat, WrongTypesInsideListsKeepTheEntryDefault) {
     Player loaded;
     ReadText(R"({"talents": [{"id": 5, "level": 2}],
