@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "mergegrid/GridTestWorld.h"
 
 namespace VorlApp::GridTest {
@@ -24,6 +26,11 @@ struct DropCase {
     Card toAfter;
     bool changed;
 };
+
+// A failing case shows its name, not the bytes of the record.
+void PrintTo(const DropCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Spawn slot 1 holds a level-4 Jelly: standing, or at 0 health for the cases where every
 // fighter is down.

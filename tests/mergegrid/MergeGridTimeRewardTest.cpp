@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "mergegrid/GridTestWorld.h"
 
@@ -261,6 +262,11 @@ struct SavedCase {
     void (*check)(World&);
     size_t warnings;
 };
+
+// A failing case shows its name, not the bytes of the record.
+void PrintTo(const SavedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 SlotSaveData SavedJelly(int id, int level, int hp = -1) {
     SlotSaveData saved;
