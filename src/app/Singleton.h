@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/Log.h"
 #include "engine/Component.h"
+#include "engine/Log.h"
 
 // Names a singleton type the way the log and the scene show it, namespace
 // included ("VorlApp.Application"). Each singleton type declares

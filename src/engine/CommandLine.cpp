@@ -1,7 +1,7 @@
 #include "engine/CommandLine.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 

@@ -130,9 +130,9 @@ TEST(Guid, TextIsLowerCaseHexInGroupsAndFollowsTheSeed) {
     const std::string first = Guid::NewGuid(a).ToString();
     EXPECT_EQ(first.size(), 36u);
     EXPECT_TRUE(IsGuidText(first)) << first;
-    for (const char* wrong : {"", "0123456789abcdef0123456789abcdef0123",
-                              "01234567-89AB-4def-8123-456789abcdef",
-                              "01234567-89ab-4def-8123-456789abcdef0"}) {
+    for (const char* wrong :
+         {"", "0123456789abcdef0123456789abcdef0123", "01234567-89AB-4def-8123-456789abcdef",
+          "01234567-89ab-4def-8123-456789abcdef0"}) {
         EXPECT_FALSE(IsGuidText(wrong)) << wrong;
     }
     EXPECT_EQ(first[14], '4') << "a random identifier says so in its version digit";
@@ -762,9 +762,9 @@ TEST(ApplicationLifecycle, PauseAndQuitSaveEvenDuringTheRetryWait) {
         std::filesystem::create_directory(device);
         h.player().currencies.gold = VorlLib::BigInt(555);
         c.leave(*h.runner);
-        EXPECT_EQ(ReadPlayer(ApplicationHarness::ReadText(device / "brume_save.json"))
-                      .currencies.gold,
-                  VorlLib::BigInt(555));
+        EXPECT_EQ(
+            ReadPlayer(ApplicationHarness::ReadText(device / "brume_save.json")).currencies.gold,
+            VorlLib::BigInt(555));
         EXPECT_EQ(app.Writer()->FailureCount(), 0);
     }
 }

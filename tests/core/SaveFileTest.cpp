@@ -121,16 +121,15 @@ TEST_F(SaveFileTest, SaveNowIgnoresTheRetryWait) {
     EXPECT_EQ(ReadAll(Target()), SaveFormat::Write(player));
     EXPECT_TRUE(writer.CanWrite());
     EXPECT_EQ(writer.FailureCount(), 0);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "GameData.Save > saving works again after 2 failed "
-                                             "attempts."));
+    EXPECT_TRUE(log.Contains(LogLevel::Info,
+                             "GameData.Save > saving works again after 2 failed attempts."));
 
     GameData data;
     data.player.lifeTimeSeconds = 4;
     fs::create_directory(Temp());
     ASSERT_EQ(GameData::Save(data, writer), SaveWriter::Result::Failed);
     fs::remove(Temp());
-    EXPECT_EQ(GameData::Save(data, writer, SaveWriter::Attempt::Now),
-              SaveWriter::Result::Written);
+    EXPECT_EQ(GameData::Save(data, writer, SaveWriter::Attempt::Now), SaveWriter::Result::Written);
     EXPECT_EQ(ReadAll(Target()), SaveFormat::Write(data.player));
 }
 

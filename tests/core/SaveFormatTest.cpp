@@ -208,28 +208,34 @@ TEST(SaveFormat, BigNumbersBelowZeroReadAsZeroWithOneWarning) {
     } cases[] = {
         {"negative mantissa", R"("mantissa": -40, "exponent": 0, "fraction": 0)", true, {}},
         {"negative fraction", R"("mantissa": 0, "exponent": 3, "fraction": -1)", true, {}},
-        {"most negative integer", R"("mantissa": -9223372036854775808, "exponent": 1,
+        {"most negative integer",
+         R"("mantissa": -9223372036854775808, "exponent": 1,
                                       "fraction": 0)",
-         true, {}},
-        {"borrow that ends at zero", R"("mantissa": -1, "exponent": 2, "fraction": 1000000000)",
-         false, {}},
-        {"borrow that stays above zero", R"("mantissa": 5, "exponent": 0, "fraction": -1)",
-         false, BigInt(4, 0, 999'999'999)},
+         true,
+         {}},
+        {"borrow that ends at zero",
+         R"("mantissa": -1, "exponent": 2, "fraction": 1000000000)",
+         false,
+         {}},
+        {"borrow that stays above zero", R"("mantissa": 5, "exponent": 0, "fraction": -1)", false,
+         BigInt(4, 0, 999'999'999)},
         {"plain value", R"("mantissa": 40, "exponent": 0, "fraction": 0)", false, BigInt(40)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Player loaded;
         SaveFormat::ReadResult result = ReadText(
-            std::string(R"({"mergeGrid": {"spawnSlots": [{"id": 1, "content": 1, "level": 1, "goldCost": {)") +
+            std::string(
+                R"({"mergeGrid": {"spawnSlots": [{"id": 1, "content": 1, "level": 1, "goldCost": {)") +
                 c.parts + "}}]}}",
             loaded);
         ASSERT_EQ(result.status, SaveFormat::Status::Loaded);
         ASSERT_EQ(loaded.mergeGrid.spawnSlots.size(), 1u);
         EXPECT_EQ(loaded.mergeGrid.spawnSlots[0].goldCost, c.value);
         if (c.negative) {
-            EXPECT_EQ(result.warnings, std::vector<std::string>{
-                                           "mergeGrid.spawnSlots[0].goldCost: below zero, read as 0"});
+            EXPECT_EQ(result.warnings,
+                      std::vector<std::string>{
+                          "mergeGrid.spawnSlots[0].goldCost: below zero, read as 0"});
         } else {
             EXPECT_EQ(result.warnings, std::vector<std::string>{});
         }
