@@ -7,11 +7,7 @@ namespace VorlApp {
 
 MonoController::~MonoController() {
     // No event may keep a callback into a controller that is gone.
-    if (IsEnabled()) {
-        for (const auto& entry : _baseEvents) {
-            entry->Unsubscribe();
-        }
-    }
+    SetSubscribed(false);
 }
 
 void MonoController::SubscribeTo(VorlApp::Event& event, VorlApp::Event::Action action) {
@@ -36,22 +32,39 @@ void MonoController::SubscribeTo(VorlLib::EventConnector* eventConnector,
 }
 
 void MonoController::OnEnable() {
-    for (const auto& entry : _baseEvents) {
-        entry->Subscribe();
-    }
+    SetSubscribed(true);
 }
 
 void MonoController::OnDisable() {
+    SetSubscribed(false);
+}
+
+void MonoController::SetSubscribed(bool subscribed) {
+    if (subscribed == _subscribed) {
+        return;
+    }
+    _subscribed = subscribed;
     for (const auto& entry : _baseEvents) {
-        entry->Unsubscribe();
+        if (subscribed) {
+            entry->Subscribe();
+        } else {
+            entry->Unsubscribe();
+        }
     }
 }
 
 void MonoController::Append(std::unique_ptr<EntryBase> entry) {
-    if (IsEnabled()) {
-        entry->Subscribe();
-    }
+    EntryBase& added = *entry;
     _baseEvents.push_back(std::move(entry));
+    if (_subscribed) {
+        added.Subscribe();
+    } else if (Owner() == nullptr && IsEnabled()) {
+        // A controller on no scene object hears no OnEnable for the flag it
+        // starts with; its entries begin with the first one. On an object the
+        // scene says when it begins (OnEnable): a hidden or not yet awake
+        // controller only records the entry.
+        SetSubscribed(true);
+    }
 }
 
 }  // namespace VorlApp

@@ -77,8 +77,14 @@ private:
     // A disabled controller only records the entry: subscribing it now as
     // well would leave it subscribed twice once the controller is enabled.
     void Append(std::unique_ptr<EntryBase> entry);
+    // Subscribes or unsubscribes every entry when this changes their state.
+    void SetSubscribed(bool subscribed);
 
     std::vector<std::unique_ptr<EntryBase>> _baseEvents;
+    // Whether the entries are subscribed right now: on a scene object while
+    // the controller is active and enabled there, on its own while its flag
+    // is set.
+    bool _subscribed = false;
 };
 
 }  // namespace VorlApp

@@ -4,6 +4,8 @@
 
 #include "app/EventConnector.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
 
 namespace {
 
@@ -129,6 +131,47 @@ TEST_F(MonoControllerTest, ControllersOnTheSameEventAreIndependent) {
     plain.Raise();
     EXPECT_EQ(a.hits, 0);
     EXPECT_EQ(b.hits, 1);
+}
+
+// On a scene object the controller listens while it is active and enabled in
+// the scene, not merely while its own flag is set: a controller on a hidden
+// object (a popup waiting to be shown) that subscribes must be heard once,
+// not twice, when the object is shown.
+TEST_F(MonoControllerTest, OnASceneObjectSubscriptionsFollowTheObjectsActiveState) {
+    struct Case {
+        const char* name;
+        bool activeWhenAdded;
+        bool activeWhenSubscribing;
+    };
+    const Case cases[] = {
+        {"added and subscribing while shown", true, true},
+        {"hidden after waking, subscribing while hidden", true, false},
+        {"added hidden, not yet awake, subscribing while hidden", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneManager scenes;
+        engine::SceneObject* object = scenes.CreateObject("Popup");
+        object->SetActive(c.activeWhenAdded);
+        auto* controller = object->AddComponent<CountingController>();
+        object->SetActive(c.activeWhenSubscribing);
+        SubscribeAll(*controller);
+        EXPECT_EQ(Counts(), All(c.activeWhenSubscribing ? 1 : 0));
+
+        object->SetActive(true);
+        EXPECT_EQ(Counts(), All(1));
+        RaiseAll();
+        EXPECT_EQ(controller->hits, 5);
+
+        object->SetActive(false);
+        EXPECT_EQ(Counts(), All(0));
+        object->SetActive(true);
+        EXPECT_EQ(Counts(), All(1));
+
+        object->Destroy();
+        scenes.Frame(engine::FrameClock{});
+        EXPECT_EQ(Counts(), All(0)) << "a destroyed controller leaves nothing behind";
+    }
 }
 
 }  // namespace
