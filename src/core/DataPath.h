@@ -42,10 +42,17 @@ public:
                 engine::LogWarning("DataPath.GetData > no field at the path '" + _path + "'.");
             }
         }
-        if (_type.IsResolved() && FieldHolds<T>(_type.field->kind)) {
-            const T& current = *static_cast<const T*>(_type.field->address(_type.parent));
-            if (!_value || !(*_value == current)) {
-                _value = current;
+        if (_type.IsResolved()) {
+            if (FieldHolds<T>(_type.field->kind)) {
+                const T& current = *static_cast<const T*>(_type.field->address(_type.parent));
+                if (!_value || !(*_value == current)) {
+                    _value = current;
+                    _flush = true;
+                }
+            } else if (_value) {
+                // A field of another kind holds no T: the value the previous path read is not
+                // this path's value. The next T this path finds is reported again.
+                _value.reset();
                 _flush = true;
             }
         }

@@ -185,6 +185,27 @@ TEST_F(DataAccessorTest, DataPathResolvesAsFarAsThePathGoes) {
     EXPECT_FALSE(misspelt.UpdateData("...."));
 }
 
+// A path that now ends on a field of another kind (or breaks off after a record) has no value:
+// it must not keep reporting what the previous path read.
+TEST_F(DataAccessorTest, DataPathOfAnotherKindReadsAsNone) {
+    data.player.currencies.gold = BigInt(9);
+    DataPath<BigInt> gold;
+    gold.SetRoot(&data);
+    std::vector<BigInt> raised;
+    struct Sink {
+        std::vector<BigInt>* out;
+        void On(const BigInt& v) { out->push_back(v); }
+    } sink{&raised};
+    gold.OnDataChanged->Add(EventWithData<BigInt>::Action::Of<&Sink::On>(&sink));
+
+    EXPECT_EQ(gold.UpdateData("player.currencies.gold"), std::optional<BigInt>(BigInt(9)));
+    EXPECT_FALSE(gold.UpdateData("player.version")) << "an int is not a big number";
+    EXPECT_EQ(gold.UpdateData("player.currencies.gold"), std::optional<BigInt>(BigInt(9)));
+    EXPECT_FALSE(gold.UpdateData("player.currencies.glod")) << "ends on the record before";
+    EXPECT_EQ(raised, (std::vector<BigInt>{BigInt(9), BigInt(9)}))
+        << "the value is reported again once a path finds it after none";
+}
+
 // A bound field is found again in a new root: after the shared instance is reset (the old
 // records are freed) and after SetRoot. Reading on through the old field would read freed or
 // foreign records.
