@@ -12,6 +12,7 @@
 #include "balancing/RewardAttributes.h"
 #include "core/FieldTable.h"
 #include "engine/Log.h"
+#include "engine/WallClock.h"
 
 namespace VorlApp {
 
@@ -326,6 +327,18 @@ int Player::Battle::Stage::GetNumStageVictories(int stageNumber) const {
         return 0;
     }
     return stageVictories[static_cast<size_t>(stageNumber) - 1];
+}
+
+CalendarDay CalendarDay::FromTicks(int64_t localTicks) {
+    static constexpr int kDaysBeforeMonth[] = {0,   31,  59,  90,  120, 151,
+                                               181, 212, 243, 273, 304, 334};
+    engine::CalendarTime date = engine::CalendarFromTicks(localTicks);
+    const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
+    int day = kDaysBeforeMonth[std::clamp(date.month, 1, 12) - 1] + date.day;
+    if (leap && date.month > 2) {
+        ++day;
+    }
+    return CalendarDay{day, date.year};
 }
 
 void Player::Statistic::ResetIfNewDay(const CalendarDay& today) {

@@ -26,6 +26,10 @@ struct CalendarDay {
     int dayOfYear = 0;  // 1..366
     int year = 0;
 
+    // The day a tick count (100 ns steps since 0001-01-01) falls on. The daily counters go by
+    // the player's local date: pass the local time, not UTC.
+    static CalendarDay FromTicks(int64_t localTicks);
+
     friend bool operator==(const CalendarDay&, const CalendarDay&) = default;
 };
 

@@ -7,6 +7,7 @@
 
 #include "balancing/Balancing.h"
 #include "engine/Log.h"
+#include "engine/WallClock.h"
 
 namespace VorlApp {
 namespace {
@@ -72,6 +73,32 @@ TEST(Player, DailyAdCountersResetWhenTheDateChanges) {
         EXPECT_EQ(statistic.adsOfferedToday, c.resets ? 1 : 7);
         EXPECT_EQ(statistic.dayLastPlayed, c.today.dayOfYear);
         EXPECT_EQ(statistic.yearLastPlayed, c.today.year);
+    }
+}
+
+// The date the daily counters compare: day of the year and year, across month, leap-day and
+// year ends.
+TEST(Player, CalendarDayFromTicks) {
+    constexpr int64_t kDay = 86'400;
+    constexpr int64_t k2026 = 1'767'225'600;  // 2026-01-01 00:00
+    constexpr int64_t k2027 = k2026 + 365 * kDay;
+    constexpr int64_t k2028 = k2027 + 365 * kDay;
+    struct Case {
+        int64_t unixSeconds;
+        CalendarDay expected;
+    } cases[] = {
+        {k2026, {1, 2026}},
+        {k2026 + 31 * kDay, {32, 2026}},               // 1 February
+        {k2026 + 59 * kDay, {60, 2026}},               // 1 March, no leap day
+        {k2027 - 1, {365, 2026}},                      // 31 December 23:59:59
+        {k2027, {1, 2027}},                            // the next second
+        {k2028 + 59 * kDay, {60, 2028}},               // 29 February
+        {k2028 + 60 * kDay, {61, 2028}},               // 1 March after the leap day
+        {k2028 + 365 * kDay + kDay - 1, {366, 2028}},  // 31 December of a leap year
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CalendarDay::FromTicks(engine::TicksFromUnixSeconds(c.unixSeconds)), c.expected)
+            << c.unixSeconds;
     }
 }
 
