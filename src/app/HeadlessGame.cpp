@@ -1,6 +1,7 @@
 #include "app/HeadlessGame.h"
 
 #include "app/Application.h"
+#include "app/RoutineRunner.h"
 #include "app/SceneBuilders.h"
 #include "balancing/Balancing.h"
 #include "balancing/BalancingLoader.h"
@@ -31,6 +32,10 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options)
     // fresh shared records and an application that has not quit.
     GameData::ResetInstance();
     Application::ResetForTests();
+    VorlLib::RoutineRunner::ResetForTests();
+    // The shared helpers made on first access (the routine runner) live on
+    // this game's persistent scene, where the frames step them.
+    SingletonHome::Set(&_runner->Scenes());
     _gameData = &GameData::Instance();
     _gameData->AdoptBalancing(options.balancing ? std::move(options.balancing)
                                                 : LoadBuiltInBalancing());
@@ -69,6 +74,9 @@ HeadlessGame::~HeadlessGame() {
         _runner->Quit();
     }
     Application::SetFinder(nullptr);
+    if (SingletonHome::Get() == &_runner->Scenes()) {
+        SingletonHome::Set(nullptr);
+    }
     _runner.reset();
 }
 

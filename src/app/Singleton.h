@@ -3,12 +3,34 @@
 #include <atomic>
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "engine/Component.h"
 #include "engine/Log.h"
+
+namespace engine {
+class SceneManager;
+}
+
+// Where the instances made on first access live: a new object of the scene
+// manager's persistent scene, so that they get their frame steps (the shared
+// routine runner) and survive scene unloads. Without a home (tests of a
+// single type) such an instance belongs to no object and is stepped by hand.
+struct SingletonHome {
+    // Set by whoever runs the frame loop; cleared (null) before the scene
+    // manager goes away.
+    static void Set(engine::SceneManager* sceneManager);
+    static engine::SceneManager* Get();
+    // Puts `component` on a new persistent object named `objectName`, which
+    // then owns it. False, and `component` left as it was, when there is no
+    // home.
+    static bool Adopt(const std::string& objectName, std::unique_ptr<engine::Component>& component);
+    // Destroys the object an adopted component sits on (at the end of the frame).
+    static void Release(engine::Component& component);
+};
 
 // Names a singleton type the way the log and the scene show it, namespace
 // included ("VorlApp.Application"). Each singleton type declares
@@ -68,6 +90,8 @@ private:
     // A raw pointer on purpose: a static owner would destroy it at process
     // exit, after the log and other globals it may use are gone.
     static inline Singleton* s_Created = nullptr;
+    // The instance made on first access and owned by its persistent object.
+    static inline Singleton* s_Held = nullptr;
     static inline Finder s_Finder;
 
     std::string _name;
@@ -95,20 +119,33 @@ T* Singleton<T>::Instance() {
     }
     s_CreatingThread.store(std::this_thread::get_id(), std::memory_order_release);
     T* instance = s_Finder ? s_Finder() : nullptr;
-    if (instance == nullptr) {
-        instance = new T();
-        instance->_name = FullTypeName() + " (Singleton)";
-        s_Created = instance;
+    if (instance != nullptr) {
+        s_CreatingThread.store(std::thread::id(), std::memory_order_release);
+        s_Registered.store(instance, std::memory_order_release);
+        m_Instance.store(instance, std::memory_order_release);
+        return instance;
     }
+    std::unique_ptr<engine::Component> made(new T());
     s_CreatingThread.store(std::thread::id(), std::memory_order_release);
+    instance = static_cast<T*>(made.get());
+    instance->_name = FullTypeName() + " (Singleton)";
+    // Registered before it joins its object: its Awake may already ask for it.
     s_Registered.store(instance, std::memory_order_release);
     m_Instance.store(instance, std::memory_order_release);
-    return instance;
+    if (!SingletonHome::Adopt(instance->_name, made)) {
+        s_Created = static_cast<Singleton*>(instance);
+        made.release();
+        return instance;
+    }
+    s_Held = instance;
+    // Still registered unless the object refused it and it is gone already.
+    return m_Instance.load(std::memory_order_acquire);
 }
 
 template <typename T>
 void Singleton<T>::Shutdown() {
     Singleton* created = nullptr;
+    Singleton* held = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_ShuttingDown.store(true, std::memory_order_release);
@@ -116,8 +153,13 @@ void Singleton<T>::Shutdown() {
         s_Registered.store(nullptr, std::memory_order_release);
         created = s_Created;
         s_Created = nullptr;
+        held = s_Held;
+        s_Held = nullptr;
     }
     delete created;
+    if (held != nullptr) {
+        SingletonHome::Release(*held);
+    }
 }
 
 template <typename T>
@@ -129,15 +171,21 @@ void Singleton<T>::SetFinder(Finder finder) {
 template <typename T>
 void Singleton<T>::ResetForTests() {
     Singleton* created = nullptr;
+    Singleton* held = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Instance.store(nullptr, std::memory_order_release);
         s_Registered.store(nullptr, std::memory_order_release);
         created = s_Created;
         s_Created = nullptr;
+        held = s_Held;
+        s_Held = nullptr;
         s_Finder = nullptr;
     }
     delete created;
+    if (held != nullptr) {
+        SingletonHome::Release(*held);
+    }
     // Destroying the instance marks the game as shutting down; a test starts
     // from a game that has not quit.
     m_ShuttingDown.store(false, std::memory_order_release);
@@ -154,5 +202,8 @@ Singleton<T>::~Singleton() {
     }
     if (s_Created == this) {
         s_Created = nullptr;
+    }
+    if (s_Held == this) {
+        s_Held = nullptr;
     }
 }

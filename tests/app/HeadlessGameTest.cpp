@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/Application.h"
+#include "app/RoutineRunner.h"
 #include "app/SceneBuilders.h"
 #include "balancing/Balancing.h"
 #include "balancing/MergeGridBalancing.h"
@@ -199,6 +200,23 @@ TEST_F(HeadlessGameTest, TheBattleSceneOpensTheMergeGridOnTheShippedData) {
     // Its talents are bound by name, so a bought talent reaches the grid.
     EXPECT_NE(grid->CardCostMultiplierTalent, nullptr);
     EXPECT_NE(grid->UnitMaxHpMultiplierTalent, nullptr);
+}
+
+// The sounds' delayed calls go through the shared routine runner: in a running
+// game it is made on first use and stepped by the frames, in every game of
+// the process.
+TEST_F(HeadlessGameTest, TheSharedRoutineRunnerIsSteppedByTheGamesFrames) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("game " + std::to_string(run + 1));
+        std::unique_ptr<HeadlessGame> game = StartGame();
+        int calls = 0;
+        const VorlLib::RoutineRunner::Handle handle = VorlLib::RoutineRunner::Delayed(
+            0.5f, [&] { ++calls; }, true);
+        EXPECT_TRUE(handle.IsRunning());
+        game->RunFor(1.0);
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(handle.IsRunning());
+    }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
 
 namespace VorlApp {
 
@@ -16,6 +19,14 @@ class TestManager : public Singleton<TestManager> {
 public:
     static constexpr const char* kTypeName = "VorlApp.TestManager";
     int value = 0;
+};
+
+// Counts the frame steps the scene gives it.
+class SteppedManager : public Singleton<SteppedManager> {
+public:
+    static constexpr const char* kTypeName = "VorlApp.SteppedManager";
+    void Update(const engine::FrameClock&) override { ++steps; }
+    int steps = 0;
 };
 
 class SceneManager : public Singleton<SceneManager> {
@@ -46,6 +57,7 @@ using VorlApp::CountedManager;
 using VorlApp::EagerManager;
 
 using VorlApp::SceneManager;
+using VorlApp::SteppedManager;
 using VorlApp::TestManager;
 
 class SingletonTest : public ::testing::Test {
@@ -57,6 +69,7 @@ protected:
         SceneManager::ResetForTests();
         CountedManager::ResetForTests();
         EagerManager::ResetForTests();
+        SteppedManager::ResetForTests();
     }
 };
 
@@ -143,6 +156,33 @@ TEST_F(SingletonTest, AskingForTheInstanceWhileItIsBuiltGetsNullInsteadOfHanging
         engine::LogLevel::Error,
         "[Singleton] Instance 'VorlApp.EagerManager' asked for while it is being created. "
         "Returning null."));
+}
+
+TEST_F(SingletonTest, WithAHomeTheFirstAccessMakesAPersistentObjectTheFramesStep) {
+    engine::SceneManager scenes;
+    SingletonHome::Set(&scenes);
+    SteppedManager* made = SteppedManager::Instance();
+    SingletonHome::Set(nullptr);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->Owner(), nullptr) << "the instance sits on a scene object";
+    EXPECT_EQ(made->Owner()->Name(), "VorlApp.SteppedManager (Singleton)");
+    EXPECT_EQ(made->Owner()->GetScene(), &scenes.PersistentScene());
+    EXPECT_EQ(SteppedManager::Instance(), made);
+
+    engine::FrameClock clock;
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.BeginFrame();
+        scenes.Frame(clock);
+    }
+    EXPECT_EQ(made->steps, 3);
+
+    engine::LogCapture log;
+    SteppedManager::Shutdown();
+    EXPECT_EQ(SteppedManager::Instance(), nullptr);
+    clock.BeginFrame();
+    scenes.Frame(clock);
+    EXPECT_EQ(scenes.PersistentScene().FindObject("VorlApp.SteppedManager (Singleton)"), nullptr)
+        << "the quit takes the object away with its instance";
 }
 
 }  // namespace
