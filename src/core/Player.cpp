@@ -561,6 +561,22 @@ void Player::Normalize(std::vector<std::string>& warnings) {
         ++listIndex;
     }
 
+    // Unit types have a gap (no value 1): the range check of the field reader lets it through,
+    // and no unit of that type exists. Like any other unknown value it keeps the default.
+    const char* unitLists[] = {"battle.playerUnits", "battle.enemyUnits"};
+    listIndex = 0;
+    for (auto* list : {&battle.playerUnits, &battle.enemyUnits}) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            Battle::UnitSaveData& unit = (*list)[i];
+            if (static_cast<int32_t>(unit.type) == 1) {
+                unit.type = Battle::UnitSaveData{}.type;
+                warnings.push_back(std::string(unitLists[listIndex]) + "[" + std::to_string(i) +
+                                   "].type: unknown value 1, kept the default");
+            }
+        }
+        ++listIndex;
+    }
+
     std::vector<int32_t>& cardLevels = statistic.totalNumberOfCardLevelsReached;
     if (cardLevels.size() < static_cast<size_t>(Statistic::kCardLevelBlock)) {
         cardLevels.resize(Statistic::kCardLevelBlock, 0);

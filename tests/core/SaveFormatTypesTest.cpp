@@ -206,5 +206,32 @@ TEST(SaveFormatTypes, WholeValuedFloatsAreWrittenAsNumbers) {
     EXPECT_TRUE(fresh["timeStampOfLastSaveInSeconds"].is_number_integer());
 }
 
+// An enumeration value the game does not know keeps the field's default, also inside the range
+// of known values (unit types have no value 1).
+TEST(SaveFormatTypes, UnknownEnumerationValuesKeepTheDefault) {
+    Player loaded;
+    SaveFormat::ReadResult result = SaveFormat::Read(R"({"battle": {
+        "playerUnits": [{"type": 1, "level": 3}, {"type": 2}],
+        "enemyUnits": [{"type": 7}, {"type": 6}]},
+        "mergeGrid": {"spawnSlots": [{"content": 5, "id": 1}]}})",
+                                                     loaded);
+    ASSERT_EQ(result.status, SaveFormat::Status::Loaded);
+    ASSERT_EQ(loaded.battle.playerUnits.size(), 2u);
+    EXPECT_EQ(loaded.battle.playerUnits[0].type, UnitType::Jelly);
+    EXPECT_EQ(loaded.battle.playerUnits[0].level, 3) << "the rest of the unit loads";
+    EXPECT_EQ(loaded.battle.playerUnits[1].type, UnitType::Robot_Assault);
+    EXPECT_EQ(loaded.battle.enemyUnits[0].type, UnitType::Jelly);
+    EXPECT_EQ(loaded.battle.enemyUnits[1].type, UnitType::Zap);
+    EXPECT_EQ(loaded.mergeGrid.spawnSlots[0].content, Player::MergeGrid::ContentType::Empty);
+    for (const char* path : {"battle.playerUnits[0].type", "battle.enemyUnits[0].type",
+                             "mergeGrid.spawnSlots[0].content"}) {
+        bool named = false;
+        for (const std::string& warning : result.warnings) {
+            named = named || warning.rfind(std::string(path) + ": unknown value", 0) == 0;
+        }
+        EXPECT_TRUE(named) << path;
+    }
+}
+
 }  // namespace
 }  // namespace VorlApp
