@@ -23,6 +23,17 @@ void GameEventListener::InvokeResponse() {
     }
 }
 
+void GameEventListener::OnRaised() {
+    // Made enabled, the listener joins its asset at once; put on a hidden
+    // object afterwards it hears no OnDisable, and must stay silent until the
+    // object is shown (OnEnable joins it again).
+    if (Owner() != nullptr && !IsActiveAndEnabled()) {
+        Leave();
+        return;
+    }
+    InvokeResponse();
+}
+
 void GameEventListener::OnEnable() {
     Join();
 }
@@ -37,14 +48,14 @@ void GameEventListener::Join() {
         return;
     }
     _joined = Event;
-    _joined->Event.Add(VorlApp::Event::Action::Of<&GameEventListener::InvokeResponse>(this));
+    _joined->Event.Add(VorlApp::Event::Action::Of<&GameEventListener::OnRaised>(this));
 }
 
 void GameEventListener::Leave() {
     if (_joined == nullptr) {
         return;
     }
-    _joined->Event.Remove(VorlApp::Event::Action::Of<&GameEventListener::InvokeResponse>(this));
+    _joined->Event.Remove(VorlApp::Event::Action::Of<&GameEventListener::OnRaised>(this));
     _joined = nullptr;
 }
 

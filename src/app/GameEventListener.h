@@ -31,6 +31,8 @@ protected:
 private:
     void Join();
     void Leave();
+    // The asset fired: the response runs if the listener is heard now.
+    void OnRaised();
 
     GameEvent* _joined = nullptr;
 };

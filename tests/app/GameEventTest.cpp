@@ -9,6 +9,8 @@
 #include "app/GameEventListener.h"
 #include "app/GameEventWithInt.h"
 #include "app/GameEventWithVector.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
 
 namespace {
 
@@ -96,6 +98,31 @@ TEST(GameEventListener, LeavesTheAssetItJoinedAndListensToNoneWithoutOne) {
         without.InvokeResponse();
     }
     EXPECT_FALSE(second.Event.HasSubscribers()) << "a destroyed listener leaves no callback";
+}
+
+// A listener in a scene answers while its object is shown, once per raise,
+// also when it was put on an object that was hidden from the start.
+TEST(GameEventListener, OnASceneObjectRespondsOnlyWhileItsObjectIsShown) {
+    for (bool shownAtFirst : {true, false}) {
+        SCOPED_TRACE(shownAtFirst ? "added shown" : "added hidden");
+        engine::SceneManager scenes;
+        GameEvent asset;
+        engine::SceneObject* object = scenes.CreateObject("Banner");
+        object->SetActive(shownAtFirst);
+        auto* listener = object->AddComponent<GameEventListener>(&asset);
+        int responses = 0;
+        listener->Response.push_back([&] { ++responses; });
+
+        asset.Raise();
+        EXPECT_EQ(responses, shownAtFirst ? 1 : 0);
+        object->SetActive(false);
+        asset.Raise();
+        EXPECT_EQ(responses, shownAtFirst ? 1 : 0);
+        object->SetActive(true);
+        asset.Raise();
+        EXPECT_EQ(responses, shownAtFirst ? 2 : 1) << "once per raise";
+        EXPECT_EQ(asset.Event.SubscriberCount(), 1u);
+    }
 }
 
 }  // namespace
