@@ -87,7 +87,9 @@ TEST(BrumeCommandLine, HelpVersionAndUnknownOptions) {
     if (!fs::exists(program)) {
         GTEST_SKIP() << "brume is not built in this build (" << program << ")";
     }
-    std::string quoted = "\"" + program.string() + "\"";
+    std::string quoted = "\"";
+    quoted += program.string();
+    quoted += '"';
     EXPECT_EQ(Shell(quoted + " --help"), 0);
     EXPECT_EQ(Shell(quoted + " --version"), 0);
     int unknown = Shell(quoted + " --no-such-option");

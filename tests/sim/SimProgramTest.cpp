@@ -64,7 +64,9 @@ struct SimProgramTest : ::testing::Test {
 
     // `environment` goes before the program, e.g. "BRUME_RESOURCES='/x'".
     ProgramRun Run(const std::vector<std::string>& args, const std::string& environment = "") {
-        std::string command = environment + " " + Quoted(BRUME_SIM_PROGRAM);
+        std::string command = environment;
+        command += ' ';
+        command += Quoted(BRUME_SIM_PROGRAM);
         for (const std::string& arg : args) {
             command += " " + Quoted(arg);
         }
