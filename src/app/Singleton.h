@@ -10,10 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Log.h"
-
-namespace engine {
-class SceneManager;
-}
+#include "engine/SceneManager.h"
 
 // Where the instances made on first access live: a new object of the scene
 // manager's persistent scene, so that they get their frame steps (the shared
@@ -51,6 +48,7 @@ template <typename T>
 class Singleton : public engine::Component {
 public:
     // Looks for an existing T in the loaded scenes; null when there is none.
+    // Without one, the home's loaded and persistent scenes are searched.
     using Finder = std::function<T*()>;
 
     static T* Instance();
@@ -118,7 +116,13 @@ T* Singleton<T>::Instance() {
         return instance;
     }
     s_CreatingThread.store(std::this_thread::get_id(), std::memory_order_release);
-    T* instance = s_Finder ? s_Finder() : nullptr;
+    T* instance = nullptr;
+    if (s_Finder) {
+        instance = s_Finder();
+    } else if (engine::SceneManager* home = SingletonHome::Get()) {
+        // One put in a scene by its builder serves; none is made beside it.
+        instance = home->FindObjectOfType<T>();
+    }
     if (instance != nullptr) {
         s_CreatingThread.store(std::thread::id(), std::memory_order_release);
         s_Registered.store(instance, std::memory_order_release);

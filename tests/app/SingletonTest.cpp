@@ -185,4 +185,13 @@ TEST_F(SingletonTest, WithAHomeTheFirstAccessMakesAPersistentObjectTheFramesStep
         << "the quit takes the object away with its instance";
 }
 
+TEST_F(SingletonTest, WithAHomeAnInstanceAlreadyInAScenePreventsASecondOne) {
+    engine::SceneManager scenes;
+    auto* placed = scenes.CreateObject("Placed")->AddComponent<SteppedManager>();
+    SingletonHome::Set(&scenes);
+    EXPECT_EQ(SteppedManager::Instance(), placed);
+    SingletonHome::Set(nullptr);
+    EXPECT_EQ(scenes.PersistentScene().FindObject("VorlApp.SteppedManager (Singleton)"), nullptr);
+}
+
 }  // namespace
