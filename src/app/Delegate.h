@@ -91,8 +91,11 @@ private:
 // compare-and-swap, retrying when another writer won. A raise walks the list
 // it loaded at its start, so subscribers added or removed by a callback take
 // effect from the next raise, and the walk never sees a half-built list.
+//
+// An event owned through a shared pointer (the events of the shared records)
+// can be kept alive by whoever holds a subscription in it: see KeepAlive.
 template <typename... Args>
-class DelegateList {
+class DelegateList : public std::enable_shared_from_this<DelegateList<Args...>> {
 public:
     using Action = Delegate<Args...>;
 
@@ -147,6 +150,11 @@ public:
             }
         }
     }
+
+    // A share in this event when it is owned through a shared pointer (none
+    // otherwise): a subscriber that must be able to unsubscribe later holds
+    // it, so that the event outlives a record that replaced it meanwhile.
+    std::shared_ptr<const void> KeepAlive() const { return this->weak_from_this().lock(); }
 
     bool HasSubscribers() const { return SubscriberCount() > 0; }
 

@@ -29,25 +29,30 @@ public:
         virtual void Unsubscribe() = 0;
     };
 
+    // Entries keep their event alive when it is shared: a progress reset
+    // replaces the shared records (and their events) while controllers of
+    // the permanent scenes still hold subscriptions in the old ones.
     struct SimpleEntry : EntryBase {
         SimpleEntry(VorlApp::Event& event, VorlApp::Event::Action action)
-            : Event(event), Action(std::move(action)) {}
+            : Event(event), Action(std::move(action)), KeepAlive(event.KeepAlive()) {}
         void Subscribe() override { Event.Add(Action); }
         void Unsubscribe() override { Event.Remove(Action); }
 
         VorlApp::Event& Event;
         VorlApp::Event::Action Action;
+        std::shared_ptr<const void> KeepAlive;
     };
 
     template <typename... T>
     struct DataEntry : EntryBase {
         DataEntry(EventWithData<T...>& event, typename EventWithData<T...>::Action action)
-            : Event(event), Action(std::move(action)) {}
+            : Event(event), Action(std::move(action)), KeepAlive(event.KeepAlive()) {}
         void Subscribe() override { Event.Add(Action); }
         void Unsubscribe() override { Event.Remove(Action); }
 
         EventWithData<T...>& Event;
         typename EventWithData<T...>::Action Action;
+        std::shared_ptr<const void> KeepAlive;
     };
 
     MonoController() = default;

@@ -174,4 +174,34 @@ TEST_F(MonoControllerTest, OnASceneObjectSubscriptionsFollowTheObjectsActiveStat
     }
 }
 
+// A progress reset replaces the shared records while a controller of a
+// permanent scene is still subscribed to their events: the controller keeps
+// the old events alive until it is gone, so its later unsubscribe is safe.
+TEST_F(MonoControllerTest, SubscriptionsKeepASharedEventAliveAsLongAsTheController) {
+    std::weak_ptr<Event> plainGone;
+    std::weak_ptr<EventWithData<int>> withIntGone;
+    {
+        CountingController controller;
+        {
+            auto shared = std::make_shared<Event>();
+            auto sharedInt = std::make_shared<EventWithData<int>>();
+            plainGone = shared;
+            withIntGone = sharedInt;
+            controller.SubscribeTo(*shared,
+                                   Event::Action::Of<&CountingController::OnHit>(&controller));
+            controller.SubscribeTo(
+                *sharedInt,
+                EventWithData<int>::Action::Of<&CountingController::OnValue>(&controller));
+        }
+        ASSERT_FALSE(plainGone.expired());
+        ASSERT_FALSE(withIntGone.expired());
+        controller.SetEnabled(false);
+        controller.SetEnabled(true);
+        plainGone.lock()->Raise();
+        EXPECT_EQ(controller.hits, 1);
+    }
+    EXPECT_TRUE(plainGone.expired());
+    EXPECT_TRUE(withIntGone.expired());
+}
+
 }  // namespace
