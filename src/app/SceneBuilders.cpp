@@ -3,7 +3,6 @@
 #include "app/Application.h"
 #include "app/LoadingScreen.h"
 #include "balancing/Balancing.h"
-#include "balancing/TalentsBalancing.h"
 #include "core/GameData.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
@@ -27,29 +26,6 @@ void BuildLoadingCover(engine::Scene& scene, const char* name, bool isBattleScre
     animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
     engine::SceneObject* canvas = scene.CreateObject(LoadingScreen::kCanvasObjectName, cover);
     canvas->SetActive(false);
-}
-
-// The grid's talents are settings of its scene object, found by their asset
-// names in the talent list of the balancing data.
-void SetGridTalents(MergeGridController& grid, const Balancing* balancing) {
-    if (balancing == nullptr || balancing->Talents == nullptr) {
-        return;
-    }
-    auto find = [&](std::string_view name) -> const TalentAttributes* {
-        for (const TalentsBalancing::TalentEntry& entry : balancing->Talents->Talents) {
-            if (entry.TalentAttributes != nullptr && entry.TalentAttributes->name == name) {
-                return entry.TalentAttributes;
-            }
-        }
-        return nullptr;
-    };
-    grid.GridRestockSpeedTalent = find("GridRestockSpeedTalent");
-    grid.InitialCardLevelIncreaseTalent = find("InitialCardLevelIncreaseTalent");
-    grid.LevelPlus1ChanceTalent = find("LevelPlus1ChanceTalent");
-    grid.LevelPlus2ChanceTalent = find("LevelPlus2ChanceTalent");
-    grid.CardCostMultiplierTalent = find("CardCostMultiplierTalent");
-    grid.CardForFreeTalent = find("CardForFreeTalent");
-    grid.UnitMaxHpMultiplierTalent = find("UnitMaxHpMultiplierTalent");
 }
 
 }  // namespace
@@ -100,7 +76,9 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
         engine::SceneObject* gridObject = scene.CreateObject(kMergeGridObjectName, root);
         auto* grid = gridObject->AddComponent<MergeGridController>(*random, gameData);
         GameData& data = gameData != nullptr ? *gameData : GameData::Instance();
-        SetGridTalents(*grid, data.Balancing);
+        if (data.Balancing != nullptr) {
+            grid->BindTalents(*data.Balancing);
+        }
     });
 
     // HUD, pause screen and overlay views come with the user interface.

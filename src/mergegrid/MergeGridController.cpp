@@ -1131,6 +1131,17 @@ void MergeGridController::ResetSlots(bool headStart) {
     _flags |= ChangedMergeGrid;
 }
 
+void MergeGridController::BindTalents(const Balancing& balancing) {
+    const auto& talents = balancing.assets.talents;
+    GridRestockSpeedTalent = talents.Find("GridRestockSpeedTalent");
+    InitialCardLevelIncreaseTalent = talents.Find("InitialCardLevelIncreaseTalent");
+    LevelPlus1ChanceTalent = talents.Find("LevelPlus1ChanceTalent");
+    LevelPlus2ChanceTalent = talents.Find("LevelPlus2ChanceTalent");
+    CardCostMultiplierTalent = talents.Find("CardCostMultiplierTalent");
+    CardForFreeTalent = talents.Find("CardForFreeTalent");
+    UnitMaxHpMultiplierTalent = talents.Find("UnitMaxHpMultiplierTalent");
+}
+
 void MergeGridController::GiveTicketCheat() {
     if (_state != State::Running || TimeRewardCardSlot() != nullptr) {
         return;

@@ -122,6 +122,9 @@ public:
     void ResetSlots(bool headStart);
     // Cheats panel: puts the instant time reward card on the first open regular slot.
     void GiveTicketCheat();
+    // Sets the seven grid talents to the talent assets of their names in the balancing data
+    // (the scene's settings); a missing asset leaves its talent unset (level 0).
+    void BindTalents(const Balancing& balancing);
 
     // Level of the next new card: 1, or max(0, initial-level talent increase) + 1.
     int NewCardLevel() const;

@@ -129,16 +129,8 @@ void BattleScreen::Build() {
     if (_grid == nullptr) {
         _ownGrid = std::make_unique<MergeGridController>(_random, &_gameData);
         _grid = _ownGrid.get();
-        // The grid's talents are set with the scene: here, the assets of those names.
-        if (const Balancing* balancing = _gameData.Balancing) {
-            const auto& talents = balancing->assets.talents;
-            _grid->GridRestockSpeedTalent = talents.Find("GridRestockSpeedTalent");
-            _grid->InitialCardLevelIncreaseTalent = talents.Find("InitialCardLevelIncreaseTalent");
-            _grid->LevelPlus1ChanceTalent = talents.Find("LevelPlus1ChanceTalent");
-            _grid->LevelPlus2ChanceTalent = talents.Find("LevelPlus2ChanceTalent");
-            _grid->CardCostMultiplierTalent = talents.Find("CardCostMultiplierTalent");
-            _grid->CardForFreeTalent = talents.Find("CardForFreeTalent");
-            _grid->UnitMaxHpMultiplierTalent = talents.Find("UnitMaxHpMultiplierTalent");
+        if (_gameData.Balancing != nullptr) {
+            _grid->BindTalents(*_gameData.Balancing);
         }
     }
     _gridView = std::make_unique<MergeGridView>(*_grid, _gameData);
