@@ -105,8 +105,8 @@ TEST(GameEventListener, LeavesTheAssetItJoinedAndListensToNoneWithoutOne) {
 TEST(GameEventListener, OnASceneObjectRespondsOnlyWhileItsObjectIsShown) {
     for (bool shownAtFirst : {true, false}) {
         SCOPED_TRACE(shownAtFirst ? "added shown" : "added hidden");
+        GameEvent asset;  // assets outlive the scenes that refer to them
         engine::SceneManager scenes;
-        GameEvent asset;
         engine::SceneObject* object = scenes.CreateObject("Banner");
         object->SetActive(shownAtFirst);
         auto* listener = object->AddComponent<GameEventListener>(&asset);
