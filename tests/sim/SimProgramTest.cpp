@@ -68,10 +68,12 @@ struct SimProgramTest : ::testing::Test {
         command += ' ';
         command += Quoted(BRUME_SIM_PROGRAM);
         for (const std::string& arg : args) {
-            command += " " + Quoted(arg);
+            command += ' ';
+            command += Quoted(arg);
         }
         const fs::path errFile = scratch / "stderr.txt";
-        command += " 2>" + Quoted(errFile.string());
+        command += " 2>";
+        command += Quoted(errFile.string());
         ProgramRun run;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr) {
