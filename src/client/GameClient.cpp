@@ -45,22 +45,22 @@ T* FindScreen(engine::SceneManager& scenes, const char* sceneName, const char* o
 // objects, the client adds what the player sees and touches.
 class ScreenDresser {
 public:
-    ScreenDresser(HeadlessGame& game, engine::Random& random, engine::ui::EventSystem& events)
-        : _game(game), _random(random), _events(events) {}
+    ScreenDresser(HeadlessGame& game, engine::ui::EventSystem& events)
+        : _game(game), _events(events) {}
 
     void Dress() {
         engine::SceneManager& scenes = _game.Runner().Scenes();
         if (engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName)) {
-            if (battle->FindObject(kBattleScreenObject) == nullptr) {
-                engine::SceneObject* object = battle->CreateObject(kBattleScreenObject);
-                // The scene's own grid controller, when it has one.
-                MergeGridController* grid = nullptr;
-                for (const auto& root : battle->RootObjects()) {
-                    if (grid == nullptr) {
-                        grid = root->GetComponentInChildren<MergeGridController>(true);
-                    }
+            // The screen shows the scene's own grid controller, built with the scene.
+            MergeGridController* grid = nullptr;
+            for (const auto& root : battle->RootObjects()) {
+                if (grid == nullptr) {
+                    grid = root->GetComponentInChildren<MergeGridController>(true);
                 }
-                auto* screen = object->AddComponent<BattleScreen>(_game.Data(), _random, grid);
+            }
+            if (grid != nullptr && battle->FindObject(kBattleScreenObject) == nullptr) {
+                engine::SceneObject* object = battle->CreateObject(kBattleScreenObject);
+                auto* screen = object->AddComponent<BattleScreen>(_game.Data(), *grid);
                 _events.AddCanvas(&screen->Canvas());
             }
         }
@@ -100,7 +100,6 @@ private:
     }
 
     HeadlessGame& _game;
-    engine::Random& _random;
     engine::ui::EventSystem& _events;
 };
 
@@ -134,11 +133,10 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         std::fprintf(stderr, "brume: the game could not start (see the log above)\n");
         return 1;
     }
-    engine::Random viewRandom(options.seed.value_or(SeedFromClock()) ^ 0x9E3779B97F4A7C15ull);
 
     engine::ui::EventSystem events;
     events.SetDragThreshold(kDragThreshold);
-    ScreenDresser dresser(game, viewRandom, events);
+    ScreenDresser dresser(game, events);
 
     window.onPointerDown = [&](int id, engine::ui::Vec2 p) { events.PointerDown(id, p); };
     window.onPointerMove = [&](int id, engine::ui::Vec2 p) { events.PointerMove(id, p); };

@@ -38,16 +38,12 @@ std::vector<UnitType> WaitingBots(int stageIndex) {
 
 }  // namespace
 
-BattleScreen::BattleScreen(GameData& gameData, engine::Random& random, MergeGridController* grid)
-    : _gameData(gameData),
-      _random(random),
-      _canvas(std::make_unique<engine::ui::Canvas>("Battle")),
-      _grid(grid) {}
+BattleScreen::BattleScreen(GameData& gameData, MergeGridController& grid)
+    : _gameData(gameData), _canvas(std::make_unique<engine::ui::Canvas>("Battle")), _grid(&grid) {}
 
 BattleScreen::~BattleScreen() {
-    // The views go before the controller whose handlers they call, and both before the canvas.
+    // The views go before the canvas they hang in.
     _gridView.reset();
-    _ownGrid.reset();
 }
 
 void BattleScreen::Awake() {
@@ -126,13 +122,6 @@ void BattleScreen::Build() {
     auto* dragLayer = canvas.CreateChild<Node>("DragLayer");
     dragLayer->SetStretch();
 
-    if (_grid == nullptr) {
-        _ownGrid = std::make_unique<MergeGridController>(_random, &_gameData);
-        _grid = _ownGrid.get();
-        if (_gameData.Balancing != nullptr) {
-            _grid->BindTalents(*_gameData.Balancing);
-        }
-    }
     _gridView = std::make_unique<MergeGridView>(*_grid, _gameData);
     _gridView->Attach(*grid, *dragLayer, _battleArea, _canvas.get());
 }
@@ -170,14 +159,6 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
 }
 
 void BattleScreen::Update(const engine::FrameClock& clock) {
-    // A grid of the scene's own is stepped by the scene, before this screen.
-    if (_ownGrid != nullptr) {
-        if (!_gridStarted) {
-            _gridStarted = true;
-            _ownGrid->Start();
-        }
-        _ownGrid->Update(clock);
-    }
     _canvas->Layout();
     _gridView->Update(clock);
     _gold.Update(_gameData.player.currencies.gold, clock.UnscaledDeltaTime());

@@ -6,9 +6,6 @@
 #include "engine/ui/Canvas.h"
 #include "ui/CurrencyCounter.h"
 
-namespace engine {
-class Random;
-}
 namespace engine::ui {
 class Text;
 }
@@ -22,13 +19,12 @@ class MergeGridView;
 
 // The battle scene's screen: the battle area on top (the stage's scenery and the Jellies of
 // the spawn slots in formation) and the merge grid below, with the gold counter. It owns the
-// grid's controller and views and steps them every frame; its canvas is what the window draws
-// and what the pointer hits.
+// grid's views and steps them every frame (the controller is the battle scene's and is stepped
+// by its scene); its canvas is what the window draws and what the pointer hits.
 class BattleScreen : public engine::Component {
 public:
-    // `grid`: the battle scene's grid controller, stepped by its scene; none: the screen makes
-    // and steps its own (a scene without one).
-    BattleScreen(GameData& gameData, engine::Random& random, MergeGridController* grid = nullptr);
+    // `grid`: the battle scene's grid controller.
+    BattleScreen(GameData& gameData, MergeGridController& grid);
     ~BattleScreen() override;
 
     engine::ui::Canvas& Canvas() { return *_canvas; }
@@ -47,16 +43,13 @@ private:
     void UpdateBattleArea(float deltaSeconds);
 
     GameData& _gameData;
-    engine::Random& _random;
     std::unique_ptr<engine::ui::Canvas> _canvas;
-    std::unique_ptr<MergeGridController> _ownGrid;
-    MergeGridController* _grid = nullptr;
+    MergeGridController* _grid;
     std::unique_ptr<MergeGridView> _gridView;
     BattleAreaView* _battleArea = nullptr;
     engine::ui::Text* _stageText = nullptr;
     engine::ui::Text* _hintText = nullptr;
     CurrencyCounter _gold;
-    bool _gridStarted = false;
     float _time = 0.0f;
 };
 

@@ -10,7 +10,6 @@
 #include "core/GameData.h"
 #include "engine/DataFolder.h"
 #include "engine/DrawList.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
@@ -32,7 +31,6 @@ TEST(BattleScreen, ShowsTheSavedGridTheStageAndTheGoldOfTheScenesOwnController) 
     fs::copy_file(fs::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json",
                   folder / "brume_save.json");
     RecordingNotificationService notifications;
-    engine::Random viewRandom(5);
     {
         HeadlessGameOptions options;
         options.dataFolder = folder;
@@ -50,8 +48,8 @@ TEST(BattleScreen, ShowsTheSavedGridTheStageAndTheGoldOfTheScenesOwnController) 
             }
         }
         ASSERT_NE(grid, nullptr);
-        auto* screen = battle->CreateObject("BattleScreen")
-                           ->AddComponent<BattleScreen>(game.Data(), viewRandom, grid);
+        auto* screen =
+            battle->CreateObject("BattleScreen")->AddComponent<BattleScreen>(game.Data(), *grid);
         game.Run(3);
 
         EXPECT_EQ(&screen->Grid(), grid);
@@ -86,7 +84,6 @@ TEST(BattleScreen, AClickOnAReadyBuyButtonBuysTheCard) {
     namespace fs = std::filesystem;
     fs::path folder = engine::MakeTemporaryFolder("brume-battle-buy");
     RecordingNotificationService notifications;
-    engine::Random viewRandom(5);
     {
         HeadlessGameOptions options;
         options.dataFolder = folder;
@@ -100,8 +97,8 @@ TEST(BattleScreen, AClickOnAReadyBuyButtonBuysTheCard) {
         engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName);
         auto* grid = scenes.FindObjectOfType<MergeGridController>();
         ASSERT_NE(grid, nullptr);
-        auto* screen = battle->CreateObject("BattleScreen")
-                           ->AddComponent<BattleScreen>(game.Data(), viewRandom, grid);
+        auto* screen =
+            battle->CreateObject("BattleScreen")->AddComponent<BattleScreen>(game.Data(), *grid);
         engine::ui::EventSystem events;
         events.AddCanvas(&screen->Canvas());
         screen->Canvas().SetScreenSize({540, 960});
