@@ -166,18 +166,7 @@ double JsonReader::Double(std::string_view key) {
 }
 
 double JsonReader::DoubleAtLeast(std::string_view key, double min) {
-    std::string expected = std::isinf(min) ? std::string("a finite number")
-                                           : "a finite number of at least " + FormatNumber(min);
-    const json* value = Get(key, expected);
-    if (value == nullptr) {
-        return 0.0;
-    }
-    auto number = NumberOf(*value);
-    if (!number || !std::isfinite(*number) || *number < min) {
-        ReportWrong(key, *value, expected);
-        return 0.0;
-    }
-    return *number;
+    return BoundedNumber(key, min, std::numeric_limits<double>::max());
 }
 
 float JsonReader::Float(std::string_view key) {
@@ -185,19 +174,22 @@ float JsonReader::Float(std::string_view key) {
 }
 
 float JsonReader::FloatAtLeast(std::string_view key, float min) {
+    return static_cast<float>(BoundedNumber(key, min, std::numeric_limits<float>::max()));
+}
+
+double JsonReader::BoundedNumber(std::string_view key, double min, double limit) {
     std::string expected = std::isinf(min) ? std::string("a finite number")
                                            : "a finite number of at least " + FormatNumber(min);
     const json* value = Get(key, expected);
     if (value == nullptr) {
-        return 0.0f;
+        return 0.0;
     }
     auto number = NumberOf(*value);
-    constexpr double kFloatMax = std::numeric_limits<float>::max();
-    if (!number || !std::isfinite(*number) || std::fabs(*number) > kFloatMax || *number < min) {
+    if (!number || !std::isfinite(*number) || std::fabs(*number) > limit || *number < min) {
         ReportWrong(key, *value, expected);
-        return 0.0f;
+        return 0.0;
     }
-    return static_cast<float>(*number);
+    return *number;
 }
 
 int JsonReader::Int(std::string_view key, int min, int max) {

@@ -120,6 +120,8 @@ private:
     // The field's value, or null after reporting it missing (with `expected`).
     const nlohmann::json* Get(std::string_view key, std::string_view expected);
     std::string ChildPath(std::string_view key) const;
+    // A finite number of at least `min` and at most `limit` in size, or 0 after reporting it.
+    double BoundedNumber(std::string_view key, double min, double limit);
     void ReportWrong(std::string_view key, const nlohmann::json& value,
                      std::string_view expected) const;
     void ReportWrongAtPath(const std::string& path, const nlohmann::json& value,
