@@ -9,6 +9,8 @@
 #include "app/MonoController.h"
 #include "balancing/EffectAttributes.h"
 #include "balancing/UnitType.h"
+#include "battle/BattleContext.h"
+#include "battle/SurroundingObjects.h"
 #include "core/BigInt.h"
 #include "core/Player.h"
 #include "core/State.h"
@@ -30,7 +32,6 @@ namespace VorlApp {
 struct AudioEvent;
 struct Balancing;
 struct BattleConnector;
-struct BattleContext;
 struct CoinsBalancing;
 struct EncounterUnitBalancing;
 class GameData;
@@ -41,7 +42,6 @@ class BattleSceneAttributes;
 class EncounterManager;
 class GameEvent;
 class Projectile;
-class SurroundingObjects;
 class Unit;
 class UnitAttributes;
 class UnitPositionProvider;
@@ -70,7 +70,7 @@ public:
     };
 
     // Handed to every unit each frame and published for the HUD.
-    using BattleState = UI::Battle::BattleState;
+    using BattleState = VorlApp::BattleState;
 
     // Filled by the battle controller. Effect templates are names; empty means none.
     struct InitContext {
@@ -184,7 +184,7 @@ public:
     // --- read access for the controller, the views and the tests ---------
     State GetState() const { return _state; }
     float StateTime() const { return _stateTime; }
-    BattleContext& Context() { return *_context; }
+    BattleContext& Context() { return _context; }
     VorlLib::EffectHandler& Effects() { return *_effectHandler; }
     EncounterManager& Encounters() { return *_encounters; }
     const std::vector<Unit*>& Units() const { return _units; }
@@ -249,7 +249,7 @@ private:
     bool IsDying(const Unit& unit) const;
 
     InitContext _initContext;
-    std::unique_ptr<BattleContext> _context;
+    BattleContext _context;
     std::unique_ptr<VorlLib::EffectHandler> _effectHandler;
     std::unique_ptr<EncounterManager> _encounters;
 
@@ -267,17 +267,14 @@ private:
     std::vector<DyingUnit> _dyingUnits;
 
     engine::SceneObject* _zapObject = nullptr;
-    // The Zap filter's output buffer (a UnitStorage of neighbour entries).
-    struct ZapUnits;
-    std::unique_ptr<ZapUnits> _zapUnits;
+    // The Zap filter's output buffer.
+    UnitEntryStorage _zapUnits;
 
     engine::SceneObject* _projectilesRoot = nullptr;
     engine::SceneObject* _projectilesGarbage = nullptr;
     std::vector<Projectile*> _projectiles;
     std::vector<Projectile*> _deletedProjectiles;
     std::vector<Projectile*> _spawnedProjectiles;
-    // Projectiles' own neighbour objects, made by AddProjectile.
-    std::vector<std::pair<Projectile*, std::unique_ptr<SurroundingObjects>>> _projectileSo;
 
     State _state = State::SetupLevel;
     float _stateTime = 0.0f;
