@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "balancing/EffectAttributes.h"
+#include "balancing/UnitType.h"
+#include "battle/SurroundingObjects.h"
+#include "effects/EffectModifiers.h"
+
+namespace engine {
+class SceneObject;
+}
+namespace VorlApp {
+class Unit;
+struct SkillAttributes;
+struct UnitFilter;
+}  // namespace VorlApp
+
+namespace VorlLib {
+
+// The battle's effect emitters. An emitter hands its effect each frame to the units its filter
+// finds around its parent (and to its affected unit), until its over-time lifetime ends or its
+// parent dies.
+class EffectHandler {
+public:
+    static constexpr int kMaxEffectId = 32768;
+
+    struct Effect {
+        int id = 0;
+        float lifetime = 0.0f;
+        const EffectAttributes* attributes = nullptr;
+        EffectModifiers modifiers;
+        engine::SceneObject* parent = nullptr;
+        VorlApp::UnitFaction sourceFaction = VorlApp::UnitFaction::Player;
+        VorlApp::UnitType sourceType = VorlApp::UnitType::Jelly;
+        VorlApp::Unit* affectedUnit = nullptr;
+        // The neighbour segment of the parent to search.
+        VorlApp::UnitFaction affectedFaction = VorlApp::UnitFaction::Enemy;
+        const VorlApp::UnitFilter* filter = nullptr;
+        std::function<void()> finishedCallback;
+    };
+
+    // Attributes and filter must outlive the emitter (they are balancing records).
+    void StartEffect(const EffectAttributes* attributes, const EffectModifiers& modifiers,
+                     engine::SceneObject* parent, VorlApp::UnitFaction sourceFaction,
+                     VorlApp::UnitType sourceType, const VorlApp::UnitFilter* filter,
+                     VorlApp::UnitFaction affectedFaction, VorlApp::Unit* affectedUnit,
+                     std::function<void()> callback = {});
+    // The skill's effect, filtered by its effect filter, over the segment its faction names.
+    void StartEffect(const VorlApp::SkillAttributes& skill, const EffectModifiers& modifiers,
+                     engine::SceneObject* parent, VorlApp::UnitFaction sourceFaction,
+                     VorlApp::UnitType sourceType, VorlApp::Unit* affectedUnit,
+                     std::function<void()> callback = {});
+
+    // Once per frame: deliver, age and retire the emitters.
+    void Update(float timeStep);
+
+    // Drops every emitter at once without running its callback (the battle ends).
+    void Clear();
+
+    int NumEffects() const { return _numEffects; }
+    int NextEffectId() const { return _nextEffectId; }
+    const Effect& EffectAt(int index) const { return _effects[static_cast<size_t>(index)]; }
+
+private:
+    int Allocate();
+    void Free(int index);
+
+    int _numEffects = 0;
+    int _nextEffectId = 0;
+    std::vector<Effect> _effects;
+    VorlApp::UnitEntryStorage _affectedUnits;
+};
+
+}  // namespace VorlLib
