@@ -5,6 +5,7 @@
 
 #include "presentation/BattleBackdrop.h"
 #include "presentation/BotArt.h"
+#include "presentation/IconArt.h"
 #include "presentation/JellyArt.h"
 
 namespace VorlApp {
@@ -45,6 +46,23 @@ void BattleAreaView::Draw(engine::ui::DrawContext& context) const {
     const Rect& r = context.rect;
     BattleBackdrop::Draw(list, r, environment, time);
     list.PushClip(r);
+    if (live) {
+        DrawLive(context, *live);
+    } else {
+        DrawLineUp(context);
+    }
+    if (dropHighlight > 0.0f) {
+        Rect zone{r.x + 6, r.y + 6, r.width * 0.5f - 12, r.height - 12};
+        list.FillRect(zone, Color::FromHex(0xFFE46B30).Faded(dropHighlight * context.alpha), 18);
+        list.OutlineRect(zone, Color::FromHex(0xFFE46BFF).Faded(dropHighlight * context.alpha), 3,
+                         18);
+    }
+    list.PopClip();
+}
+
+void BattleAreaView::DrawLineUp(engine::ui::DrawContext& context) const {
+    engine::DrawList& list = context.list;
+    const Rect& r = context.rect;
 
     // Back rows first, so the front ones stand before them.
     int count = static_cast<int>(std::min<size_t>(jellies.size(), 7));
@@ -79,14 +97,306 @@ void BattleAreaView::Draw(engine::ui::DrawContext& context) const {
         pose.alpha = context.alpha;
         BotArt::Draw(list, {x - size * 0.5f, feet - size, size, size}, bots[i], pose);
     }
+}
 
-    if (dropHighlight > 0.0f) {
-        Rect zone{r.x + 6, r.y + 6, r.width * 0.5f - 12, r.height - 12};
-        list.FillRect(zone, Color::FromHex(0xFFE46B30).Faded(dropHighlight * context.alpha), 18);
-        list.OutlineRect(zone, Color::FromHex(0xFFE46BFF).Faded(dropHighlight * context.alpha), 3,
-                         18);
+}  // namespace VorlApp
+
+namespace VorlApp {
+
+namespace {
+
+// Shares of the area's width: from the middle to a formation's front, and the formation's own
+// depth (the back rank stands near the edge).
+constexpr float kGapShare = 0.15f;
+constexpr float kDepthShare = 0.25f;
+// The Bot line's march covers this share of the width, so it starts beyond the edge.
+constexpr float kMarchShare = 0.6f;
+// Shares of the area's height: how much the back row stands higher, and the feet of the front
+// row below the ground line (the units stand on the road, not on its edge).
+constexpr float kRowLift = 0.11f;
+constexpr float kFrontRowDrop = 0.07f;
+
+struct Scales {
+    float gap;    // pixels per unit between the fronts
+    float depth;  // pixels per unit inside a formation
+    float march;  // pixels per unit beyond a formation's back
+    float front;  // pixels from the middle to a front
+    float back;   // pixels from the middle to a back rank
+};
+
+Scales ScalesFor(const Rect& area, const BattleSnapshot& b) {
+    Scales s{};
+    s.front = area.width * kGapShare;
+    s.back = s.front + area.width * kDepthShare;
+    s.gap = b.frontX > 0.0f ? s.front / b.frontX : 1.0f;
+    s.depth = b.formationDepth > 0.0f ? area.width * kDepthShare / b.formationDepth : s.gap;
+    s.march = b.marchDistance > 0.0f ? std::max(s.gap, area.width * kMarchShare / b.marchDistance)
+                                     : s.gap;
+    return s;
+}
+
+float RowShare(const BattleSnapshot& b, float z) {
+    return b.rowDepth > 0.0f ? std::clamp(z / b.rowDepth, -1.0f, 2.0f) : 0.0f;
+}
+
+Color TextColor(BattleSnapshot::FloatingText::Style style) {
+    using Style = BattleSnapshot::FloatingText::Style;
+    switch (style) {
+        case Style::Hit:
+            return Color::White();
+        case Style::Crit:
+            return Color::FromHex(0xFFC83DFF);
+        case Style::OverTime:
+            return Color::FromHex(0xC89BFFFF);
+        case Style::Zap:
+            return Color::FromHex(0x7FE9FFFF);
+        case Style::Heal:
+        case Style::Alert:
+            return Color::FromHex(0x7CF08AFF);
+        case Style::HurtJelly:
+            return Color::FromHex(0xFF6B6BFF);
     }
-    list.PopClip();
+    return Color::White();
+}
+
+void RimmedText(engine::DrawList& list, const std::string& text, const Rect& box,
+                engine::TextStyle style, float rim, float alpha) {
+    engine::TextStyle dark = style;
+    dark.color = Color::FromHex(0x2A1A40FF).Faded(alpha);
+    const engine::ui::Vec2 offsets[] = {{-rim, 0}, {rim, 0}, {0, -rim}, {0, rim * 1.6f}};
+    for (engine::ui::Vec2 o : offsets) {
+        list.Text(text, {box.x + o.x, box.y + o.y, box.width, box.height}, dark);
+    }
+    style.color = style.color.Faded(alpha);
+    list.Text(text, box, style);
+}
+
+void HealthBar(engine::DrawList& list, const Rect& box, const BattleSnapshot::Fighter& f,
+               float alpha) {
+    // An enemy's bar goes the moment its health is gone; a knocked-out Jelly keeps an empty one.
+    if (f.enemy && f.health <= 0.0f) {
+        return;
+    }
+    float w = std::max(28.0f, box.width * (f.boss ? 0.9f : 0.62f));
+    float h = std::max(5.0f, box.height * 0.055f);
+    Rect bar{box.Center().x - w * 0.5f, box.y - h - 2.0f, w, h};
+    list.FillRect({bar.x - 1.5f, bar.y - 1.5f, bar.width + 3, bar.height + 3},
+                  Color::FromHex(0x1B1030E6).Faded(alpha), h);
+    Color back = f.knockedOut ? Color::FromHex(0x7A2438FF) : Color::FromHex(0x3C2F55FF);
+    list.FillRect(bar, back.Faded(alpha), h * 0.5f);
+    float share = std::clamp(f.health, 0.0f, 1.0f);
+    if (share > 0.0f) {
+        Color fill = f.enemy ? Color::FromHex(0xFF5C5CFF) : Color::FromHex(0x6BE36BFF);
+        list.FillRect({bar.x, bar.y, std::max(h, bar.width * share), bar.height}, fill.Faded(alpha),
+                      h * 0.5f);
+    }
+}
+
+void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
+              const BattleSnapshot::Glow& g, float alpha) {
+    using Kind = BattleSnapshot::Glow::Kind;
+    float base = area.height * 0.12f;
+    float a = std::clamp(g.strength, 0.0f, 1.0f) * alpha;
+    if (a <= 0.0f) {
+        return;
+    }
+    // One second of growth, then it holds its size while it fades.
+    float grow = std::clamp(g.age / 0.6f, 0.0f, 1.0f);
+    Rect box{at.x - base, at.y - base * 2.0f, base * 2.0f, base * 2.0f};
+    switch (g.kind) {
+        case Kind::Spawn:
+        case Kind::Upgrade: {
+            Color c = g.kind == Kind::Upgrade ? Color::FromHex(0xFFE46BFF) : g.color;
+            float r = base * (0.5f + 0.7f * grow);
+            engine::ui::Vec2 c0 = box.Center();
+            list.FillCircle(c0, r * 0.8f, c.Faded(0.25f * a));
+            list.OutlineEllipse({c0.x - r, c0.y - r, r * 2, r * 2}, c.Faded(a), 3.0f);
+            break;
+        }
+        case Kind::Death:
+            IconArt::Burst(list, box, std::clamp(0.15f + grow * 0.8f, 0.01f, 0.99f),
+                           g.color.Faded(a));
+            break;
+        case Kind::GoldDrop: {
+            float rise = base * 0.9f * grow;
+            for (int i = 0; i < 3; ++i) {
+                float dx = (static_cast<float>(i) - 1.0f) * base * 0.45f;
+                float s = base * 0.42f;
+                IconArt::Coin(list, {at.x + dx - s * 0.5f, at.y - base - rise - s * 0.5f, s, s}, a);
+            }
+            break;
+        }
+        case Kind::Zap: {
+            // A bolt from the sky to the hit point, with a flash where it lands.
+            Color c = Color::FromHex(0x9FF3FFFF);
+            engine::ui::Vec2 top{at.x + base * 0.3f, area.y};
+            engine::ui::Vec2 hit{at.x, at.y - base};
+            engine::ui::Vec2 prev = top;
+            for (int i = 1; i <= 5; ++i) {
+                float t = static_cast<float>(i) / 5.0f;
+                engine::ui::Vec2 p = Lerp(top, hit, t);
+                if (i < 5) {
+                    p.x += (i % 2 == 0 ? -1.0f : 1.0f) * base * 0.25f;
+                }
+                list.Line(prev, p, c.Faded(a), 4.0f);
+                list.Line(prev, p, Color::White().Faded(a), 1.5f);
+                prev = p;
+            }
+            list.FillCircle(hit, base * (0.4f + 0.4f * grow), c.Faded(0.35f * a));
+            break;
+        }
+        case Kind::Heal: {
+            Color c = Color::FromHex(0x7CF08AFF);
+            engine::ui::Vec2 c0 = box.Center();
+            float s = base * 0.35f;
+            float lift = base * 0.6f * grow;
+            list.FillRect({c0.x - s * 0.2f, c0.y - s - lift, s * 0.4f, s * 2}, c.Faded(a), 2);
+            list.FillRect({c0.x - s, c0.y - s * 0.2f - lift, s * 2, s * 0.4f}, c.Faded(a), 2);
+            break;
+        }
+        case Kind::Other:
+            list.FillCircle(box.Center(), base * 0.6f, g.color.Faded(0.3f * a));
+            break;
+    }
+}
+
+}  // namespace
+
+engine::ui::Vec2 BattleAreaView::FieldToArea(const Rect& area, const BattleSnapshot& battle,
+                                             engine::Vector3 point) {
+    Scales s = ScalesFor(area, battle);
+    float d = std::fabs(point.x);
+    float px;
+    if (d <= battle.frontX) {
+        px = d * s.gap;
+    } else if (d <= battle.frontX + battle.formationDepth) {
+        px = s.front + (d - battle.frontX) * s.depth;
+    } else {
+        px = s.back + (d - battle.frontX - battle.formationDepth) * s.march;
+    }
+    float x = area.x + area.width * 0.5f + (point.x < 0.0f ? -px : px);
+    float feet = BattleBackdrop::GroundY(area) + area.height * kFrontRowDrop;
+    float y = feet - RowShare(battle, point.z) * area.height * kRowLift - point.y * s.gap;
+    return {x, y};
+}
+
+engine::Vector3 BattleAreaView::AreaToField(const Rect& area, const BattleSnapshot& battle,
+                                            engine::ui::Vec2 pixel) {
+    Scales s = ScalesFor(area, battle);
+    float offset = pixel.x - (area.x + area.width * 0.5f);
+    float px = std::fabs(offset);
+    float d;
+    if (px <= s.front) {
+        d = px / s.gap;
+    } else if (px <= s.back) {
+        d = battle.frontX + (px - s.front) / s.depth;
+    } else {
+        d = battle.frontX + battle.formationDepth + (px - s.back) / s.march;
+    }
+    return {offset < 0.0f ? -d : d, 0.0f, 0.0f};
+}
+
+Rect BattleAreaView::FighterBox(const Rect& area, const BattleSnapshot& battle,
+                                const BattleSnapshot::Fighter& fighter) {
+    engine::ui::Vec2 feet = FieldToArea(area, battle, fighter.position);
+    // Back rows stand a little smaller, as seen from further away.
+    float depthScale = 1.0f - 0.1f * std::clamp(RowShare(battle, fighter.position.z), 0.0f, 2.0f);
+    float size = area.height * depthScale;
+    if (fighter.type == UnitType::Jelly) {
+        size *= 0.25f;
+    } else {
+        size *= fighter.boss ? 0.36f : 0.23f;
+    }
+    return {feet.x - size * 0.5f, feet.y - size, size, size};
+}
+
+void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
+                              const BattleSnapshot& battle) const {
+    engine::DrawList& list = context.list;
+    const Rect& r = context.rect;
+
+    // Far rows first, so the near ones stand before them.
+    std::vector<const BattleSnapshot::Fighter*> order;
+    order.reserve(battle.fighters.size());
+    for (const auto& f : battle.fighters) {
+        order.push_back(&f);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto* a, const auto* b) { return a->position.z > b->position.z; });
+    for (const BattleSnapshot::Fighter* f : order) {
+        float alpha = context.alpha * std::clamp(f->fade, 0.0f, 1.0f);
+        if (alpha <= 0.0f) {
+            continue;
+        }
+        Rect box = FighterBox(r, battle, *f);
+        float phase = time * (f->enemy ? 2.0f : 3.1f) + static_cast<float>(f->seed % 97) * 1.3f;
+        if (f->type == UnitType::Jelly) {
+            JellyPose pose;
+            bool down = f->knockedOut;
+            pose.lift = down ? 0.0f : std::max(0.0f, std::sin(phase)) * 0.1f;
+            pose.squash = down ? 0.3f : 0.12f * std::cos(phase * 2.0f) + 0.25f * f->hitFlash;
+            pose.wobble = phase;
+            pose.look = 1.0f;
+            pose.dead = down;
+            pose.alpha = alpha;
+            pose.blink = std::fmod(phase, 4.0f) > 3.85f ? 1.0f : 0.0f;
+            JellyArt::Draw(list, box, f->level, pose);
+        } else {
+            BotPose pose;
+            pose.phase = phase;
+            pose.alpha = alpha;
+            BotArt::Draw(list, box, f->type, pose);
+        }
+        if (f->hitFlash > 0.0f) {
+            Rect body = {box.x + box.width * 0.15f, box.y + box.height * 0.2f, box.width * 0.7f,
+                         box.height * 0.75f};
+            list.FillEllipse(body, Color::White().Faded(0.45f * f->hitFlash * alpha));
+        }
+        HealthBar(list, box, *f, alpha);
+    }
+
+    for (const auto& shot : battle.shots) {
+        engine::ui::Vec2 at = FieldToArea(r, battle, shot.position);
+        engine::ui::Vec2 from = FieldToArea(r, battle, shot.from);
+        // Projectiles fly at body height, not along the ground.
+        float lift = r.height * 0.1f;
+        at.y -= lift;
+        from.y -= lift;
+        engine::ui::Vec2 dir = at - from;
+        float len = dir.Length();
+        float radius = std::max(3.0f, r.height * 0.016f);
+        if (len > 0.5f) {
+            engine::ui::Vec2 tail = at - dir * (std::min(len, radius * 4.0f) / len);
+            list.Line(tail, at, shot.color.Faded(0.5f * context.alpha), radius * 1.2f);
+        }
+        list.FillCircle(at, radius * 1.6f, shot.color.Faded(0.3f * context.alpha));
+        list.FillCircle(at, radius, shot.color.Faded(context.alpha));
+    }
+
+    for (const auto& glow : battle.glows) {
+        DrawGlow(list, r, FieldToArea(r, battle, glow.position), glow, context.alpha);
+    }
+
+    for (const auto& t : battle.texts) {
+        float life = std::clamp(t.age / BattleSnapshot::kFloatingTextSeconds, 0.0f, 1.0f);
+        if (life >= 1.0f || t.text.empty()) {
+            continue;
+        }
+        using Style = BattleSnapshot::FloatingText::Style;
+        engine::ui::Vec2 at = FieldToArea(r, battle, t.position);
+        float size = r.height * (t.style == Style::Crit ? 0.085f : 0.062f);
+        // A quick pop, then a steady rise; the last third fades.
+        float pop = t.age < 0.12f ? 1.0f + (0.12f - t.age) * 3.0f : 1.0f;
+        float rise = r.height * (0.2f + 0.12f * life);
+        float alpha = context.alpha * (life < 0.66f ? 1.0f : (1.0f - life) / 0.34f);
+        engine::TextStyle style;
+        style.fontSize = size * pop;
+        style.weight = engine::FontWeight::Bold;
+        style.color = TextColor(t.style);
+        Rect box{at.x - r.width * 0.15f + t.spread * r.height * 0.06f, at.y - rise - size,
+                 r.width * 0.3f, size * 1.6f};
+        RimmedText(list, t.text, box, style, std::max(1.5f, size * 0.08f), alpha);
+    }
 }
 
 }  // namespace VorlApp

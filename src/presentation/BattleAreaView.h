@@ -1,18 +1,23 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "balancing/StageBalancing.h"
 #include "balancing/UnitType.h"
+#include "engine/Vector.h"
 #include "engine/ui/Node.h"
+#include "presentation/BattleSnapshot.h"
 
 namespace VorlApp {
 
 // The battle area at the top of the battle screen: the backdrop of the current stage's
-// environment, the Jellies of the spawn slots standing in formation on the left, and the Bots
-// of the encounter waiting on the right.
+// environment and, while a battle runs, the live fight (`live`): every unit on its formation
+// slot with its health bar, dying units fading, projectiles, effect glows and floating combat
+// numbers. Without a running battle it shows the Jellies of the spawn slots standing in
+// formation on the left and the Bots of the encounter waiting on the right.
 class BattleAreaView : public engine::ui::Node {
 public:
     struct Fighter {
@@ -29,12 +34,32 @@ public:
     std::vector<UnitType> bots;
     // 0..1: the drop zone glows while a Jelly is dragged over it.
     float dropHighlight = 0.0f;
+    // The running fight; none shows the waiting line-up above.
+    std::optional<BattleSnapshot> live;
 
     // Where the Jelly of formation place `index` of `count` stands (pixels in `area`).
     static engine::ui::Rect JellyBox(const engine::ui::Rect& area, int index, int count);
 
+    // Battlefield to area pixels: the middle of the area is x = 0. The formations are only a
+    // few units deep while their fronts stand far apart, so the gap between the fronts is
+    // drawn narrow and each formation wide; what stands beyond a formation's back (the Bot line
+    // marching in) is drawn at the gap's scale, so the march comes in from beyond the edge.
+    // z (depth) lifts the back row; y lifts along the up axis. The point returned is where a
+    // unit's feet stand.
+    static engine::ui::Vec2 FieldToArea(const engine::ui::Rect& area, const BattleSnapshot& battle,
+                                        engine::Vector3 point);
+    // The battlefield point (on the plane z = 0, y = 0) under an area pixel: what a press on
+    // the area aims at.
+    static engine::Vector3 AreaToField(const engine::ui::Rect& area, const BattleSnapshot& battle,
+                                       engine::ui::Vec2 pixel);
+    // The box a fighter's picture is drawn in (pixels), standing on its mapped feet point.
+    static engine::ui::Rect FighterBox(const engine::ui::Rect& area, const BattleSnapshot& battle,
+                                       const BattleSnapshot::Fighter& fighter);
+
 protected:
     BattleAreaView(const BattleAreaView&) = default;
+    void DrawLineUp(engine::ui::DrawContext& context) const;
+    void DrawLive(engine::ui::DrawContext& context, const BattleSnapshot& battle) const;
     void Draw(engine::ui::DrawContext& context) const override;
     std::unique_ptr<engine::ui::Node> CloneSelf() const override;
 };

@@ -4,7 +4,11 @@
 
 #include "balancing/Balancing.h"
 #include "balancing/StageBalancing.h"
+#include "battle/BattleCamera.h"
+#include "battle/BattleController.h"
 #include "core/GameData.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "mergegrid/MergeGridController.h"
@@ -105,18 +109,9 @@ void BattleScreen::Build() {
     top->SetStretch();
     top->blocksRaycasts = false;
     _gold.Build(*top, {14, 14}, {176, 42});
-    auto* stage = top->CreateChild<Image>("Stage", Color::FromHex(0x2A1A40C8));
-    stage->SetFixed({1.0f, 0.0f}, {-14, 14}, {150, 42});
-    stage->pivot = {1.0f, 0.0f};
-    stage->cornerRadius = 21;
-    stage->outlineThickness = 2;
-    stage->outlineColor = Color::FromHex(0xFFFFFF40);
-    auto* stageText = stage->CreateChild<OutlinedText>("StageText");
-    stageText->SetStretch(10, 0, 10, 0);
-    stageText->style.autoSize = true;
-    stageText->style.minSize = 12;
-    stageText->style.maxSize = 22;
-    _stageText = stageText;
+    _stage.Build(*top, {-14, 14}, {150, 46});
+    _zap.Build(*_battleArea, *_battleArea);
+    _zap.ToViewport = [this](engine::ui::Vec2 p) { return BattleViewportAt(p); };
 
     // The card under the finger draws over everything, the top bar included.
     auto* dragLayer = canvas.CreateChild<Node>("DragLayer");
@@ -140,6 +135,16 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
             _battleArea->environment = env->Environment;
         }
     }
+    if (_battle == nullptr || _battle->IsDestroyed()) {
+        engine::SceneManager* scenes = Owner() != nullptr ? Owner()->Manager() : nullptr;
+        _battle = scenes != nullptr ? scenes->FindObjectOfType<BattleController>() : nullptr;
+    }
+    BattleSnapshot snapshot;
+    if (_reader.Read(_battle, deltaSeconds, snapshot)) {
+        _battleArea->live = std::move(snapshot);
+    } else {
+        _battleArea->live.reset();
+    }
     _battleArea->jellies.clear();
     for (const auto& slot : player.mergeGrid.spawnSlots) {
         if (slot.content == ContentType::Jelly) {
@@ -153,9 +158,22 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
                     drag.draggedSlot->saved->content == ContentType::Jelly &&
                     drag.draggedSlot->type == MergeGridController::Slot::Type::Regular;
     _battleArea->dropHighlight = offering ? (drag.isHoveringSpawnSlot ? 1.0f : 0.45f) : 0.0f;
-    if (_stageText != nullptr) {
-        _stageText->text = "Stage " + std::to_string(stageIndex + 1);
+}
+
+engine::Vector2 BattleScreen::BattleViewportAt(engine::ui::Vec2 canvasPoint) const {
+    if (_battleArea == nullptr) {
+        return {0.5f, 0.5f};
     }
+    const engine::ui::Rect& area = _battleArea->WorldRect();
+    BattleSnapshot layout = _battleArea->live.value_or(BattleSnapshot{});
+    engine::Vector3 field = BattleAreaView::AreaToField(area, layout, canvasPoint);
+    // The Zap aims through the battle's own camera; the picture is drawn to match it.
+    if (_battle != nullptr && !_battle->IsDestroyed() && _battle->UnitCamera != nullptr) {
+        return _battle->UnitCamera->BattlefieldToViewport(field);
+    }
+    float x = area.width > 0.0f ? (canvasPoint.x - area.x) / area.width : 0.5f;
+    float y = area.height > 0.0f ? 1.0f - (canvasPoint.y - area.y) / area.height : 0.5f;
+    return {x, y};
 }
 
 void BattleScreen::Update(const engine::FrameClock& clock) {
@@ -163,6 +181,10 @@ void BattleScreen::Update(const engine::FrameClock& clock) {
     _gridView->Update(clock);
     _gold.Update(_gameData.player.currencies.gold, clock.UnscaledDeltaTime());
     UpdateBattleArea(clock.DeltaTime());
+    const StageBalancing* stages =
+        _gameData.Balancing != nullptr ? _gameData.Balancing->Stages : nullptr;
+    _stage.Update(_gameData.player, stages, _gameData.ui, clock.UnscaledDeltaTime());
+    _zap.Update(_gameData.player, _gameData.ui, clock.UnscaledDeltaTime());
 }
 
 }  // namespace VorlApp

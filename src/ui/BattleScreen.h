@@ -3,8 +3,12 @@
 #include <memory>
 
 #include "engine/Component.h"
+#include "engine/Vector.h"
 #include "engine/ui/Canvas.h"
+#include "presentation/BattleSnapshotReader.h"
 #include "ui/CurrencyCounter.h"
+#include "ui/UIStageProgressHUD.h"
+#include "ui/UIZapEnergy.h"
 
 namespace engine::ui {
 class Text;
@@ -13,14 +17,17 @@ class Text;
 namespace VorlApp {
 
 class BattleAreaView;
+class BattleController;
 class GameData;
 class MergeGridController;
 class MergeGridView;
 
-// The battle scene's screen: the battle area on top (the stage's scenery and the Jellies of
-// the spawn slots in formation) and the merge grid below, with the gold counter. It owns the
-// grid's views and steps them every frame (the controller is the battle scene's and is stepped
-// by its scene); its canvas is what the window draws and what the pointer hits.
+// The battle scene's screen: the battle area on top (the stage's scenery and the running
+// fight of the scene's battle controller, or the Jellies of the spawn slots in formation while
+// no fight runs) and the merge grid below, with the gold counter, the stage counter and the
+// Zap meter. A press on the battle area fires the Zap. It owns the grid's views and steps them
+// every frame (the controller is the battle scene's and is stepped by its scene); its canvas
+// is what the window draws and what the pointer hits.
 class BattleScreen : public engine::Component {
 public:
     // `grid`: the battle scene's grid controller.
@@ -32,6 +39,14 @@ public:
     MergeGridView& GridView() { return *_gridView; }
     BattleAreaView* BattleArea() const { return _battleArea; }
     const CurrencyCounter& Gold() const { return _gold; }
+    UIZapEnergy& Zap() { return _zap; }
+    const UIStageProgressHUD& StageProgress() const { return _stage; }
+    // The battle controller whose fight is shown: the scene's own (looked up while none is
+    // set), or the one given here.
+    void SetBattleController(BattleController* controller) { _battle = controller; }
+    BattleController* Battle() const { return _battle; }
+    // The battle's viewport point (0..1, y up) under a canvas point of the battle area.
+    engine::Vector2 BattleViewportAt(engine::ui::Vec2 canvasPoint) const;
 
     void Update(const engine::FrameClock& clock) override;
 
@@ -47,9 +62,12 @@ private:
     MergeGridController* _grid;
     std::unique_ptr<MergeGridView> _gridView;
     BattleAreaView* _battleArea = nullptr;
-    engine::ui::Text* _stageText = nullptr;
     engine::ui::Text* _hintText = nullptr;
     CurrencyCounter _gold;
+    UIStageProgressHUD _stage;
+    UIZapEnergy _zap;
+    BattleController* _battle = nullptr;
+    BattleSnapshotReader _reader;
     float _time = 0.0f;
 };
 

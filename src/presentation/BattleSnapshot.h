@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "balancing/UnitType.h"
+#include "engine/Color.h"
+#include "engine/Vector.h"
+
+namespace VorlApp {
+
+// What the battle area draws of the running fight in one frame, in battlefield units (x to the
+// right, y up, z into the screen), read from the battle by BattleSnapshotReader. A plain record,
+// so the drawing can be tested without a battle and a battle without the drawing.
+struct BattleSnapshot {
+    struct Fighter {
+        UnitType type = UnitType::Jelly;
+        int level = 1;
+        // Where the unit's body is centred (its pelvis).
+        engine::Vector3 position;
+        // The body's radius (the Zap hits inside it).
+        float radius = 0.5f;
+        // Health over max health, 0..1.
+        float health = 1.0f;
+        bool enemy = false;
+        bool boss = false;
+        // A Jelly knocked out (health 0, still on its slot).
+        bool knockedOut = false;
+        // 1 standing; falls to 0 while the unit's dying sequence runs.
+        float fade = 1.0f;
+        // 0..1 just after a hit.
+        float hitFlash = 0.0f;
+        // Keeps a unit's idle bounce steady from frame to frame.
+        int seed = 0;
+    };
+
+    struct Shot {
+        engine::Vector3 position;
+        engine::Vector3 from;
+        bool enemy = false;
+        engine::Color color = engine::Color::White();
+    };
+
+    // A visual effect of the battle: spawn, upgrade, death, gold drop, Zap, heal.
+    struct Glow {
+        enum class Kind { Spawn, Upgrade, Death, GoldDrop, Zap, Heal, Other };
+        Kind kind = Kind::Other;
+        engine::Vector3 position;
+        // 1 while it plays; falls to 0 as it dies out.
+        float strength = 1.0f;
+        // Seconds since it started, for the rings that grow.
+        float age = 0.0f;
+        engine::Color color = engine::Color::White();
+    };
+
+    // A floating combat number.
+    struct FloatingText {
+        enum class Style { Hit, Crit, OverTime, Zap, Heal, HurtJelly, Alert };
+        std::string text;
+        Style style = Style::Hit;
+        engine::Vector3 position;
+        // Seconds since it appeared; it rises and fades over `kFloatingTextSeconds`.
+        float age = 0.0f;
+        // -1..1: a small sideways spread so stacked hits stay readable.
+        float spread = 0.0f;
+    };
+
+    static constexpr float kFloatingTextSeconds = 1.1f;
+
+    // How the formations stand: each front is `frontX` from the middle (x = 0), a formation is
+    // `formationDepth` deep, its rows `rowDepth` apart in z, and the Bot line starts its march
+    // `marchDistance` further right.
+    float frontX = 9.0f;
+    float formationDepth = 1.4f;
+    float rowDepth = 1.2f;
+    float marchDistance = 14.0f;
+
+    std::vector<Fighter> fighters;
+    std::vector<Shot> shots;
+    std::vector<Glow> glows;
+    std::vector<FloatingText> texts;
+};
+
+}  // namespace VorlApp

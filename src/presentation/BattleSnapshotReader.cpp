@@ -1,0 +1,302 @@
+#include "presentation/BattleSnapshotReader.h"
+
+#include <algorithm>
+#include <set>
+
+#include "balancing/UnitBalancing.h"
+#include "battle/BattleController.h"
+#include "battle/BattleManager.h"
+#include "battle/Projectile.h"
+#include "battle/Unit.h"
+#include "battle/UnitAttributes.h"
+#include "battle/UnitFormation.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+#include "presentation/VfxController.h"
+#include "presentation/VfxPool.h"
+
+namespace VorlApp {
+
+namespace {
+
+using Glow = BattleSnapshot::Glow;
+using Style = BattleSnapshot::FloatingText::Style;
+
+// Older numbers go first when a fight throws more than this many at once.
+constexpr size_t kMaxTexts = 48;
+
+float Ratio(const VorlLib::BigInt& health, const VorlLib::BigInt& maxHealth) {
+    if (!(maxHealth > VorlLib::BigInt(0))) {
+        return health > VorlLib::BigInt(0) ? 1.0f : 0.0f;
+    }
+    double r = VorlLib::BigInt::Divide(health, maxHealth).ToDouble();
+    return static_cast<float>(std::clamp(r, 0.0, 1.0));
+}
+
+bool Contains(const std::string& text, const char* word) {
+    return text.find(word) != std::string::npos;
+}
+
+Style StyleOf(const BattleManager::BattleText& text) {
+    using Type = BattleManager::BattleText::Type;
+    using Tint = BattleManager::BattleText::Tint;
+    switch (text.type) {
+        case Type::Zap:
+            return Style::Zap;
+        case Type::Crit:
+            return Style::Crit;
+        case Type::OverTime:
+            return Style::OverTime;
+        case Type::Alert:
+            return Style::Alert;
+        case Type::Hit:
+            break;
+    }
+    if (text.tint == Tint::HurtHero) {
+        return Style::HurtJelly;
+    }
+    if (text.tint == Tint::Heal) {
+        return Style::Heal;
+    }
+    return text.tint == Tint::Zap ? Style::Zap : Style::Hit;
+}
+
+std::string Signature(const BattleManager& manager) {
+    std::string s;
+    for (const auto& t : manager.BattleTexts()) {
+        s += t.text;
+        s += '|';
+        s += std::to_string(t.position.x) + "," + std::to_string(t.position.y) + ";";
+    }
+    return s;
+}
+
+}  // namespace
+
+Glow::Kind BattleSnapshotReader::KindOf(const std::string& name, const EffectNames& names) {
+    if (name.empty()) {
+        return Glow::Kind::Other;
+    }
+    const std::pair<const std::string*, Glow::Kind> exact[] = {
+        {&names.zap, Glow::Kind::Zap},
+        {&names.autoZap, Glow::Kind::Zap},
+        {&names.goldDrop, Glow::Kind::GoldDrop},
+        {&names.heal, Glow::Kind::Heal},
+        {&names.playerUpgrade, Glow::Kind::Upgrade},
+        {&names.playerSpawn, Glow::Kind::Spawn},
+        {&names.enemySpawn, Glow::Kind::Spawn},
+        {&names.playerDestroy, Glow::Kind::Death},
+        {&names.enemyDestroy, Glow::Kind::Death},
+        {&names.bossDestroy, Glow::Kind::Death},
+    };
+    for (const auto& [known, kind] : exact) {
+        if (!known->empty() && *known == name) {
+            return kind;
+        }
+    }
+    if (Contains(name, "Zap")) {
+        return Glow::Kind::Zap;
+    }
+    if (Contains(name, "Gold") || Contains(name, "Coin")) {
+        return Glow::Kind::GoldDrop;
+    }
+    if (Contains(name, "Heal")) {
+        return Glow::Kind::Heal;
+    }
+    if (Contains(name, "Upgrade")) {
+        return Glow::Kind::Upgrade;
+    }
+    if (Contains(name, "Spawn")) {
+        return Glow::Kind::Spawn;
+    }
+    if (Contains(name, "Destroy") || Contains(name, "Disappear") || Contains(name, "Death") ||
+        Contains(name, "Die")) {
+        return Glow::Kind::Death;
+    }
+    return Glow::Kind::Other;
+}
+
+void BattleSnapshotReader::Reset() {
+    _manager = nullptr;
+    _known.clear();
+    _texts.clear();
+    _lastTextsSignature.clear();
+    _lastState = -1;
+    _lastStateTime = -1.0f;
+}
+
+bool BattleSnapshotReader::Read(const BattleController* controller, float deltaSeconds,
+                                BattleSnapshot& out) {
+    const BattleManager* manager = controller != nullptr ? controller->Manager() : nullptr;
+    if (manager == nullptr) {
+        if (_manager != nullptr) {
+            Reset();
+        }
+        return false;
+    }
+    EffectNames names;
+    names.playerSpawn = controller->Vfx_PlayerUnitSpawn;
+    names.playerUpgrade = controller->Vfx_PlayerUnitUpgrade;
+    names.playerDestroy = controller->Vfx_PlayerUnitDisappear;
+    names.enemySpawn = controller->Vfx_EnemyUnitSpawn;
+    names.enemyDestroy = controller->Vfx_EnemyUnitDisappear;
+    names.bossDestroy = controller->Vfx_EnemyBossDisappear;
+    names.goldDrop = controller->Vfx_GoldDrop;
+    names.zap = controller->Vfx_Zap;
+    names.autoZap = controller->Vfx_AutoZap;
+    names.heal = controller->Vfx_Heal;
+    Read(*manager, names, deltaSeconds, out);
+    return true;
+}
+
+void BattleSnapshotReader::Read(const BattleManager& manager, const EffectNames& names,
+                                float deltaSeconds, BattleSnapshot& out) {
+    if (_manager != &manager) {
+        Reset();
+        _manager = &manager;
+    }
+    UnitFormation::Layout layout;
+    out.frontX = layout.FrontGap * 0.5f;
+    out.formationDepth = layout.Depth;
+    out.rowDepth = layout.RowDepth;
+    out.marchDistance = layout.MarchDistance;
+
+    out.fighters.clear();
+    std::set<const Unit*> present;
+    for (const Unit* unit : manager.Units()) {
+        if (unit == nullptr || unit->Attributes() == nullptr) {
+            continue;
+        }
+        present.insert(unit);
+        Known& known = _known[unit];
+        if (!known.seen) {
+            known.seen = true;
+            known.seed = _nextSeed++;
+        }
+        // A dying unit has lost its saved record: it keeps the level it was last seen with.
+        if (const auto* record = unit->UnitSaveData()) {
+            known.level = record->level;
+        }
+        const CoreAttributes& core = unit->Attributes()->core;
+        BattleSnapshot::Fighter f;
+        f.type = unit->type();
+        f.level = known.level;
+        f.position = unit->PelvisPosition();
+        f.enemy = unit->InitialFaction() == UnitFaction::Enemy;
+        f.health = Ratio(core.health, core.maxHealth);
+        f.knockedOut = !f.enemy && !(core.health > VorlLib::BigInt(0));
+        f.hitFlash = unit->IsHitFlashRunning() ? 1.0f : 0.0f;
+        f.seed = known.seed;
+        if (const UnitBalancing* balancing = unit->Balancing()) {
+            f.boss = balancing->isBoss;
+            f.radius = balancing->radius;
+        }
+        for (const auto& dying : manager.DyingUnits()) {
+            if (dying.unit == unit) {
+                float delay = unit->Balancing() != nullptr ? unit->Balancing()->DestroyDelay : 0.0f;
+                f.fade =
+                    delay > 0.0f ? 1.0f - std::clamp(dying.stateTimer / delay, 0.0f, 1.0f) : 0.0f;
+                if (dying.state == BattleManager::DyingUnit::State::Done) {
+                    f.fade = 0.0f;
+                }
+            }
+        }
+        out.fighters.push_back(f);
+    }
+    for (auto it = _known.begin(); it != _known.end();) {
+        it = present.count(it->first) == 0 ? _known.erase(it) : std::next(it);
+    }
+
+    out.shots.clear();
+    for (const Projectile* p : manager.Projectiles()) {
+        if (p == nullptr || p->GetProjectileState() != Projectile::State::Flying) {
+            continue;
+        }
+        BattleSnapshot::Shot shot;
+        if (p->Owner() == nullptr) {
+            continue;
+        }
+        shot.position = p->Owner()->GetTransform().Position();
+        shot.from = p->SourcePosition();
+        shot.enemy = p->Faction() == UnitFaction::Enemy;
+        // A Jelly's shot takes its card's colour when the battle tinted it.
+        shot.color = p->TintColor().value_or(shot.enemy ? engine::Color::FromHex(0xFF6A3DFF)
+                                                        : engine::Color::FromHex(0xFFF2A0FF));
+        out.shots.push_back(shot);
+    }
+
+    ReadEffects(manager, names, out);
+    ReadTexts(manager, deltaSeconds, out);
+}
+
+void BattleSnapshotReader::ReadEffects(const BattleManager& manager, const EffectNames& names,
+                                       BattleSnapshot& out) {
+    out.glows.clear();
+    std::set<const VfxController*> effects;
+    if (engine::SceneObject* root = manager.SpawnVfxRoot()) {
+        for (const VfxController* vfx : root->GetComponentsInChildren<VfxController>(false)) {
+            effects.insert(vfx);
+        }
+        if (engine::SceneManager* scenes = root->Manager()) {
+            for (const VfxPool* pool : scenes->FindObjectsOfType<VfxPool>()) {
+                for (const VfxController* vfx : pool->ActiveEffects()) {
+                    effects.insert(vfx);
+                }
+            }
+        }
+    }
+    for (const VfxController* vfx : effects) {
+        if (vfx == nullptr || !vfx->IsPlaying()) {
+            continue;
+        }
+        Glow g;
+        g.kind = KindOf(vfx->Template.name, names);
+        g.position = vfx->Position();
+        g.strength = vfx->Intensity();
+        g.age = vfx->Age();
+        engine::Color tint = vfx->Color();
+        // An untinted effect (no colour set yet) glows white.
+        g.color = tint.a == 0 ? engine::Color::White() : tint;
+        out.glows.push_back(g);
+    }
+    // Stable drawing order from frame to frame.
+    std::stable_sort(out.glows.begin(), out.glows.end(),
+                     [](const Glow& a, const Glow& b) { return a.age > b.age; });
+}
+
+void BattleSnapshotReader::ReadTexts(const BattleManager& manager, float deltaSeconds,
+                                     BattleSnapshot& out) {
+    for (auto& t : _texts) {
+        t.age += std::max(0.0f, deltaSeconds);
+    }
+    std::erase_if(_texts, [](const BattleSnapshot::FloatingText& t) {
+        return t.age >= BattleSnapshot::kFloatingTextSeconds;
+    });
+    // The battle keeps the numbers of its last step; a frame it did not step shows the same
+    // list again and must not add them twice.
+    std::string signature = Signature(manager);
+    int state = static_cast<int>(manager.GetState());
+    bool stepped = signature != _lastTextsSignature || state != _lastState ||
+                   manager.StateTime() != _lastStateTime;
+    if (stepped) {
+        for (const auto& t : manager.BattleTexts()) {
+            BattleSnapshot::FloatingText f;
+            f.text = t.text;
+            f.style = StyleOf(t);
+            f.position = t.position;
+            f.spread = static_cast<float>(_spread % 5 - 2) * 0.5f;
+            ++_spread;
+            _texts.push_back(std::move(f));
+        }
+        if (_texts.size() > kMaxTexts) {
+            _texts.erase(_texts.begin(),
+                         _texts.begin() + static_cast<std::ptrdiff_t>(_texts.size() - kMaxTexts));
+        }
+    }
+    _lastTextsSignature = std::move(signature);
+    _lastState = state;
+    _lastStateTime = manager.StateTime();
+    out.texts = _texts;
+}
+
+}  // namespace VorlApp

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "presentation/BattleSnapshot.h"
+
+namespace VorlApp {
+
+class BattleController;
+class BattleManager;
+class Unit;
+class VfxController;
+
+// Reads the running fight into a BattleSnapshot once per frame for the battle area: the live
+// units with their health, the dying ones fading, the projectiles, the effects that play and
+// the floating combat numbers. The numbers are shown by the battle for one frame; the reader
+// keeps each one for its rise and fade.
+class BattleSnapshotReader {
+public:
+    // The effect template names of the battle scene, to tell a spawn glow from a gold drop.
+    // Names not listed here are guessed from the words in them ("Zap", "Gold", ...).
+    struct EffectNames {
+        std::string playerSpawn, playerUpgrade, playerDestroy, enemySpawn, enemyDestroy,
+            bossDestroy, goldDrop, zap, autoZap, heal;
+    };
+
+    // Fills `out` from the controller's current manager (and its scene's effect names).
+    // False, with `out` left alone, while no battle runs.
+    bool Read(const BattleController* controller, float deltaSeconds, BattleSnapshot& out);
+    // The same from a manager alone.
+    void Read(const BattleManager& manager, const EffectNames& names, float deltaSeconds,
+              BattleSnapshot& out);
+    // Forgets the floating numbers and the units it knew (a new battle begins).
+    void Reset();
+
+    static BattleSnapshot::Glow::Kind KindOf(const std::string& templateName,
+                                             const EffectNames& names);
+
+private:
+    struct Known {
+        int level = 1;
+        int seed = 0;
+        bool seen = false;
+    };
+
+    void ReadTexts(const BattleManager& manager, float deltaSeconds, BattleSnapshot& out);
+    void ReadEffects(const BattleManager& manager, const EffectNames& names, BattleSnapshot& out);
+
+    const BattleManager* _manager = nullptr;
+    std::unordered_map<const Unit*, Known> _known;
+    int _nextSeed = 1;
+    std::vector<BattleSnapshot::FloatingText> _texts;
+    int _spread = 0;
+    // What the battle showed when last read: the same list again means it did not step.
+    std::string _lastTextsSignature;
+    int _lastState = -1;
+    float _lastStateTime = -1.0f;
+};
+
+}  // namespace VorlApp
