@@ -161,6 +161,13 @@ public:
     const BattleContext* Context() const { return _context; }
     engine::Animator* GetAnimator() const { return _animator; }
     bool HasNewDamageEffect() const { return _hasNewDamageEffect; }
+    // Off while the unit lies dead: projectiles pass through it.
+    bool IsCollisionEnabled() const { return _collision; }
+    // How often the on-hit effect of Jelly hits was started (the client shows it).
+    int OnHitVfxStarts() const { return _onUnitHitVfxStarts; }
+    const std::string& OnHitVfx() const { return _onUnitHitVfx; }
+    // The rim colour of the hit flash right now (the base colour when no flash runs).
+    engine::Color RimColor() const { return _animColor; }
     bool IsHitFlashRunning() const { return _animateHit; }
     // The pelvis node's offset from the unit's own node (the simulation subtracts it when it
     // stands a Jelly on its slot), and the pelvis position in the world.
@@ -287,6 +294,7 @@ protected:
     int _flags = 0;
     int _animationFlags = 0;
     UnitEntryStorage _storage;
+    // The attack filters' results of this frame (the state data points at them).
     UnitEntryStorage _primaryStorage;
     UnitEntryStorage _secondaryStorage;
     CustomBehaviourLock _behaviourLock;
@@ -294,6 +302,9 @@ protected:
     engine::Vector3 _forward{1.0f, 0.0f, 0.0f};
     const AudioEvent* _lastRequestedAudio = nullptr;
     int _animationSubscription = -1;
+    // Used only for a unit that sits on no scene object (tests, tools).
+    std::unique_ptr<UnitAttributes> _ownedAttributes;
+    std::unique_ptr<SurroundingObjects> _ownedSurroundingObjects;
 
 private:
     void RunStateMachine(const UpdateContext& context, bool primaryReady, bool secondaryReady);

@@ -1,0 +1,85 @@
+#include "battle/BattleTemplates.h"
+
+#include "battle/AreaRobot.h"
+#include "battle/AssaultBot.h"
+#include "battle/EnemyUnit.h"
+#include "battle/PlayerUnit.h"
+#include "battle/SimpleProjectile.h"
+#include "battle/Unit.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+
+namespace VorlApp {
+
+namespace {
+void FillUnitObject(engine::SceneObject& object, const BattleConnector& connector) {
+    BattleTemplates::AddUnitComponent(object, connector.UnitType);
+    auto* look = object.AddComponent<BattleLook>();
+    look->Prefab = connector.Prefab;
+    look->Connector = connector;
+    look->IsUnit = true;
+}
+
+void FillProjectileObject(engine::SceneObject& object, const ProjectileAttributes& attributes) {
+    object.AddComponent<SimpleProjectile>();
+    auto* look = object.AddComponent<BattleLook>();
+    look->Prefab = attributes.Prefab;
+}
+
+std::string ObjectName(const std::string& prefab, const std::string& fallback) {
+    return prefab.empty() ? fallback : prefab;
+}
+}  // namespace
+
+Unit* BattleTemplates::AddUnitComponent(engine::SceneObject& object, UnitType type) {
+    switch (type) {
+        case UnitType::Jelly:
+            return object.AddComponent<PlayerUnit>();
+        case UnitType::Robot_Area:
+            return object.AddComponent<AreaRobot>();
+        case UnitType::Robot_Assault:
+            return object.AddComponent<AssaultBot>();
+        case UnitType::Robot_Heavy:
+        case UnitType::Robot_Boss_1:
+        case UnitType::Zap:
+        default:
+            return object.AddComponent<EnemyUnit>();
+    }
+}
+
+std::unique_ptr<engine::SceneObject> BattleTemplates::CreateUnitTemplate(
+    const BattleConnector& connector) {
+    auto object = engine::SceneObject::CreateTemplate(ObjectName(connector.name, "Unit"));
+    FillUnitObject(*object, connector);
+    return object;
+}
+
+engine::SceneObject* BattleTemplates::CreateUnitObject(engine::SceneManager& manager,
+                                                       const BattleConnector& connector,
+                                                       engine::SceneObject* parent) {
+    engine::SceneObject* object = manager.CreateObject(ObjectName(connector.name, "Unit"), parent);
+    if (object != nullptr) {
+        FillUnitObject(*object, connector);
+    }
+    return object;
+}
+
+std::unique_ptr<engine::SceneObject> BattleTemplates::CreateProjectileTemplate(
+    const ProjectileAttributes& attributes) {
+    auto object = engine::SceneObject::CreateTemplate(ObjectName(attributes.Prefab, "Projectile"));
+    FillProjectileObject(*object, attributes);
+    return object;
+}
+
+engine::SceneObject* BattleTemplates::CreateProjectileObject(engine::SceneManager& manager,
+                                                             const ProjectileAttributes& attributes,
+                                                             engine::SceneObject* parent) {
+    engine::SceneObject* object =
+        manager.CreateObject(ObjectName(attributes.Prefab, "Projectile"), parent);
+    if (object != nullptr) {
+        FillProjectileObject(*object, attributes);
+    }
+    return object;
+}
+
+}  // namespace VorlApp
