@@ -48,7 +48,7 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options)
     }
 
     engine::SceneManager& scenes = _runner->Scenes();
-    SceneBuilders::Register(scenes.Registry(), _gameData, &_random);
+    SceneBuilders::Register(scenes.Registry(), _gameData, &_random, &_runner->Clock());
     Application::RunOnStart(scenes);
 
     ApplicationContext context;

@@ -1,8 +1,19 @@
 #include "app/SceneBuilders.h"
 
+#include "app/AppConnector.h"
 #include "app/Application.h"
+#include "app/GameEvent.h"
 #include "app/LoadingScreen.h"
 #include "balancing/Balancing.h"
+#include "balancing/MergeGridBalancing.h"
+#include "balancing/StageBalancing.h"
+#include "balancing/TalentAttributes.h"
+#include "battle/BattleCamera.h"
+#include "battle/BattleController.h"
+#include "battle/BattleSceneAttributes.h"
+#include "battle/BoostController.h"
+#include "battle/UnitFormation.h"
+#include "battle/UnitPositionProvider.h"
 #include "core/GameData.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
@@ -10,6 +21,9 @@
 #include "engine/SceneObject.h"
 #include "engine/SceneRegistry.h"
 #include "mergegrid/MergeGridController.h"
+#include "presentation/Camera.h"
+#include "presentation/Light.h"
+#include "presentation/VfxPool.h"
 
 namespace VorlApp {
 
@@ -26,6 +40,124 @@ void BuildLoadingCover(engine::Scene& scene, const char* name, bool isBattleScre
     animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
     engine::SceneObject* canvas = scene.CreateObject(LoadingScreen::kCanvasObjectName, cover);
     canvas->SetActive(false);
+}
+
+// The battle's event assets: made once with the registry, they outlive every battle scene
+// that refers to them.
+struct BattleEvents {
+    GameEvent endBattle;
+    GameEvent pauseBattle;
+    GameEvent continueBattle;
+    GameEvent unitPrimaryAttack;
+    GameEvent unitSecondaryAttack;
+};
+
+// The effects the battle asks for by name, with their timing: one-shots emit briefly and
+// fade; the spawn effects emit until the battle stops them.
+void RegisterBattleEffects(VfxPool& pool) {
+    pool.RegisterTemplate({SceneBuilders::kVfxPlayerUnitSpawn, 0.3f, 0.4f});
+    pool.RegisterTemplate({SceneBuilders::kVfxPlayerUnitUpgrade, 0.4f, 0.6f});
+    pool.RegisterTemplate({SceneBuilders::kVfxPlayerUnitDisappear, 0.4f, 0.5f});
+    pool.RegisterTemplate({SceneBuilders::kVfxEnemyUnitSpawn, 0.3f, 0.0f});
+    pool.RegisterTemplate({SceneBuilders::kVfxEnemyUnitDisappear, 0.4f, 0.5f});
+    pool.RegisterTemplate({SceneBuilders::kVfxEnemyBossDisappear, 0.6f, 1.0f});
+    pool.RegisterTemplate({SceneBuilders::kVfxGoldDrop, 0.3f, 0.6f});
+    pool.RegisterTemplate({SceneBuilders::kVfxZap, 0.2f, 0.3f});
+    pool.RegisterTemplate({SceneBuilders::kVfxAutoZap, 0.2f, 0.3f});
+    pool.RegisterTemplate({SceneBuilders::kVfxHeal, 0.3f, 0.5f});
+}
+
+// The fight above the grid: the battle flow on its own object with the scene link, the boosts,
+// the formations, the unit camera and the parent of everything a level creates.
+void BuildBattle(engine::Scene& scene, engine::SceneObject* root, GameData* gameData,
+                 engine::Random& random, engine::FrameClock* clock, BattleEvents& events) {
+    GameData& data = gameData != nullptr ? *gameData : GameData::Instance();
+    const Balancing* balancing = data.Balancing;
+
+    engine::SceneObject* battle = scene.CreateObject(SceneBuilders::kBattleObjectName, root);
+    battle->AddComponent<AppConnector>();
+    auto* boosts = battle->AddComponent<BoostController>(gameData);
+    if (balancing != nullptr) {
+        boosts->BindTalents(*balancing);
+    }
+
+    engine::SceneObject* positions = scene.CreateObject("UnitPositions", battle);
+    auto* provider = positions->AddComponent<UnitPositionProvider>();
+    int numPlayerSlots = 5;
+    if (balancing != nullptr && balancing->MergeGrid != nullptr &&
+        balancing->MergeGrid->MaxSpawnSlots > 0) {
+        numPlayerSlots = balancing->MergeGrid->MaxSpawnSlots;
+    }
+    UnitFormation::Build(*positions, *provider, numPlayerSlots, UnitFormation::kDefaultEnemySlots);
+
+    // Frames both lines with the Bots' march-in start just off the right edge.
+    engine::SceneObject* cameraObject = scene.CreateObject("UnitCamera", battle);
+    cameraObject->GetTransform().SetPosition({0.0f, 6.0f, -30.0f});
+    auto* camera = cameraObject->AddComponent<BattleCamera>();
+    camera->OrthographicSize = 11.0f;
+
+    engine::SceneObject* benchmark = scene.CreateObject("BenchmarkObjects", battle);
+    benchmark->SetActive(false);
+    engine::SceneObject* effects = scene.CreateObject("BattleEffects", battle);
+    auto* pool = effects->AddComponent<VfxPool>();
+    RegisterBattleEffects(*pool);
+
+    engine::SceneObject* objectRoot = scene.CreateObject(SceneBuilders::kObjectRootName, battle);
+
+    auto* controller = battle->AddComponent<BattleController>(random, gameData, clock);
+    controller->ObjectRoot = objectRoot;
+    controller->TimeEasingSpeed = 1.0f;
+    controller->PositionProvider = provider;
+    controller->UnitCamera = camera;
+    controller->BenchmarkObjects = benchmark;
+    controller->Effects = pool;
+    controller->Vfx_PlayerUnitSpawn = SceneBuilders::kVfxPlayerUnitSpawn;
+    controller->Vfx_PlayerUnitUpgrade = SceneBuilders::kVfxPlayerUnitUpgrade;
+    controller->Vfx_PlayerUnitDisappear = SceneBuilders::kVfxPlayerUnitDisappear;
+    controller->Vfx_EnemyUnitSpawn = SceneBuilders::kVfxEnemyUnitSpawn;
+    controller->Vfx_EnemyUnitDisappear = SceneBuilders::kVfxEnemyUnitDisappear;
+    controller->Vfx_EnemyBossDisappear = SceneBuilders::kVfxEnemyBossDisappear;
+    controller->Vfx_GoldDrop = SceneBuilders::kVfxGoldDrop;
+    controller->Vfx_Zap = SceneBuilders::kVfxZap;
+    controller->Vfx_AutoZap = SceneBuilders::kVfxAutoZap;
+    controller->Vfx_Heal = SceneBuilders::kVfxHeal;
+    controller->EndBattleEvent = &events.endBattle;
+    controller->PauseBattleEvent = &events.pauseBattle;
+    controller->ContinueBattleEvent = &events.continueBattle;
+    controller->UnitPrimaryAttack = &events.unitPrimaryAttack;
+    controller->UnitSecondaryAttack = &events.unitSecondaryAttack;
+    if (balancing != nullptr) {
+        const auto& talents = balancing->assets.talents;
+        controller->UnitDamageMultiplierTalent = talents.Find("UnitDamageMultiplierTalent");
+        controller->UnitMaxHpMultiplierTalent = talents.Find("UnitMaxHpMultiplierTalent");
+        controller->UnitAttackSpeedMultiplierTalent =
+            talents.Find("UnitAttackSpeedMultiplierTalent");
+        controller->AutoZapTalent = talents.Find("AutoZapTalent");
+        controller->ZapTriggerRateTalent = talents.Find("ZapTriggerRateTalent");
+        controller->ZapRechargeRateTalent = talents.Find("ZapRechargeRateTalent");
+        controller->ZapMaxEnergyTalent = talents.Find("ZapMaxEnergyTalent");
+    }
+}
+
+// One environment scene: its scenery camera and lights, and the reference node that travels
+// from XMin to XMax as the stage's encounters go by.
+void BuildEnvironment(engine::Scene& scene, GameData* gameData) {
+    engine::SceneObject* root = scene.CreateObject("Environment");
+    engine::SceneObject* reference = scene.CreateObject("EncounterReferencePosition", root);
+    engine::SceneObject* cameraObject = scene.CreateObject("EnvironmentCamera", root);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    engine::SceneObject* environmentLight = scene.CreateObject("EnvironmentLight", root);
+    auto* light = environmentLight->AddComponent<engine::Light>();
+    engine::SceneObject* unitLightObject = scene.CreateObject("UnitLight", root);
+    auto* unitLight = unitLightObject->AddComponent<engine::Light>();
+    auto* attributes = root->AddComponent<BattleSceneAttributes>(gameData);
+    attributes->EnvironmentCamera = camera;
+    attributes->EnvironmentLight = light;
+    attributes->UnitLight = unitLight;
+    attributes->EncounterReferencePosition = reference;
+    attributes->XMin = 0;
+    attributes->XMax = 120;
+    attributes->RegisterCamera();
 }
 
 }  // namespace
@@ -48,7 +180,7 @@ std::shared_ptr<const engine::AnimatorController> SceneBuilders::LoadingScreenAn
 }
 
 void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData,
-                             engine::Random* random) {
+                             engine::Random* random, engine::FrameClock* clock) {
     // The UI root and its pages come with the user interface; today the main
     // scene holds only its root.
     registry.Register(Application::s_mainSceneName,
@@ -65,21 +197,30 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
     registry.Register(Application::s_gdprSceneName,
                       [](engine::Scene& scene) { scene.CreateObject("GDPRRoot"); });
 
-    // The battle scene: the merge grid below the battle area. The battle flow
-    // comes with the battle; until then the scene neither opens the HUD nor
-    // winds down by itself, and the grid's spawn-slot Jellies wait unfought.
-    registry.Register(Application::s_battleSceneName, [gameData, random](engine::Scene& scene) {
-        engine::SceneObject* root = scene.CreateObject("BattleRoot");
-        if (random == nullptr) {
-            return;
-        }
-        engine::SceneObject* gridObject = scene.CreateObject(kMergeGridObjectName, root);
-        auto* grid = gridObject->AddComponent<MergeGridController>(*random, gameData);
-        GameData& data = gameData != nullptr ? *gameData : GameData::Instance();
-        if (data.Balancing != nullptr) {
-            grid->BindTalents(*data.Balancing);
-        }
-    });
+    // The battle scene: the merge grid below the battle area, and the fight
+    // of the grid's spawn-slot Jellies against the stage's waves.
+    auto events = std::make_shared<BattleEvents>();
+    registry.Register(
+        Application::s_battleSceneName, [gameData, random, clock, events](engine::Scene& scene) {
+            engine::SceneObject* root = scene.CreateObject("BattleRoot");
+            if (random == nullptr) {
+                return;
+            }
+            engine::SceneObject* gridObject = scene.CreateObject(kMergeGridObjectName, root);
+            auto* grid = gridObject->AddComponent<MergeGridController>(*random, gameData);
+            GameData& data = gameData != nullptr ? *gameData : GameData::Instance();
+            if (data.Balancing != nullptr) {
+                grid->BindTalents(*data.Balancing);
+            }
+            BuildBattle(scene, root, gameData, *random, clock, *events);
+        });
+
+    // The stages' environment scenes.
+    for (Environment environment :
+         {Environment::Lab, Environment::City, Environment::Beach, Environment::Airport}) {
+        registry.Register(std::string(StageBalancing::GetEnvironmentSceneName(environment)),
+                          [gameData](engine::Scene& scene) { BuildEnvironment(scene, gameData); });
+    }
 
     // HUD, pause screen and overlay views come with the user interface.
     registry.Register("UIBattleHUD", [](engine::Scene& scene) { scene.CreateObject("HUDRoot"); });

@@ -4,6 +4,7 @@
 
 namespace engine {
 class AnimatorController;
+class FrameClock;
 class Random;
 class SceneRegistry;
 }  // namespace engine
@@ -22,13 +23,31 @@ struct SceneBuilders {
 
     // Object of the battle scene that carries the merge grid's controller.
     static constexpr const char* kMergeGridObjectName = "MergeGrid";
+    // Object of the battle scene that carries the battle flow (BattleController, and the
+    // BattleManager of the running level), and the parent of everything a level creates.
+    static constexpr const char* kBattleObjectName = "Battle";
+    static constexpr const char* kObjectRootName = "ObjectRoot";
+
+    // The battle's visual effect templates.
+    static constexpr const char* kVfxPlayerUnitSpawn = "Vfx_PlayerUnitSpawn";
+    static constexpr const char* kVfxPlayerUnitUpgrade = "Vfx_PlayerUnitUpgrade";
+    static constexpr const char* kVfxPlayerUnitDisappear = "Vfx_PlayerUnitDisappear";
+    static constexpr const char* kVfxEnemyUnitSpawn = "Vfx_EnemyUnitSpawn";
+    static constexpr const char* kVfxEnemyUnitDisappear = "Vfx_EnemyUnitDisappear";
+    static constexpr const char* kVfxEnemyBossDisappear = "Vfx_EnemyBossDisappear";
+    static constexpr const char* kVfxGoldDrop = "Vfx_GoldDrop";
+    static constexpr const char* kVfxZap = "Vfx_Zap";
+    static constexpr const char* kVfxAutoZap = "Vfx_AutoZap";
+    static constexpr const char* kVfxHeal = "Vfx_Heal";
 
     // Registers "Main", "UILoadingScreen", "UIFirstStart", "GrubbBattle",
-    // "UIBattleHUD", "UIPauseScreen" and "UIOverlay". `gameData` none: the
-    // components bind to GameData::Instance(). `random` draws the grid's
-    // chances; none: the battle scene opens without its grid.
+    // "UIBattleHUD", "UIPauseScreen", "UIOverlay" and the stages' environment
+    // scenes. `gameData` none: the components bind to GameData::Instance().
+    // `random` draws the grid's chances and the battle's; none: the battle
+    // scene opens without its grid and its fight. `clock` is the frame clock
+    // whose time scale the battle eases; none leaves the time scale alone.
     static void Register(engine::SceneRegistry& registry, GameData* gameData = nullptr,
-                         engine::Random* random = nullptr);
+                         engine::Random* random = nullptr, engine::FrameClock* clock = nullptr);
 
     // The cover's animation: "Hidden" -> "Cover" (ends with
     // AnimationEvent_ScreenCovered) -> "Covered" -> "Uncover" (ends with

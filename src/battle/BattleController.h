@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/Vector.h"
 
 namespace engine {
+class Camera;
 class FrameClock;
 class Random;
 class SceneObject;
@@ -27,6 +29,7 @@ class GameData;
 class GameEvent;
 class Unit;
 class UnitPositionProvider;
+class VfxPool;
 struct AudioEvent;
 struct Balancing;
 struct StageAttributes;
@@ -76,6 +79,11 @@ public:
     UnitPositionProvider* PositionProvider = nullptr;
     BattleCamera* UnitCamera = nullptr;
     engine::SceneObject* BenchmarkObjects = nullptr;
+    // Where the battle's effect instances come from; none: each level makes a pool of its own.
+    VfxPool* Effects = nullptr;
+    // Render target names per quality level (Low, Middle, High, Ultra); empty: the screen.
+    std::array<std::string, 4> EnvironmentRenderT;
+    std::array<std::string, 4> UnitRenderT;
     const AudioEvent* Sfx_BattleStart = nullptr;
     const AudioEvent* Sfx_DefeatedBoss = nullptr;
     const AudioEvent* Sfx_Lose = nullptr;
@@ -146,12 +154,23 @@ public:
     int HudSceneId() const { return _hudSceneId; }
     int UiSceneId() const { return _uiSceneId; }
     BattleSceneAttributes* CurrentSceneAttributes() const { return _currentSceneAttributes; }
+    // The last sound the controller asked for (the audio manager is not built).
+    const AudioEvent* LastSound() const { return _lastSound; }
+    // Save requests sent so far.
+    int NumSaveRequests() const { return _numSaveRequests; }
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    // Event handlers: they only set flags (and the Zap position).
+    void OnEndBattle();
+    void OnPauseBattle();
+    void OnContinueBattle();
+    void OnMergeGridChanged();
+    void OnExecuteZap(engine::Vector2 position);
+    void OnStartPrestige();
     // Takes the shared records and subscribes once the application is ready.
     bool TryBind();
     void StepState();
@@ -207,6 +226,14 @@ private:
     bool _loadBattleOnly = false;
 
     engine::SceneObject* _preloadedAssets = nullptr;
+    const AudioEvent* _lastSound = nullptr;
+    int _numSaveRequests = 0;
+    engine::Camera* _lastEnvCamera = nullptr;
+    std::string _lastEnvRT;
+    bool _hasLastEnvRT = false;
+    bool _warnedNoUnitCamera = false;
+    bool _warnedNoEnvironmentLight = false;
+    bool _warnedNoUnitLight = false;
 };
 
 }  // namespace VorlApp

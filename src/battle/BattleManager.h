@@ -15,6 +15,8 @@
 #include "core/Player.h"
 #include "core/State.h"
 #include "core/UI.h"
+#include "effects/EffectCallback.h"
+#include "engine/Color.h"
 #include "engine/Vector.h"
 
 namespace engine {
@@ -46,6 +48,7 @@ class Unit;
 class UnitAttributes;
 class UnitPositionProvider;
 class VfxController;
+class VfxPool;
 
 // Simulates one stage of the fight: the encounter sequence (prepare, march in, fight, clean up,
 // next), the units kept in step with the merge grid's spawn slots and with the saved battle
@@ -99,6 +102,8 @@ public:
         GameEvent* UnitSecondaryAttack = nullptr;
         // The battle's random source (encounter draws, units, effects, the Zap). Required.
         engine::Random* random = nullptr;
+        // Where the effect instances come from; null: a pool of the manager's own.
+        VfxPool* vfxPool = nullptr;
         // The shared records; null takes GameData's instance.
         GameData* gameData = nullptr;
     };
@@ -184,7 +189,7 @@ public:
     // --- read access for the controller, the views and the tests ---------
     State GetState() const { return _state; }
     float StateTime() const { return _stateTime; }
-    BattleContext& Context() { return _context; }
+    BattleContext& Context() { return *_context; }
     VorlLib::EffectHandler& Effects() { return *_effectHandler; }
     EncounterManager& Encounters() { return *_encounters; }
     const std::vector<Unit*>& Units() const { return _units; }
@@ -217,6 +222,10 @@ public:
         engine::Vector3 position;
     };
     const std::vector<BattleText>& BattleTexts() const { return _battleTexts; }
+    int NumBattleTextsShown() const { return _numBattleTextsShown; }
+    // The last sound the battle asked for (the audio manager is not built).
+    const AudioEvent* LastSound() const { return _lastSound; }
+    VfxPool* Vfx() const { return _vfxPool; }
 
     // Element -> battle text tint.
     static BattleText::Tint DamageTypeToTint(VorlLib::Element element);
@@ -228,16 +237,24 @@ private:
     void UpdateBattle_Internal(BattleState battleState, std::vector<PlayerUnitEntry>& playerUnits);
     void UpdatePlayerUnits(std::vector<PlayerUnitEntry>& playerUnits);
     void SetupLevel();
-    void PrepareEncounter();
+    State PrepareEncounter();
     void SpawnEncounter();
     int CurrentEnemyLevel() const;
+    bool IsLastEncounter() const;
+    bool IsAnyUnitSpawning() const;
     void UpdateSpawningUnits();
     void UpdateDyingUnits();
     void MoveUnitToGarbage(Unit& unit);
     void MoveProjectileToGarbage(Projectile& projectile);
+    static void KeepWorldPosition(engine::SceneObject& object, engine::SceneObject* parent);
+    bool IsStillReferenced(const engine::SceneObject* object) const;
+    void DestroyGarbageBatch();
+    engine::Vector3 SlotPosition(int index, UnitFaction faction) const;
     void PlaceUnitsOnSlots();
-    bool IsLastEncounter() const;
     VfxController* CreateVfx(const std::string& templateName, engine::Vector3 position);
+    // Fire and forget: the pool takes the instance back once it has faded.
+    VfxController* PlayOnce(const std::string& templateName, engine::Vector3 position,
+                            engine::Color color = engine::Color::White());
     void DestroyVfx(VfxController* vfx);
     void PlayOneShot(const AudioEvent* sound);
     void ShowBattleText(BattleText::Type type, BattleText::Tint tint, std::string text,
@@ -245,11 +262,14 @@ private:
     void LookUpTalents();
     int TalentLevel(const Player::TalentSaveData* talent) const;
     std::vector<UnitSaveData>& SavedList(UnitFaction faction);
-    UnitSaveData* FindRecord(const Unit& unit);
+    void RelinkRecords();
     bool IsDying(const Unit& unit) const;
+    // Active, spawning and waiting units.
+    std::vector<Unit*> AllKnownUnits() const;
 
     InitContext _initContext;
-    BattleContext _context;
+    // Shared with every unit and projectile object, which may outlive the manager briefly.
+    std::shared_ptr<BattleContext> _context;
     std::unique_ptr<VorlLib::EffectHandler> _effectHandler;
     std::unique_ptr<EncounterManager> _encounters;
 
@@ -299,8 +319,15 @@ private:
 
     std::vector<engine::SceneObject*> _objectGarbage;
     std::vector<BattleText> _battleTexts;
-    // Units already counted as defeated (their record is gone but they may still stand).
-    std::vector<Unit*> _countedDead;
+    int _numBattleTextsShown = 0;
+    const AudioEvent* _lastSound = nullptr;
+    float _unscaledTimeStep = 0.0f;
+    VorlLib::EffectCallback _effectCallback;
+    VfxPool* _vfxPool = nullptr;
+    // Units and projectiles parked in the garbage, not destroyed yet.
+    std::vector<Unit*> _garbageUnits;
+    std::vector<Projectile*> _garbageProjectiles;
+    std::vector<SurroundingObjects::Entry> _zapChoices;
 };
 
 }  // namespace VorlApp
