@@ -239,7 +239,7 @@ protected:
     void FireAt(const ProjectileAttributes* projectile, const BulletPattern* pattern,
                 const Unit& target);
     // Asks the manager for one projectile; null without a manager.
-    void SpawnProjectileAt(const ProjectileAttributes* projectile, engine::Vector3 target);
+    virtual void SpawnProjectileAt(const ProjectileAttributes* projectile, engine::Vector3 target);
     // The hit flash, run by the subclasses while it is on.
     void AnimateHit(float unscaledTimeStep);
     void ResetRim();

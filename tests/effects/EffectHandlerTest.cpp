@@ -1,0 +1,148 @@
+#include "effects/EffectHandler.h"
+
+#include <gtest/gtest.h>
+
+#include "../battle/CombatTestWorld.h"
+#include "balancing/SkillAttributes.h"
+
+namespace {
+
+using combat_test::UnitFaction;
+using combat_test::UnitType;
+using VorlLib::BigInt;
+using VorlLib::EffectAttributes;
+
+class EffectHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        jelly = world.AddUnit(UnitType::Jelly, UnitFaction::Player, {0, 0, 0}, &balancing);
+        inside = world.AddUnit(UnitType::Robot_Heavy, UnitFaction::Enemy, {1.5f, 0, 0}, &balancing);
+        outside = world.AddUnit(UnitType::Robot_Heavy, UnitFaction::Enemy, {9, 0, 0}, &balancing);
+        area.filterType = VorlApp::UnitFilter::FilterType::Distance;
+        area.distanceAttributes.Max = 2.0f;
+        world.random.Seed(combat_test::kSeedFirstDrawOne);
+    }
+
+    BigInt Health(VorlApp::Unit* unit) const { return unit->Attributes()->core.health; }
+
+    // The effects part of one simulation frame.
+    void Frame() {
+        world.Rebuild();
+        world.effects.Update(combat_test::CombatWorld::kStep);
+        for (VorlApp::Unit* unit : {jelly, inside, outside}) {
+            unit->UpdateEffects(combat_test::CombatWorld::kStep, nullptr);
+            unit->ApplyEffects();
+        }
+    }
+
+    combat_test::CombatWorld world;
+    VorlApp::PlayerUnitBalancing balancing = combat_test::MakeBalancing(100, nullptr);
+    VorlApp::Unit* jelly = nullptr;
+    VorlApp::Unit* inside = nullptr;
+    VorlApp::Unit* outside = nullptr;
+    VorlApp::UnitFilter area;
+};
+
+TEST_F(EffectHandlerTest, InstantAreaEffectReachesTheUnitsItsFilterFindsOnce) {
+    EffectAttributes blast;
+    blast.activeEffects = VorlLib::InstantDamage;
+    blast.instantDamage.damage = BigInt(30);
+    int finished = 0;
+    world.effects.StartEffect(&blast, {}, jelly->Owner(), UnitFaction::Player, UnitType::Jelly,
+                              &area, UnitFaction::Enemy, nullptr, [&] { ++finished; });
+    Frame();
+    Frame();
+    EXPECT_EQ(Health(inside), BigInt(70));
+    EXPECT_EQ(Health(outside), BigInt(100));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(world.effects.NumEffects(), 0);
+}
+
+TEST_F(EffectHandlerTest, AffectedUnitOutsideTheFilterIsReachedDirectlyButOnlyOnce) {
+    EffectAttributes hit;
+    hit.activeEffects = VorlLib::InstantDamage;
+    hit.instantDamage.damage = BigInt(10);
+    world.effects.StartEffect(&hit, {}, jelly->Owner(), UnitFaction::Player, UnitType::Jelly, &area,
+                              UnitFaction::Enemy, outside);
+    world.effects.StartEffect(&hit, {}, jelly->Owner(), UnitFaction::Player, UnitType::Jelly, &area,
+                              UnitFaction::Enemy, inside);
+    Frame();
+    EXPECT_EQ(Health(outside), BigInt(90));
+    EXPECT_EQ(Health(inside), BigInt(80));  // once from each emitter, not twice from the second
+}
+
+TEST_F(EffectHandlerTest, OverTimeEmitterStopsEarlyWhenItsSourceDies) {
+    EffectAttributes poison;
+    poison.activeEffects = VorlLib::DamageOverTime;
+    poison.damageOverTime = {10.0f, 0.0f, BigInt(1), 0.125f};
+    world.effects.StartEffect(&poison, {}, jelly->Owner(), UnitFaction::Player, UnitType::Jelly,
+                              &area, UnitFaction::Enemy, nullptr);
+    Frame();
+    Frame();
+    EXPECT_EQ(world.effects.NumEffects(), 1);
+    jelly->DebugKill();
+    Frame();
+    EXPECT_EQ(world.effects.NumEffects(), 0);
+}
+
+TEST_F(EffectHandlerTest, SkillFormTakesTheEffectFilterAndTheAffectedFaction) {
+    VorlApp::SkillAttributes skill = combat_test::MakeAttackSkill(2.0f, 25);
+    skill.Execute = area;
+    skill.Execute->distanceAttributes.Max = 20.0f;  // Execute wins over Attack
+    world.effects.StartEffect(skill, {}, jelly->Owner(), UnitFaction::Player, UnitType::Jelly,
+                              nullptr);
+    const auto& effect = world.effects.EffectAt(0);
+    EXPECT_EQ(effect.filter, &*skill.Execute);
+    EXPECT_EQ(effect.affectedFaction, UnitFaction::Enemy);
+    Frame();
+    EXPECT_EQ(Health(outside), BigInt(75));
+
+    skill.Faction = VorlApp::SkillAttributes::AffectedFaction::Same;
+    world.effects.StartEffect(skill, {}, jelly->Owner(), UnitFaction::Player, UnitType::Jelly,
+                              nullptr);
+    EXPECT_EQ(world.effects.EffectAt(0).affectedFaction, UnitFaction::Player);
+}
+
+TEST_F(EffectHandlerTest, IdsWrapAfter32768EmittersAndThePoolIsReused) {
+    EffectAttributes nothing;
+    nothing.activeEffects = VorlLib::Shield;
+    for (int i = 0; i < VorlLib::EffectHandler::kMaxEffectId - 1; ++i) {
+        world.effects.StartEffect(&nothing, {}, nullptr, UnitFaction::Player, UnitType::Jelly,
+                                  nullptr, UnitFaction::Enemy, nullptr);
+        world.effects.Update(0.125f);
+    }
+    EXPECT_EQ(world.effects.NextEffectId(), 32767);
+    world.effects.StartEffect(&nothing, {}, nullptr, UnitFaction::Player, UnitType::Jelly, nullptr,
+                              UnitFaction::Enemy, nullptr);
+    EXPECT_EQ(world.effects.EffectAt(0).id, 32767);
+    EXPECT_EQ(world.effects.NextEffectId(), 0);
+    world.effects.Update(0.125f);
+    EXPECT_EQ(world.effects.NumEffects(), 0);
+    // A freed emitter forgets its source.
+    EXPECT_EQ(world.effects.EffectAt(0).attributes, nullptr);
+}
+
+TEST_F(EffectHandlerTest, FinishedCallbackMayStartTheNextEffect) {
+    EffectAttributes hit;
+    hit.activeEffects = VorlLib::InstantDamage;
+    hit.instantDamage.damage = BigInt(5);
+    // Enough chained emitters to make the pool grow while one is being retired.
+    int chained = 0;
+    std::function<void()> chain = [&] {
+        if (++chained < 40) {
+            for (int i = 0; i < 3; ++i) {
+                world.effects.StartEffect(&hit, {}, jelly->Owner(), UnitFaction::Player,
+                                          UnitType::Jelly, nullptr, UnitFaction::Enemy, inside,
+                                          i == 0 ? chain : std::function<void()>{});
+            }
+        }
+    };
+    world.effects.StartEffect(&hit, {}, jelly->Owner(), UnitFaction::Player, UnitType::Jelly,
+                              nullptr, UnitFaction::Enemy, inside, chain);
+    for (int i = 0; i < 5; ++i) {
+        world.effects.Update(0.125f);
+    }
+    EXPECT_GT(chained, 3);
+}
+
+}  // namespace
