@@ -18,12 +18,15 @@ public:
     InteractableArea(const InteractableArea& other);
     std::unique_ptr<engine::Component> Clone() const override;
 
-    Event OnHoverStart;
-    Event OnHoverEnd;
-    Event ItemDropped;
-    Event OnPointerUpStart;
+    // Shared, like the events of the shared records: a listener's subscription keeps the
+    // event alive when the area goes first.
+    std::shared_ptr<Event> OnHoverStart = std::make_shared<Event>();
+    std::shared_ptr<Event> OnHoverEnd = std::make_shared<Event>();
+    std::shared_ptr<Event> ItemDropped = std::make_shared<Event>();
+    std::shared_ptr<Event> OnPointerUpStart = std::make_shared<Event>();
     // The press position in screen pixels.
-    EventWithData<engine::Vector2> OnPointerDownStart;
+    std::shared_ptr<EventWithData<engine::Vector2>> OnPointerDownStart =
+        std::make_shared<EventWithData<engine::Vector2>>();
 
     void OnPointerEnter();
     void OnPointerExit();

@@ -43,7 +43,6 @@ struct FormationLayout {
 struct UnitFormation {
     using Layout = FormationLayout;
 
-    static constexpr const char* kOffscreenState = "Offscreen";
     static constexpr const char* kMarchInState = "MarchIn";
     static constexpr const char* kBossMarchInState = "BossMarchIn";
 
@@ -51,8 +50,9 @@ struct UnitFormation {
     static std::vector<engine::Vector3> JellySlots(const Layout& layout, int count);
     // The Bots' standing places for a wave, mirrored to the right.
     static std::vector<engine::Vector3> BotSlots(const Layout& layout, int count);
-    // Boss formation: slot 0 (the boss: a set's type entries spawn first) stands in the middle
-    // of the line, its escort in front on both rows, the rest behind it.
+    // Boss formation: slot 0 (the boss: a set's type entries spawn first) stands alone at the
+    // front in the middle, so even the shortest Jelly reach finds a lone boss; its escort
+    // flanks it one rank behind on both rows, the rest stand behind them.
     static std::vector<engine::Vector3> BossSlots(const Layout& layout, int count);
     // `places` moved right by the march distance (where the march starts).
     static std::vector<engine::Vector3> Offscreen(const Layout& layout,

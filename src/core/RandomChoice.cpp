@@ -2,8 +2,7 @@
 
 namespace VorlLib {
 
-int Random::DrawIndex(engine::Random& random, int count) {
-    int index = random.Range(0, count);
+int Random::ClampIndex(int index, int count) {
     if (index < 0) {
         return 0;
     }

@@ -12,7 +12,8 @@ namespace VorlLib {
 
 // Weighted and uniform choice over an indexable list (anything with size() and operator[]),
 // shared by the encounter draws, the Bots' target choice, the Zap, the quests and the grid.
-// Every draw goes through the injected random source, so a seeded battle replays exactly.
+// Every draw goes through the injected random source (engine::Random, or anything with its
+// Value() and Range(int, int)), so a seeded battle replays exactly.
 //
 // `toChance` maps an element to its float weight; `predicate` maps an element to bool and may
 // be `nullptr` (or an empty std::function) to accept every element.
@@ -48,9 +49,9 @@ public:
     // draw is made). With more candidates one unit value r in [0, 1] is drawn and the first
     // accepted candidate whose running weight sum reaches total x r is chosen; so a candidate
     // of weight 0 can still be chosen when r is 0.
-    template <class List, class ToChance, class Predicate = std::nullptr_t>
-    static int ChooseIndexWeighted(engine::Random& random, const List& candidates,
-                                   ToChance&& toChance, Predicate&& predicate = nullptr) {
+    template <class Source, class List, class ToChance, class Predicate = std::nullptr_t>
+    static int ChooseIndexWeighted(Source& random, const List& candidates, ToChance&& toChance,
+                                   Predicate&& predicate = nullptr) {
         const auto count = static_cast<int>(candidates.size());
         if (count == 1) {
             return Accepts(predicate, candidates[0]) ? 0 : 1;
@@ -81,10 +82,9 @@ public:
     }
 
     // The chosen candidate, or the element type's default when none is accepted.
-    template <class List, class ToChance, class Predicate = std::nullptr_t>
-    static auto ChooseEntryWeighted(engine::Random& random, const List& candidates,
-                                    ToChance&& toChance, Predicate&& predicate = nullptr)
-        -> Element<List> {
+    template <class Source, class List, class ToChance, class Predicate = std::nullptr_t>
+    static auto ChooseEntryWeighted(Source& random, const List& candidates, ToChance&& toChance,
+                                    Predicate&& predicate = nullptr) -> Element<List> {
         int index = ChooseIndexWeighted(random, candidates, std::forward<ToChance>(toChance),
                                         std::forward<Predicate>(predicate));
         if (index < 0 || index >= static_cast<int>(candidates.size())) {
@@ -94,8 +94,8 @@ public:
     }
 
     // The chosen candidate, or empty when none is accepted.
-    template <class List, class ToChance, class Predicate = std::nullptr_t>
-    static auto ChooseEntryWeightedNullable(engine::Random& random, const List& candidates,
+    template <class Source, class List, class ToChance, class Predicate = std::nullptr_t>
+    static auto ChooseEntryWeightedNullable(Source& random, const List& candidates,
                                             ToChance&& toChance, Predicate&& predicate = nullptr)
         -> std::optional<Element<List>> {
         int index = ChooseIndexWeighted(random, candidates, std::forward<ToChance>(toChance),
@@ -108,35 +108,37 @@ public:
 
     // An element at an index drawn uniformly from [0, count), or the default for an empty
     // list (no draw is made then).
-    template <class List>
-    static auto ChooseRandom(engine::Random& random, const List& from) -> Element<List> {
+    template <class Source, class List>
+    requires(!std::is_pointer_v<List>) static auto ChooseRandom(Source& random, const List& from)
+        -> Element<List> {
         std::optional<Element<List>> chosen = ChooseRandomNullable(random, from);
         return chosen ? std::move(*chosen) : Element<List>{};
     }
-    template <class List>
-    static auto ChooseRandom(engine::Random& random, const List* from) -> Element<List> {
+    template <class Source, class List>
+    static auto ChooseRandom(Source& random, const List* from) -> Element<List> {
         return from == nullptr ? Element<List>{} : ChooseRandom(random, *from);
     }
 
-    template <class List>
-    static auto ChooseRandomNullable(engine::Random& random, const List& from)
+    template <class Source, class List>
+    requires(!std::is_pointer_v<List>) static auto ChooseRandomNullable(Source& random,
+                                                                        const List& from)
         -> std::optional<Element<List>> {
         const int count = static_cast<int>(from.size());
         if (count <= 0) {
             return std::nullopt;
         }
-        int index = DrawIndex(random, count);
+        int index = ClampIndex(random.Range(0, count), count);
         return from[static_cast<std::size_t>(index)];
     }
-    template <class List>
-    static auto ChooseRandomNullable(engine::Random& random, const List* from)
+    template <class Source, class List>
+    static auto ChooseRandomNullable(Source& random, const List* from)
         -> std::optional<Element<List>> {
         return from == nullptr ? std::nullopt : ChooseRandomNullable(random, *from);
     }
 
 private:
-    // Uniform in [0, count), count >= 1; clamped so a source's edge value never leaves it.
-    static int DrawIndex(engine::Random& random, int count);
+    // A drawn index kept inside [0, count), count >= 1, whatever the source answered.
+    static int ClampIndex(int index, int count);
 };
 
 }  // namespace VorlLib

@@ -61,8 +61,11 @@ public:
     // every scene when a copy is needed.
     static VfxController* Instantiate(const VfxController* effectTemplate,
                                       engine::SceneObject* parent);
-    // Applies the offsets to the object's position. Runs once when the component wakes.
+    // Applies the offsets to the object's position, once (also when the component wakes).
     void Init();
+
+    // Takes the template's settings and rests, stopped (a pooled instance reused).
+    void ApplyTemplate(const VfxTemplate& effect);
 
     // Activates the object and starts emitting (again, from the start).
     void Play();
@@ -86,10 +89,11 @@ public:
     void Step(float seconds);
     void Update(const engine::FrameClock& clock) override;
 
-    // Tint of the particles (white: the template's own colours).
+    // Tint of the particles (white until tinted: the template's own colours). Tinting with
+    // the colour already applied changes nothing.
     void SetColor(engine::Color color);
     void SetTintColor(engine::Color color) { SetColor(color); }
-    engine::Color Color() const { return _color; }
+    engine::Color Color() const { return _hasTint ? _color : engine::Color::White(); }
     // How many times the tint really changed (the same colour twice changes nothing).
     int TintChanges() const { return _tintChanges; }
 
@@ -113,6 +117,9 @@ public:
     // 1 while emitting, falling to 0 as the particles fade after the stop, 0 when stopped.
     float Intensity() const;
 
+protected:
+    void Awake() override;
+
 private:
     void Finish();
 
@@ -124,6 +131,7 @@ private:
     engine::Color _color{0, 0, 0, 0};
     int _tintChanges = 0;
     uint32_t _seed = 0;
+    bool _hasTint = false;
     bool _initialized = false;
     std::function<void()> _onStopped;
 };
