@@ -8,6 +8,31 @@
 
 namespace VorlApp {
 
+const std::vector<VfxTemplate>& VfxPool::GameTemplates() {
+    // name, fade seconds, emit seconds
+    static const std::vector<VfxTemplate> templates{
+        {"Vfx_PlayerUnitSpawn", 0.4f, 0.5f},
+        {"Vfx_PlayerUnitUpgrade", 0.5f, 0.6f},
+        {"Vfx_PlayerUnitDisappear", 0.6f, 0.3f},
+        {"Vfx_EnemyUnitSpawn", 0.3f, 0.5f},
+        {"Vfx_EnemyUnitDisappear", 0.6f, 0.3f},
+        {"Vfx_EnemyBossDisappear", 1.0f, 0.8f},
+        {"Vfx_GoldDrop", 0.6f, 0.4f},
+        {"Vfx_Zap", 0.3f, 0.15f},
+        {"Vfx_AutoZap", 0.3f, 0.15f},
+        {"Vfx_Heal", 0.5f, 0.5f},
+        {"Vfx_JellyHit", 0.25f, 0.1f},
+        {"Vfx_BotHit", 0.25f, 0.1f},
+    };
+    return templates;
+}
+
+VfxPool::VfxPool() {
+    for (const VfxTemplate& effect : GameTemplates()) {
+        RegisterTemplate(effect);
+    }
+}
+
 VfxPool::VfxPool(const VfxPool& other)
     : engine::Component(other),
       DefaultTemplate(other.DefaultTemplate),

@@ -27,7 +27,8 @@ class VfxPool : public engine::Component {
 public:
     static constexpr const char* kUnknownTemplate = "VfxPool::Acquire > unknown template '";
 
-    VfxPool() = default;
+    // Starts with the game's own effects registered (GameTemplates).
+    VfxPool();
     // Copies the template table only.
     VfxPool(const VfxPool& other);
     std::unique_ptr<engine::Component> Clone() const override;
@@ -36,6 +37,9 @@ public:
     // (and is reported once).
     void RegisterTemplate(VfxTemplate effect);
     VfxTemplate FindTemplate(std::string_view name) const;
+    // The timings of the effects the battle and the units name. Every one of them ends by
+    // itself: the battle starts spawn, death, heal and gold effects without stopping them.
+    static const std::vector<VfxTemplate>& GameTemplates();
     // One-shot timing: an effect nobody stops (a death burst, a heal) still ends.
     VfxTemplate DefaultTemplate{"", 0.5f, 1.0f};
 

@@ -114,5 +114,19 @@ TEST(VfxPoolTest, OptionalAndUnknownTemplates) {
     EXPECT_EQ(detached.Acquire("Vfx_Spawn"), nullptr);
 }
 
+TEST(VfxPoolTest, TheGamesOwnEffectsAreKnownAndEndByThemselves) {
+    engine::LogCapture log;
+    PoolWorld w;
+    std::vector<VfxController*> effects;
+    for (const VfxTemplate& effect : VfxPool::GameTemplates()) {
+        EXPECT_GT(effect.emitSeconds, 0.0f) << effect.name;
+        effects.push_back(w.pool->PlayOnce(effect.name, {}));
+    }
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty());
+    w.Frames(30);
+    EXPECT_TRUE(w.pool->ActiveEffects().empty());
+    EXPECT_EQ(w.pool->NumIdle(), static_cast<int>(effects.size()));
+}
+
 }  // namespace
 }  // namespace VorlApp
