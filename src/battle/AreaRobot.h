@@ -17,6 +17,7 @@ public:
     AreaRobot() = default;
     std::unique_ptr<engine::Component> Clone() const override;
 
+    using EnemyUnit::Init;
     void Init() override;
     void Act(const UpdateContext& context) override;
 

@@ -14,6 +14,7 @@ public:
     AssaultBot() = default;
     std::unique_ptr<engine::Component> Clone() const override;
 
+    using EnemyUnit::Init;
     void Init() override;
     void Act(const UpdateContext& context) override;
 

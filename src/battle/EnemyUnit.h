@@ -11,6 +11,7 @@ public:
     EnemyUnit() = default;
     std::unique_ptr<engine::Component> Clone() const override;
 
+    using Unit::Init;
     void Init() override;
     void Act(const UpdateContext& context) override;
 

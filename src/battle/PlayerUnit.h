@@ -11,6 +11,7 @@ public:
     PlayerUnit() = default;
     std::unique_ptr<engine::Component> Clone() const override;
 
+    using Unit::Init;
     void Init() override;
     void Act(const UpdateContext& context) override;
     void ApplyEffects() override;
