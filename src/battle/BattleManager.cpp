@@ -195,6 +195,7 @@ void BattleManager::UpdateBattle(std::vector<PlayerUnitEntry>& playerUnits,
     }
     _timeStep = clock.DeltaTime();
     _unscaledTimeStep = clock.UnscaledDeltaTime();
+    _context->clock = &clock;
     _battleTexts.clear();
     LookUpTalents();
 
@@ -260,6 +261,13 @@ void BattleManager::UpdateBattle(std::vector<PlayerUnitEntry>& playerUnits,
         }
 
         case State::Battle_Cleanup:
+            if (_stateTime >= kStrayProjectileSeconds) {
+                // Shots still flying long after the wave was won meet nobody any more; they
+                // would keep their shooters' objects from being destroyed.
+                for (Projectile* projectile : _projectiles) {
+                    Suspend(projectile);
+                }
+            }
             if (_stateTime >= 1.0f) {
                 DestroyGarbageBatch();
                 if (_objectGarbage.empty()) {
@@ -838,7 +846,8 @@ bool BattleManager::IsStillReferenced(const engine::SceneObject* object) const {
 
 void BattleManager::DestroyGarbageBatch() {
     int destroyed = 0;
-    for (auto it = _objectGarbage.begin(); it != _objectGarbage.end() && destroyed < 10;) {
+    for (auto it = _objectGarbage.begin();
+         it != _objectGarbage.end() && destroyed < kGarbageBatch;) {
         engine::SceneObject* object = *it;
         if (IsStillReferenced(object)) {
             ++it;

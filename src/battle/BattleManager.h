@@ -142,6 +142,11 @@ public:
 
     using UnitSaveData = Player::Battle::UnitSaveData;
 
+    // Destroyed objects go in batches of this many per frame between encounters.
+    static constexpr int kGarbageBatch = 10;
+    // Seconds after a won wave at which shots still in flight are handed back.
+    static constexpr float kStrayProjectileSeconds = 5.0f;
+
     BattleManager();
     ~BattleManager() override;
 
