@@ -12,6 +12,8 @@
 #include "battle/UnitSpawnPoint.h"
 #include "engine/Animator.h"
 #include "engine/DataFolder.h"
+#include "engine/FrameClock.h"
+#include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 
 namespace VorlApp {
@@ -151,6 +153,31 @@ TEST(UnitPositionProviderTest, NextWaveMarchesInAgainFromOffscreen) {
     EXPECT_GE(f.EnemyPlaces()[0].x, f.layout.FrontGap * 0.5f + f.layout.MarchDistance - 1e-4f);
     f.Run(3.0f);
     EXPECT_TRUE(f.provider.IsInIdleState());
+}
+
+TEST(UnitPositionProviderTest, SceneFramesMarchTheLineInOnBattleTime) {
+    engine::SceneManager scenes;
+    engine::FrameClock clock;
+    clock.SetFixedStep(1.0f / 60.0f);
+    engine::SceneObject* root = scenes.CreateObject("Battle");
+    auto* provider = root->AddComponent<UnitPositionProvider>();
+    UnitFormation::Build(*root, *provider, kPlayerSlots, UnitFormation::kDefaultEnemySlots);
+    provider->Init();
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            clock.BeginFrame();
+            scenes.Frame(clock);
+        }
+    };
+    frames(2);
+    provider->SetNumberOfEnemies(2);
+    // A paused battle holds the line where it is.
+    clock.SetTimeScale(0.0f);
+    frames(300);
+    EXPECT_FALSE(provider->IsInIdleState());
+    clock.SetTimeScale(1.0f);
+    frames(static_cast<int>(FormationLayout{}.MarchSeconds * 60.0f) + 2);
+    EXPECT_TRUE(provider->IsInIdleState());
 }
 
 TEST(UnitPositionProviderTest, JelliesStandStillOnTheLeftGround) {
