@@ -62,6 +62,9 @@ void VfxController::ApplyTemplate(const VfxTemplate& effect) {
     _age = 0.0f;
     _fadeLeft = 0.0f;
     _onStopped = nullptr;
+    // A reused instance must not show the tint of its last use.
+    _hasTint = false;
+    _color = engine::Color{0, 0, 0, 0};
 }
 
 void VfxController::Awake() {

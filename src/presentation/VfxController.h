@@ -64,7 +64,8 @@ public:
     // Applies the offsets to the object's position, once (also when the component wakes).
     void Init();
 
-    // Takes the template's settings and rests, stopped (a pooled instance reused).
+    // Takes the template's settings and rests, stopped and untinted (a pooled instance
+    // reused).
     void ApplyTemplate(const VfxTemplate& effect);
 
     // Activates the object and starts emitting (again, from the start).

@@ -52,7 +52,8 @@ TEST(VfxPoolTest, ReleasedInstancesAreHandedOutAgain) {
     EXPECT_EQ(w.pool->NumIdle(), 1);
 
     EXPECT_EQ(w.pool->Acquire("Vfx_Spawn"), first);
-    EXPECT_EQ(first->Color(), engine::Color::Black());
+    // Handed out fresh: not the tint of its last use.
+    EXPECT_EQ(first->Color(), engine::Color::White());
     EXPECT_EQ(w.pool->NumInstances(), 2);
     // Another template never takes a Spawn instance.
     EXPECT_NE(w.pool->Acquire("Vfx_Heal"), first);
