@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "presentation/VfxController.h"
+#include "presentation/VfxPool.h"
+
 namespace VorlApp {
 
 AssaultBot::AssaultBot(const AssaultBot& other) : EnemyUnit(other), LaserVFX(other.LaserVFX) {}
@@ -14,6 +17,9 @@ void AssaultBot::Init() {
     EnemyUnit::Init();
     _laser = Laser{};
     _laserLocalScale = 1.0f;
+    if (VfxPool* pool = Pool(); pool != nullptr && !LaserVFX.empty() && _laserVfx == nullptr) {
+        _laserVfx = pool->Acquire(LaserVFX, Owner());
+    }
 }
 
 void AssaultBot::Act(const UpdateContext& context) {
@@ -30,6 +36,10 @@ void AssaultBot::Act(const UpdateContext& context) {
     _laser.length = length * _laserLocalScale;
     _laser.started = !LaserVFX.empty();
     ++_laser.shots;
+    if (_laserVfx != nullptr && !_laserVfx->IsDestroyed()) {
+        _laserVfx->SetPosition(from);
+        _laserVfx->Play();
+    }
 }
 
 }  // namespace VorlApp

@@ -6,6 +6,8 @@
 
 namespace VorlApp {
 
+class VfxController;
+
 // A Bot that fires a laser beam stretched to its target.
 class AssaultBot : public EnemyUnit {
 public:
@@ -33,6 +35,7 @@ protected:
 
 private:
     Laser _laser;
+    VfxController* _laserVfx = nullptr;
     float _laserLocalScale = 1.0f;
 };
 

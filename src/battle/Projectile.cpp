@@ -170,11 +170,16 @@ bool Projectile::HandleCollision(Unit& unit) {
     return true;
 }
 
+VfxPool* Projectile::Pool() const {
+    return _context != nullptr && _context->manager != nullptr ? _context->manager->Vfx() : nullptr;
+}
+
 void Projectile::Suspend() {
     if (_suspended) {
         return;
     }
     _suspended = true;
+    OnSuspend();
     if (_context != nullptr && _context->manager != nullptr) {
         _context->manager->Suspend(this);
     }

@@ -14,6 +14,7 @@
 namespace VorlApp {
 
 class Unit;
+class VfxPool;
 struct SkillAttributes;
 
 // A flying attack: straight or along a ballistic arc. It touches units of the faction its skill
@@ -90,6 +91,10 @@ protected:
     virtual bool HandleCollision(Unit& unit);
     // Hands the projectile back to the simulation (once).
     void Suspend();
+    // Runs just before the hand-back: the subclass gives its visual effects back.
+    virtual void OnSuspend() {}
+    // The battle's visual effect pool (null without a simulation or outside a scene).
+    VfxPool* Pool() const;
     // Scaled and unscaled time of this frame, from the battle's clock (0 without one).
     float DeltaTime() const;
     float UnscaledDeltaTime() const;

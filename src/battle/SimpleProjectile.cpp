@@ -4,6 +4,8 @@
 #include "battle/Unit.h"
 #include "effects/EffectHandler.h"
 #include "engine/SceneObject.h"
+#include "presentation/VfxController.h"
+#include "presentation/VfxPool.h"
 
 namespace VorlApp {
 
@@ -23,14 +25,20 @@ std::unique_ptr<engine::Component> SimpleProjectile::Clone() const {
     return std::unique_ptr<engine::Component>(new SimpleProjectile(*this));
 }
 
+void SimpleProjectile::Make(Vfx& vfx, const std::string& name) {
+    vfx = Vfx{};
+    vfx.name = name;
+    if (VfxPool* pool = Pool(); pool != nullptr && !name.empty()) {
+        vfx.instance = pool->Acquire(name, Owner());
+    }
+}
+
 void SimpleProjectile::CallChildInit() {
-    _flyingVfx = Vfx{};
-    _flyingVfx.name = FlyingVfx;
-    _runningVfx = Vfx{};
-    _runningVfx.name = RunningVfx;
+    Make(_flyingVfx, FlyingVfx);
+    Make(_runningVfx, RunningVfx);
     _impactVfx.clear();
     if (!ImpactVfx.empty()) {
-        _impactVfx.emplace_back().name = ImpactVfx;
+        Make(_impactVfx.emplace_back(), ImpactVfx);
     }
     _meshVisible = Mesh;
     SetFactionLayer(Skill);
@@ -53,6 +61,36 @@ void SimpleProjectile::PlaySound(const AudioEvent* sound) {
     }
 }
 
+void SimpleProjectile::OnSuspend() {
+    VfxPool* pool = Pool();
+    auto release = [pool](Vfx& vfx) {
+        if (vfx.instance != nullptr && pool != nullptr) {
+            pool->Release(vfx.instance);
+        }
+        vfx.instance = nullptr;
+    };
+    release(_flyingVfx);
+    release(_runningVfx);
+    for (Vfx& vfx : _impactVfx) {
+        release(vfx);
+    }
+}
+
+void SimpleProjectile::Start(Vfx& vfx) {
+    if (vfx.name.empty()) {
+        return;
+    }
+    vfx.playing = true;
+    if (vfx.instance != nullptr) {
+        if (vfx.color) {
+            vfx.instance->SetColor(*vfx.color);
+        }
+        vfx.instance->SetScale(vfx.scale);
+        vfx.instance->SetPosition(CurrentPosition());
+        vfx.instance->Play();
+    }
+}
+
 void SimpleProjectile::StopCounted(Vfx& vfx) {
     if (vfx.name.empty() || vfx.stopping || vfx.stopped) {
         return;
@@ -66,6 +104,9 @@ void SimpleProjectile::StopCounted(Vfx& vfx) {
     vfx.playing = false;
     vfx.stopping = true;
     vfx.fade = kVfxFadeTime;
+    if (vfx.instance != nullptr) {
+        vfx.instance->Stop();
+    }
 }
 
 void SimpleProjectile::AdvanceVfx(float timeStep) {
@@ -74,7 +115,8 @@ void SimpleProjectile::AdvanceVfx(float timeStep) {
             return;
         }
         vfx.fade -= timeStep;
-        if (vfx.fade <= 0.0f) {
+        const bool over = vfx.instance != nullptr ? vfx.instance->IsStopped() : vfx.fade <= 0.0f;
+        if (over) {
             vfx.stopping = false;
             vfx.stopped = true;
             ++_numStoppedVfx;
@@ -108,13 +150,11 @@ void SimpleProjectile::StartImpact() {
                             ? filter->distanceAttributes.Max
                             : 1.0f;
     for (Vfx& vfx : _impactVfx) {
-        vfx.playing = true;
         vfx.scale = scale;
+        Start(vfx);
     }
-    if (!_runningVfx.name.empty()) {
-        _runningVfx.playing = true;
-        _runningVfx.scale = scale;
-    }
+    _runningVfx.scale = scale;
+    Start(_runningVfx);
     if (!CameraShake.empty()) {
         ++_cameraImpulses;
     }
@@ -129,7 +169,7 @@ void SimpleProjectile::RunState() {
             if (_tintColor) {
                 _flyingVfx.color = _tintColor;
             }
-            _flyingVfx.playing = !_flyingVfx.name.empty();
+            Start(_flyingVfx);
             PlaySound(Sfx_Shoot);
             _simpleState = SimpleState::Flying;
             break;

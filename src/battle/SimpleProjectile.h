@@ -12,6 +12,8 @@ struct SkillAttributes;
 
 // A projectile with one skill: on impact it starts the skill's effect at the impact point,
 // plays its impact effects, waits for them and hands itself back.
+class VfxController;
+
 class SimpleProjectile : public Projectile {
 public:
     enum class SimpleState : int {
@@ -59,12 +61,14 @@ protected:
 
     void CallChildInit() override;
     bool HandleCollision(Unit& unit) override;
+    void OnSuspend() override;
 
 private:
     // One visual effect of the projectile, by template name: it plays until stopped, then
-    // fades for kVfxFadeTime.
+    // fades (its instance from the battle's pool says when; without one, kVfxFadeTime).
     struct Vfx {
         std::string name;
+        VfxController* instance = nullptr;
         bool playing = false;
         bool stopping = false;
         bool stopped = false;
@@ -74,7 +78,9 @@ private:
     };
 
     void StartImpact();
+    void Start(Vfx& vfx);
     void StopCounted(Vfx& vfx);
+    void Make(Vfx& vfx, const std::string& name);
     void AdvanceVfx(float timeStep);
     void PlaySound(const AudioEvent* sound);
 

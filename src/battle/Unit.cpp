@@ -16,6 +16,8 @@
 #include "engine/Animator.h"
 #include "engine/FrameClock.h"
 #include "engine/SceneObject.h"
+#include "presentation/VfxController.h"
+#include "presentation/VfxPool.h"
 
 namespace VorlApp {
 
@@ -145,6 +147,10 @@ void Unit::Init(BattleContext* context, Type type, Faction faction,
     _effects = std::make_unique<VorlLib::EffectContext>(
         _attributes, context != nullptr ? context->random : nullptr);
     _onUnitHitVfx = _balancing != nullptr ? _balancing->OnHitVfx : std::string();
+    if (VfxPool* pool = Pool();
+        pool != nullptr && !_onUnitHitVfx.empty() && _onUnitHitVfxInstance == nullptr) {
+        _onUnitHitVfxInstance = pool->Acquire(_onUnitHitVfx, owner);
+    }
 
     _pelvis = owner;
     _pelvisToParentOffset = {};
@@ -259,6 +265,10 @@ engine::Random& Unit::GetRandom() const {
 float Unit::UnscaledDeltaTime(const UpdateContext& context) const {
     return _context != nullptr && _context->clock != nullptr ? _context->clock->UnscaledDeltaTime()
                                                              : context.timeStep;
+}
+
+VfxPool* Unit::Pool() const {
+    return _context != nullptr && _context->manager != nullptr ? _context->manager->Vfx() : nullptr;
 }
 
 int Unit::SavedLevel() const {
@@ -611,6 +621,10 @@ void Unit::Act(const UpdateContext& context) {
         PlayAudio(_hasNewDamageEffect ? Sfx_GetHit : Sfx_GetHit_Ongoing);
         if ((_flags & DidReceiveJellDamage) != 0 && !_onUnitHitVfx.empty()) {
             ++_onUnitHitVfxStarts;
+            if (_onUnitHitVfxInstance != nullptr && !_onUnitHitVfxInstance->IsDestroyed()) {
+                _onUnitHitVfxInstance->SetPosition(PelvisPosition());
+                _onUnitHitVfxInstance->Play();
+            }
         }
         if (!_animateHit && _onHitCooldown <= 0.0f) {
             _animateHit = true;

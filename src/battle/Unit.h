@@ -28,6 +28,8 @@ namespace VorlApp {
 
 struct AudioEvent;
 struct BulletPattern;
+class VfxController;
+class VfxPool;
 struct ProjectileAttributes;
 struct SkillAttributes;
 class GameEvent;
@@ -248,6 +250,8 @@ protected:
     // time without one.
     float UnscaledDeltaTime(const UpdateContext& context) const;
     int SavedLevel() const;
+    // The battle's visual effect pool (null without a simulation).
+    VfxPool* Pool() const;
 
     BattleContext* _context = nullptr;
     UnitAttributes* _attributes = nullptr;
@@ -282,6 +286,7 @@ protected:
     engine::SceneObject* _pelvis = nullptr;
     Player::Battle::UnitSaveData* _unitSaveData = nullptr;
     std::string _onUnitHitVfx;
+    VfxController* _onUnitHitVfxInstance = nullptr;
     int _onUnitHitVfxStarts = 0;
 
     UnitStateData _stateData;
