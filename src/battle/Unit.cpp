@@ -74,8 +74,28 @@ std::unique_ptr<UnitBalancing> CopyBalancing(const UnitBalancing* balancing) {
 Unit::Unit() = default;
 
 Unit::~Unit() {
-    if (_animator != nullptr && _animationSubscription >= 0 && !_animator->IsDestroyed()) {
+    if (_animator != nullptr && _animationSubscription >= 0 && !_animatorLife.expired()) {
         _animator->RemoveEventListener(_animationSubscription);
+    }
+}
+
+void Unit::AttackStateBehaviour::OnStateEnter(engine::Animator& animator,
+                                              const engine::AnimatorStateInfo& state) {
+    (void)state;
+    if (animator.Owner() != nullptr) {
+        if (Unit* unit = animator.Owner()->GetComponentInParent<Unit>()) {
+            unit->SetAttackAnimationStarted();
+        }
+    }
+}
+
+void Unit::AttackStateBehaviour::OnStateExit(engine::Animator& animator,
+                                             const engine::AnimatorStateInfo& state) {
+    (void)state;
+    if (animator.Owner() != nullptr) {
+        if (Unit* unit = animator.Owner()->GetComponentInParent<Unit>()) {
+            unit->SetAttackAnimationDone();
+        }
     }
 }
 
@@ -174,6 +194,7 @@ void Unit::Init() {
     _animator = owner != nullptr ? owner->GetComponentInChildren<engine::Animator>(true) : nullptr;
     _lastPosition = Position();
     if (_animator != nullptr && _animationSubscription < 0) {
+        _animatorLife = _animator->LifeToken();
         _animationSubscription =
             _animator->AddEventListener([this](const engine::AnimationEvent& event) {
                 if (event.functionName == "ExecuteAttack") {
@@ -276,7 +297,7 @@ int Unit::SavedLevel() const {
 }
 
 bool Unit::HasAnimationController() const {
-    return _animator != nullptr && _animator->Controller() != nullptr;
+    return _animator != nullptr && !_animatorLife.expired() && _animator->Controller() != nullptr;
 }
 
 // --- attacks ----------------------------------------------------------------------
@@ -695,7 +716,7 @@ void Unit::Act(const UpdateContext& context) {
         _stateTime = 0.0f;
     }
     if (_state == UnitState::Sleep || _state == UnitState::Idle) {
-        if (_stateData.animatorCustomBool >= 0 && _animator != nullptr) {
+        if (_stateData.animatorCustomBool >= 0 && HasAnimationController()) {
             _animator->SetBool(_stateData.animatorCustomBool, false);
         }
         _stateData.animatorCustomBool = -1;

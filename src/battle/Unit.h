@@ -15,6 +15,7 @@
 #include "effects/EffectCallback.h"
 #include "effects/EffectContext.h"
 #include "effects/EffectModifiers.h"
+#include "engine/AnimatorStateBehaviour.h"
 #include "engine/Color.h"
 #include "engine/Random.h"
 #include "engine/Vector.h"
@@ -102,6 +103,19 @@ public:
     struct CustomBehaviourLock {
         bool isLocked = false;
         std::function<void()> onInterrupt;
+    };
+
+    // Sits on the attack states of a unit's animation: tells the unit when its attack
+    // animation starts and when it is over.
+    class AttackStateBehaviour : public engine::AnimatorStateBehaviour {
+    public:
+        std::unique_ptr<engine::AnimatorStateBehaviour> Clone() const override {
+            return std::make_unique<AttackStateBehaviour>(*this);
+        }
+        void OnStateEnter(engine::Animator& animator,
+                          const engine::AnimatorStateInfo& state) override;
+        void OnStateExit(engine::Animator& animator,
+                         const engine::AnimatorStateInfo& state) override;
     };
 
     // --- settings (optional sounds) ------------------------------------------
@@ -307,6 +321,8 @@ protected:
     engine::Vector3 _forward{1.0f, 0.0f, 0.0f};
     const AudioEvent* _lastRequestedAudio = nullptr;
     int _animationSubscription = -1;
+    // Expires with the animator, which may go before the unit.
+    std::weak_ptr<int> _animatorLife;
     // Used only for a unit that sits on no scene object (tests, tools).
     std::unique_ptr<UnitAttributes> _ownedAttributes;
     std::unique_ptr<SurroundingObjects> _ownedSurroundingObjects;
