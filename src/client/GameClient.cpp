@@ -17,9 +17,12 @@
 #include "engine/sdl/Window.h"
 #include "engine/ui/EventSystem.h"
 #include "mergegrid/MergeGridController.h"
+#include "platform/AdManager.h"
 #include "ui/BattleScreen.h"
 #include "ui/FirstStartScreen.h"
 #include "ui/LoadingCoverView.h"
+#include "ui/PopupScreen.h"
+#include "ui/PopupSwitcher.h"
 
 namespace VorlApp {
 
@@ -27,6 +30,7 @@ namespace {
 
 constexpr const char* kBattleScreenObject = "BattleScreen";
 constexpr const char* kFirstStartScreenObject = "FirstStartScreen";
+constexpr const char* kPopupScreenObject = "PopupScreen";
 // Canvas units the finger must travel before a press becomes a drag.
 constexpr float kDragThreshold = 10.0f;
 
@@ -64,6 +68,20 @@ public:
                 _events.AddCanvas(&screen->Canvas());
             }
         }
+        // The popup views join the popup flow's switcher, wherever the game put it.
+        if (_popups == nullptr) {
+            if (auto* switcher = scenes.FindObjectOfType<PopupSwitcher>(true)) {
+                if (engine::Scene* scene = switcher->Owner()->GetScene()) {
+                    engine::SceneObject* object = scene->CreateObject(kPopupScreenObject);
+                    _popups = object->AddComponent<PopupScreen>(_game.Data());
+                    _popups->Attach(*switcher, scenes.FindObjectOfType<AdManager>(true));
+                    _popupsToken = _popups->LifeToken();
+                    _events.AddCanvas(&_popups->Canvas());
+                }
+            }
+        } else if (_popupsToken.expired()) {
+            _popups = nullptr;
+        }
         if (engine::Scene* first = scenes.GetSceneByName(Application::s_gdprSceneName)) {
             if (first->FindObject(kFirstStartScreenObject) == nullptr) {
                 engine::SceneObject* object = first->CreateObject(kFirstStartScreenObject);
@@ -85,6 +103,10 @@ public:
             first->Canvas().SetScreenSize(pixels);
             first->Canvas().Draw(list);
         }
+        if (_popups != nullptr && !_popupsToken.expired()) {
+            _popups->Canvas().SetScreenSize(pixels);
+            _popups->Canvas().Draw(list);
+        }
         float cover = LoadingCoverView::Coverage(scenes);
         // Before the first scene is up there is nothing to show but the cover.
         if (!_anyScreen(scenes)) {
@@ -101,6 +123,8 @@ private:
 
     HeadlessGame& _game;
     engine::ui::EventSystem& _events;
+    PopupScreen* _popups = nullptr;
+    std::weak_ptr<int> _popupsToken;
 };
 
 uint64_t SeedFromClock() {

@@ -42,6 +42,9 @@ void ArtImage::Draw(engine::ui::DrawContext& context) const {
         case Kind::Bolt:
             IconArt::Bolt(list, r, a);
             break;
+        case Kind::Gem:
+            IconArt::Gem(list, r, a);
+            break;
         case Kind::Bot: {
             BotPose pose;
             pose.phase = botPhase;

@@ -14,7 +14,7 @@ namespace VorlApp {
 // the card icons, the coin of a counter, the padlock of a locked slot.
 class ArtImage : public engine::ui::Node {
 public:
-    enum class Kind { None, Jelly, Potion, TimeReward, Gift, Lock, Coin, Bolt, Bot };
+    enum class Kind { None, Jelly, Potion, TimeReward, Gift, Lock, Coin, Bolt, Bot, Gem };
 
     explicit ArtImage(std::string name = {}, Kind kind = Kind::None);
 

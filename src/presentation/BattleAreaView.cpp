@@ -350,7 +350,7 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
         if (f->hitFlash > 0.0f) {
             Rect body = {box.x + box.width * 0.15f, box.y + box.height * 0.2f, box.width * 0.7f,
                          box.height * 0.75f};
-            list.FillEllipse(body, Color::White().Faded(0.45f * f->hitFlash * alpha));
+            list.FillEllipse(body, Color::White().Faded(0.25f * f->hitFlash * alpha));
         }
         HealthBar(list, box, *f, alpha);
     }
@@ -393,7 +393,10 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
         style.fontSize = size * pop;
         style.weight = engine::FontWeight::Bold;
         style.color = TextColor(t.style);
-        Rect box{at.x - r.width * 0.15f + t.spread * r.height * 0.06f, at.y - rise - size,
+        // Numbers of one target fan out sideways and start at different heights, so a burst
+        // of hits stays readable.
+        float stagger = std::fabs(t.spread) * size * 0.9f;
+        Rect box{at.x - r.width * 0.15f + t.spread * r.width * 0.07f, at.y - rise - size - stagger,
                  r.width * 0.3f, size * 1.6f};
         RimmedText(list, t.text, box, style, std::max(1.5f, size * 0.08f), alpha);
     }

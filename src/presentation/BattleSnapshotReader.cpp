@@ -284,7 +284,8 @@ void BattleSnapshotReader::ReadTexts(const BattleManager& manager, float deltaSe
             f.text = t.text;
             f.style = StyleOf(t);
             f.position = t.position;
-            f.spread = static_cast<float>(_spread % 5 - 2) * 0.5f;
+            // -1 .. 1 in seven steps, neighbours far apart: 0, 3, 6, 2, 5, 1, 4.
+            f.spread = static_cast<float>((_spread * 3) % 7 - 3) / 3.0f;
             ++_spread;
             _texts.push_back(std::move(f));
         }

@@ -48,6 +48,19 @@ void IconArt::Bolt(engine::DrawList& list, const Rect& box, float alpha) {
                      Color::FromHex(0x59E3FFFF).Faded(alpha));
 }
 
+void IconArt::Gem(engine::DrawList& list, const Rect& box, float alpha) {
+    Rect r = Square(box, 0.9f);
+    auto p = [&](float x, float y) { return Vec2{r.x + r.width * x, r.y + r.height * y}; };
+    // A cut stone: the crown above, the pavilion below, a light facet on the left.
+    list.FillPolygon(
+        {p(0.5f, 0.98f), p(0.02f, 0.36f), p(0.22f, 0.1f), p(0.78f, 0.1f), p(0.98f, 0.36f)},
+        Color::FromHex(0xFF5FA8FF).Faded(alpha));
+    list.FillPolygon({p(0.5f, 0.98f), p(0.02f, 0.36f), p(0.3f, 0.36f)},
+                     Color::FromHex(0xFF9ACBFF).Faded(alpha));
+    list.FillPolygon({p(0.22f, 0.1f), p(0.5f, 0.1f), p(0.3f, 0.36f), p(0.02f, 0.36f)},
+                     Color::FromHex(0xFFD0E6FF).Faded(alpha));
+}
+
 void IconArt::Potion(engine::DrawList& list, const Rect& box, float alpha) {
     Rect r = Square(box, 0.8f);
     Color glass = Color::FromHex(0xE8F6FFFF).Faded(alpha);

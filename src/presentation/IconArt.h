@@ -12,6 +12,7 @@ class IconArt {
 public:
     static void Coin(engine::DrawList& list, const engine::ui::Rect& box, float alpha = 1.0f);
     static void Bolt(engine::DrawList& list, const engine::ui::Rect& box, float alpha = 1.0f);
+    static void Gem(engine::DrawList& list, const engine::ui::Rect& box, float alpha = 1.0f);
     static void Potion(engine::DrawList& list, const engine::ui::Rect& box, float alpha = 1.0f);
     static void TimeReward(engine::DrawList& list, const engine::ui::Rect& box, float alpha = 1.0f);
     static void Gift(engine::DrawList& list, const engine::ui::Rect& box, int level,

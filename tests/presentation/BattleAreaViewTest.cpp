@@ -1,0 +1,153 @@
+#include "presentation/BattleAreaView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/DrawList.h"
+
+namespace VorlApp {
+namespace {
+
+using engine::ui::Rect;
+
+const Rect kArea{0, 60, 540, 420};
+
+// Commands drawn inside `box` (their rectangle's centre or first point).
+int CommandsIn(const engine::DrawList& list, const Rect& box) {
+    int n = 0;
+    for (const auto& c : list.Commands()) {
+        engine::ui::Vec2 at = c.points.empty() ? c.rect.Center() : c.points.front();
+        n += box.Contains(at) ? 1 : 0;
+    }
+    return n;
+}
+
+bool HasText(const engine::DrawList& list, const std::string& text) {
+    for (const auto& c : list.Commands()) {
+        if (c.kind == engine::DrawKind::Text && c.text == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Lays the view out over kArea and draws it.
+engine::DrawList Draw(BattleAreaView& view) {
+    engine::DrawList list;
+    view.anchorMin = {0, 0};
+    view.anchorMax = {0, 0};
+    view.pivot = {0, 0};
+    view.anchoredPosition = {kArea.x, kArea.y};
+    view.sizeDelta = {kArea.width, kArea.height};
+    view.UpdateLayout({0, 0, 540, 960}, {1, 1}, {0, 0});
+    view.DrawTree(list, 1.0f, 1.0f);
+    return list;
+}
+
+// The formations stand far apart and are only a few units deep: the Jellies fill the left
+// half, the Bots the right one, and a Bot line starting its march stands beyond the edge.
+TEST(BattleAreaView, BattlefieldMapsOntoTheAreaAndBack) {
+    BattleSnapshot b;
+    struct Case {
+        float x;
+        float share;  // of the area's width from its left edge
+    };
+    const Case cases[] = {
+        {-10.4f, 0.10f}, {-9.0f, 0.35f}, {0.0f, 0.5f},   {9.0f, 0.65f},
+        {9.7f, 0.775f},  {10.4f, 0.90f}, {17.4f, 1.20f},
+    };
+    for (const Case& c : cases) {
+        engine::ui::Vec2 at = BattleAreaView::FieldToArea(kArea, b, {c.x, 0, 0});
+        EXPECT_NEAR(at.x, kArea.x + kArea.width * c.share, 0.5f) << c.x;
+        EXPECT_NEAR(BattleAreaView::AreaToField(kArea, b, at).x, c.x, 1e-3f) << c.x;
+    }
+    EXPECT_GT(BattleAreaView::FieldToArea(kArea, b, {24.4f, 0, 0}).x, kArea.Right() + 60)
+        << "a march starts off-screen";
+    // The back row stands higher; up is up.
+    float front = BattleAreaView::FieldToArea(kArea, b, {-9, 0, 0}).y;
+    EXPECT_LT(BattleAreaView::FieldToArea(kArea, b, {-9, 0, 1.2f}).y, front);
+    EXPECT_LT(BattleAreaView::FieldToArea(kArea, b, {-9, 1.0f, 0}).y, front);
+}
+
+TEST(BattleAreaView, DrawsTheLiveFightersTheirBarsAndTheNumbers) {
+    BattleAreaView view;
+    BattleSnapshot b;
+    BattleSnapshot::Fighter jelly;
+    jelly.type = UnitType::Jelly;
+    jelly.level = 3;
+    jelly.position = {-9, 0, 0};
+    jelly.health = 0.5f;
+    BattleSnapshot::Fighter bot;
+    bot.type = UnitType::Robot_Assault;
+    bot.enemy = true;
+    bot.position = {9, 0, 0.6f};
+    b.fighters = {jelly, bot};
+    BattleSnapshot::FloatingText hit;
+    hit.text = "123";
+    hit.position = bot.position;
+    b.texts = {hit};
+    BattleSnapshot::Shot shot;
+    shot.position = {0, 0, 0};
+    shot.from = {-9, 0, 0};
+    b.shots = {shot};
+
+    view.live = BattleSnapshot{};
+    const engine::DrawList empty = Draw(view);
+    view.live = b;
+    const engine::DrawList full = Draw(view);
+    const Rect jellyBox = BattleAreaView::FighterBox(kArea, b, jelly);
+    const Rect botBox = BattleAreaView::FighterBox(kArea, b, bot);
+    EXPECT_LT(jellyBox.Right(), kArea.x + kArea.width * 0.5f);
+    EXPECT_GT(botBox.x, kArea.x + kArea.width * 0.5f);
+    EXPECT_GT(CommandsIn(full, jellyBox), CommandsIn(empty, jellyBox) + 5);
+    EXPECT_GT(CommandsIn(full, botBox), CommandsIn(empty, botBox) + 5);
+    EXPECT_TRUE(HasText(full, "123"));
+    EXPECT_FALSE(HasText(empty, "123"));
+
+    // The health bar sits over the box and fills to the health share.
+    const Rect barZone{jellyBox.x, jellyBox.y - 20, jellyBox.width, 20};
+    float widest = 0;
+    float fill = 0;
+    for (const auto& c : full.Commands()) {
+        if (c.kind == engine::DrawKind::FillRect && barZone.Contains(c.rect.Center())) {
+            if (c.color == engine::Color::FromHex(0x6BE36BFF)) {
+                fill = c.rect.width;
+            } else {
+                widest = std::max(widest, c.rect.width);
+            }
+        }
+    }
+    ASSERT_GT(widest, 0);
+    EXPECT_NEAR(fill / widest, 0.5f, 0.06f);
+
+    // A faded-out unit and a spent number draw nothing; a Bot without health has no bar.
+    b.fighters[0].fade = 0.0f;
+    b.fighters[1].health = 0.0f;
+    b.texts[0].age = BattleSnapshot::kFloatingTextSeconds;
+    view.live = b;
+    const engine::DrawList gone = Draw(view);
+    EXPECT_EQ(CommandsIn(gone, jellyBox), CommandsIn(empty, jellyBox));
+    EXPECT_FALSE(HasText(gone, "123"));
+    int botBar = 0;
+    for (const auto& c : gone.Commands()) {
+        botBar +=
+            c.kind == engine::DrawKind::FillRect && c.color == engine::Color::FromHex(0xFF5C5CFF)
+                ? 1
+                : 0;
+    }
+    EXPECT_EQ(botBar, 0);
+}
+
+TEST(BattleAreaView, WithoutABattleItShowsTheWaitingLineUp) {
+    BattleAreaView view;
+    view.jellies = {{2, false}, {5, false}};
+    const engine::DrawList lineUp = Draw(view);
+    const Rect first = BattleAreaView::JellyBox(kArea, 0, 2);
+    BattleAreaView none;
+    const engine::DrawList nobody = Draw(none);
+    EXPECT_GT(CommandsIn(lineUp, first), CommandsIn(nobody, first) + 5);
+}
+
+}  // namespace
+}  // namespace VorlApp
