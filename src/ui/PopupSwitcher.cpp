@@ -2,36 +2,63 @@
 
 #include "app/GameEvent.h"
 #include "core/GameData.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
+
+#include <string>
 #include "ui/PopupBase.h"
 
 namespace VorlApp {
 
 PopupSwitcher::PopupSwitcher(GameData* gameData) : _gameData(gameData) {}
 
-PopupBase* PopupSwitcher::ViewFor(PopupID id) const {
+PopupBase** PopupSwitcher::Slot(PopupID id) {
     switch (id) {
         case PopupID::PlayerLvl:
-            return LevelUpPopup;
+            return &LevelUpPopup;
         case PopupID::JellyLvl:
-            return NewCardDiscoveredPopup;
+            return &NewCardDiscoveredPopup;
         case PopupID::StageCompleted:
-            return StageCompletedPopup;
+            return &StageCompletedPopup;
         case PopupID::GameOver:
-            return GameOverPopup;
+            return &GameOverPopup;
         case PopupID::UpgradeCard:
-            return UpgradeCardPopup;
+            return &UpgradeCardPopup;
         case PopupID::TimeReward:
-            return TimeRewardOfflinePopup;
+            return &TimeRewardOfflinePopup;
         case PopupID::InstantTimeReward:
-            return TimeRewardInstantPopup;
+            return &TimeRewardInstantPopup;
         case PopupID::Prestige:
-            return PrestigePopup;
+            return &PrestigePopup;
         case PopupID::None:
         case PopupID::FirstStart:
             break;
     }
     return nullptr;
+}
+
+PopupBase* PopupSwitcher::ViewFor(PopupID id) const {
+    PopupBase** slot = const_cast<PopupSwitcher*>(this)->Slot(id);
+    return slot != nullptr ? *slot : nullptr;
+}
+
+void PopupSwitcher::SetView(PopupID id, PopupBase* view) {
+    PopupBase** slot = Slot(id);
+    if (slot == nullptr || view == nullptr || *slot == view) {
+        return;
+    }
+    if (*slot != nullptr && _wired) {
+        engine::LogWarning("PopupSwitcher > popup " + std::to_string(static_cast<int>(id)) +
+                           " already has a view; the new one is ignored.");
+        return;
+    }
+    *slot = view;
+    if (_wired) {
+        WireView(*view);
+    } else {
+        // Hidden from the start, not shown for a frame until the switcher wires it.
+        SetViewActive(*view, false);
+    }
 }
 
 void PopupSwitcher::Start() {
@@ -65,6 +92,20 @@ void PopupSwitcher::Wire() {
     }
     SubscribeTo(*_ui->prestigePopupUIData.ExecutePrestige,
                 EventWithData<bool>::Action::Of<&PopupSwitcher::OnPrestigeExecuted>(this));
+}
+
+void PopupSwitcher::WireView(PopupBase& view) {
+    // The prestige view confirms through the popup data's prestige event instead.
+    if (&view != PrestigePopup) {
+        if (Event* confirm = view.ConfirmButtonEvent()) {
+            SubscribeTo(*confirm, Event::Action::Of<&PopupSwitcher::RaiseConfirmed>(this));
+        }
+    }
+    if (Event* cancel = view.CancelButtonEvent()) {
+        SubscribeTo(*cancel, Event::Action::Of<&PopupSwitcher::RaiseCancel>(this));
+    }
+    SubscribeTo(*view.OnFadedOut, Event::Action::Of<&PopupSwitcher::OnPopupFadedOut>(this));
+    SetViewActive(view, false);
 }
 
 void PopupSwitcher::RaiseConfirmed() {

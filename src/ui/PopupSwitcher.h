@@ -59,6 +59,9 @@ public:
 
     // The view that belongs to a popup, or null (`None`, `FirstStart`, a view not set).
     PopupBase* ViewFor(PopupID id) const;
+    // Sets the view of one of the eight popups and hides it; a view set after the switcher
+    // started is wired at once. Ignored for `None`, `FirstStart` and a view already set.
+    void SetView(PopupID id, PopupBase* view);
 
     PopupState GetPopupState() const { return _popupState; }
     uint32_t Flags() const { return _flags; }
@@ -67,6 +70,8 @@ public:
 
 private:
     void Wire();
+    void WireView(PopupBase& view);
+    PopupBase** Slot(PopupID id);
     void RaiseConfirmed();
     void RaiseCancel();
     void OnPrestigeExecuted(const bool& withHeadStart);
