@@ -583,6 +583,18 @@ void BattleManager::UpdatePlayerUnits(std::vector<PlayerUnitEntry>& playerUnits)
         return nullptr;
     };
 
+    // 0. Units whose saved record is gone (the saved battle was reset under a running level)
+    // leave at once; otherwise they would fight on unseen beside their replacements.
+    std::vector<Unit*> orphans;
+    for (Unit* unit : _units) {
+        if (!HasRecord(*unit) && !IsDying(*unit)) {
+            orphans.push_back(unit);
+        }
+    }
+    for (Unit* unit : orphans) {
+        RemoveUnit(*unit, 0, true);
+    }
+
     // 1. Dead Jellies go through their dying sequence.
     std::vector<std::pair<Unit*, int>> removals;
     for (const UnitSaveData& record : records) {
@@ -990,6 +1002,18 @@ BattleManager::UnitSaveData& BattleManager::AddUnit(Unit& unit, int spawnIndex, 
         _spawnedUnits.push_back(&unit);
     }
     return list.back();
+}
+
+bool BattleManager::HasRecord(const Unit& unit) const {
+    for (const std::vector<UnitSaveData>* list :
+         {&_saveData->playerUnits, &_saveData->enemyUnits}) {
+        for (const UnitSaveData& record : *list) {
+            if (record.unit == &unit) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool BattleManager::IsDying(const Unit& unit) const {

@@ -269,6 +269,7 @@ private:
     std::vector<UnitSaveData>& SavedList(UnitFaction faction);
     void RelinkRecords();
     bool IsDying(const Unit& unit) const;
+    bool HasRecord(const Unit& unit) const;
     // Active, spawning and waiting units.
     std::vector<Unit*> AllKnownUnits() const;
 
