@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/HeadlessGame.h"
+#include "balancing/Balancing.h"
+#include "battle/BattleCamera.h"
+#include "battle/BattleController.h"
+#include "battle/BattleManager.h"
+#include "battle/Unit.h"
+#include "core/GameData.h"
+#include "engine/DataFolder.h"
+#include "engine/DrawList.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/EventSystem.h"
+#include "mergegrid/MergeGridController.h"
+#include "platform/LocalNotificationService.h"
+#include "presentation/BattleAreaView.h"
+#include "presentation/BattleSnapshotReader.h"
+#include "ui/BattleScreen.h"
+
+namespace VorlApp {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped game on the saved grid of the desktop fixture (three Jellies on the battle
+// slots, the Zap unlocked), with the battle screen in the battle scene as the desktop game puts
+// it, stepped until a wave of Bots stands in the fight.
+class BattleScreenLive : public ::testing::Test {
+protected:
+    fs::path folder = engine::MakeTemporaryFolder("brume-battle-live");
+    RecordingNotificationService notifications;
+    std::unique_ptr<HeadlessGame> game;
+    BattleScreen* screen = nullptr;
+    engine::ui::EventSystem events;
+
+    void SetUp() override {
+        fs::copy_file(fs::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json",
+                      folder / "brume_save.json");
+        HeadlessGameOptions options;
+        options.dataFolder = folder;
+        options.notifications = &notifications;
+        game = std::make_unique<HeadlessGame>(std::move(options));
+        ASSERT_TRUE(game->IsStarted());
+        engine::SceneManager& scenes = game->Runner().Scenes();
+        ASSERT_TRUE(game->Runner().RunUntil(
+            [&] { return game->App().IsSceneLoaded(Application::s_battleSceneName); }, 600));
+        engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName);
+        auto* grid = scenes.FindObjectOfType<MergeGridController>();
+        ASSERT_NE(grid, nullptr);
+        screen =
+            battle->CreateObject("BattleScreen")->AddComponent<BattleScreen>(game->Data(), *grid);
+        screen->Canvas().SetScreenSize({540, 960});
+        events.AddCanvas(&screen->Canvas());
+    }
+
+    void TearDown() override {
+        game.reset();
+        GameData::ResetInstance();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    BattleManager* Manager() const {
+        return screen->Battle() != nullptr ? screen->Battle()->Manager() : nullptr;
+    }
+
+    // A living Bot standing on its slot (its march done), or null.
+    const Unit* StandingBot() const {
+        BattleManager* manager = Manager();
+        if (manager == nullptr ||
+            manager->GetState() != BattleManager::State::Battle_PlayEncounter) {
+            return nullptr;
+        }
+        for (const Unit* unit : manager->Units()) {
+            if (unit->InitialFaction() == UnitFaction::Enemy && unit->IsAlive()) {
+                return unit;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(BattleScreenLive, TheUnitsOfTheRunningBattleAreDrawnWhereTheyStand) {
+    ASSERT_TRUE(game->Runner().RunUntil([&] { return StandingBot() != nullptr; }, 1200));
+    game->Step();
+    const BattleAreaView& area = *screen->BattleArea();
+    ASSERT_TRUE(area.live.has_value());
+    const BattleSnapshot& live = *area.live;
+    BattleManager* manager = Manager();
+    ASSERT_EQ(live.fighters.size(), manager->Units().size());
+    int jellies = 0;
+    int bots = 0;
+    for (const auto& f : live.fighters) {
+        (f.enemy ? bots : jellies) += 1;
+        EXPECT_EQ(f.enemy, f.type != UnitType::Jelly);
+    }
+    EXPECT_EQ(jellies, 3);
+    EXPECT_GT(bots, 0);
+
+    // Each unit's picture is drawn inside its box: Jellies on the left half, Bots on the right.
+    engine::DrawList list;
+    screen->Canvas().Draw(list);
+    const engine::ui::Rect& rect = screen->BattleArea()->WorldRect();
+    for (const auto& f : live.fighters) {
+        engine::ui::Rect box = BattleAreaView::FighterBox(rect, live, f);
+        EXPECT_EQ(box.Center().x < rect.Center().x, !f.enemy);
+        int inside = 0;
+        for (const auto& c : list.Commands()) {
+            engine::ui::Vec2 at = c.points.empty() ? c.rect.Center() : c.points.front();
+            inside += box.Contains(at) ? 1 : 0;
+        }
+        EXPECT_GT(inside, 5) << "fighter of type " << static_cast<int>(f.type);
+    }
+}
+
+TEST_F(BattleScreenLive, PressingABotFiresTheZapAtIt) {
+    ASSERT_TRUE(game->Runner().RunUntil([&] { return StandingBot() != nullptr; }, 1200));
+    game->Step();
+    std::vector<engine::Vector2> zaps;
+    game->Data().ui.zapData.ExecuteZap->Add(EventWithData<engine::Vector2>::Action::WithToken(
+        &zaps, [&](const engine::Vector2& at) { zaps.push_back(at); }));
+    Player& player = game->Data().player;
+    player.unlockedFeatures =
+        static_cast<Player::UnlockedFeatures>(static_cast<int32_t>(player.unlockedFeatures) |
+                                              static_cast<int32_t>(Player::UnlockedFeatures::Zap));
+    const BattleSnapshot& live = *screen->BattleArea()->live;
+    const BattleSnapshot::Fighter* bot = nullptr;
+    for (const auto& f : live.fighters) {
+        if (f.enemy && f.health > 0.0f) {
+            bot = &f;
+        }
+    }
+    ASSERT_NE(bot, nullptr);
+    engine::ui::Rect box =
+        BattleAreaView::FighterBox(screen->BattleArea()->WorldRect(), live, *bot);
+    engine::ui::Vec2 at = box.Center() * screen->Canvas().Scale();
+    events.PointerDown(0, at);
+    ASSERT_TRUE(game->Runner().RunUntil([&] { return !zaps.empty(); }, 120));
+    events.PointerUp(0, at);
+    game->Data().ui.zapData.ExecuteZap->Remove(
+        EventWithData<engine::Vector2>::Action::WithToken(&zaps, [](const engine::Vector2&) {}));
+
+    // Through the battle's own camera the press lands on the Bot's body.
+    const BattleCamera* camera = screen->Battle()->UnitCamera;
+    ASSERT_NE(camera, nullptr);
+    engine::Vector3 aim = camera->ViewportToBattlefield(zaps.front());
+    EXPECT_NEAR(aim.x, bot->position.x, 0.05f);
+    EXPECT_GT(aim.x, 0.0f);
+}
+
+// The battle keeps the numbers of its last step; reading again without a step (a paused frame)
+// must not float them twice.
+TEST_F(BattleScreenLive, FloatingNumbersAreTakenOncePerBattleStep) {
+    ASSERT_TRUE(game->Runner().RunUntil(
+        [&] { return Manager() != nullptr && !Manager()->BattleTexts().empty(); }, 1800));
+    BattleSnapshotReader reader;
+    BattleSnapshot first;
+    ASSERT_TRUE(reader.Read(screen->Battle(), 0.0f, first));
+    EXPECT_EQ(first.texts.size(), Manager()->BattleTexts().size());
+    EXPECT_EQ(first.texts.front().text, Manager()->BattleTexts().front().text);
+    BattleSnapshot again;
+    reader.Read(screen->Battle(), 0.1f, again);
+    EXPECT_EQ(again.texts.size(), first.texts.size());
+    EXPECT_FLOAT_EQ(again.texts.front().age, 0.1f);
+    // They rise and go.
+    reader.Read(screen->Battle(), BattleSnapshot::kFloatingTextSeconds, again);
+    EXPECT_TRUE(again.texts.empty());
+}
+
+}  // namespace
+}  // namespace VorlApp
