@@ -17,12 +17,12 @@ class UnitPositionProvider;
 
 // Distances of the formations (see UnitFormation).
 struct FormationLayout {
-    float FrontGap = 18.0f;
-    float Depth = 1.4f;
+    float FrontGap = 5.0f;
+    float Depth = 3.0f;
     // Distance between ranks when the formation is not full enough to need compressing.
-    float RankSpacing = 0.7f;
+    float RankSpacing = 1.2f;
     // How far right of its standing place the Bot line starts its march.
-    float MarchDistance = 14.0f;
+    float MarchDistance = 10.0f;
     float MarchSeconds = 1.6f;
     float RowDepth = 1.2f;  // z between the two rows of a rank
 };
@@ -34,12 +34,11 @@ struct FormationLayout {
 // different z so they do not hide each other; neighbour distances ignore it).
 //
 // Distances. Two units are in reach when the distance of their centres in the x-y plane, less
-// both radii, is within the skill's range. The Jellies' and Bots' radii (9 and 10) add up to
-// 19 and the shortest melee ranges leave 0.6 beyond that (the Jelly shot, the assault laser).
-// The front ranks stand `FrontGap` = 18 apart and each formation is at most `Depth` = 1.4
-// deep, so 18 + 1.4 = 19.4 <= 19.6: every Jelly reaches the front Bot and every Bot the front
-// Jelly with the shortest range, while the longer ranges (splash, blaze, mortar, slam, boss
-// cannon) reach deeper into the other line.
+// both radii, is within the skill's range. The front ranks stand `FrontGap` = 5 apart and each
+// formation is at most `Depth` = 3 deep, so the farthest Jelly and the front Bot stand 8 apart;
+// less the radii (Jelly 0.5, Bot 0.6, boss 1.0) that is within the shortest attack range of
+// the data (7.5: the Jelly shot, the assault laser). Every Jelly reaches the front Bot and
+// every Bot the front Jelly, while the back ranks stand out of each other's shortest reach.
 struct UnitFormation {
     using Layout = FormationLayout;
 

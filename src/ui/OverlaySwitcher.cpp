@@ -1,0 +1,128 @@
+#include "ui/OverlaySwitcher.h"
+
+#include <string>
+
+#include "app/GameEvent.h"
+#include "core/GameData.h"
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/SceneObject.h"
+
+namespace VorlApp {
+
+OverlaySwitcher::OverlaySwitcher(GameData* gameData) : _gameData(gameData) {}
+
+// The animator may go first when the scene is torn down, so the listener is not removed here;
+// it holds only a weak share of the switcher's life and does nothing once the switcher is gone.
+OverlaySwitcher::~OverlaySwitcher() = default;
+
+std::shared_ptr<const engine::AnimatorController> OverlaySwitcher::PrestigeTransitionAnimation() {
+    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>("PrestigeTransition");
+        c->AddState(kCoverState, kCoverSeconds).Event(1.0f, kStopPrestigeEvent);
+        c->AddState(kRevealState, kRevealSeconds).Event(1.0f, kFinishedPrestigeEvent);
+        c->AddState(kDoneState, 1.0f, true);
+        c->AddTransition(kCoverState, kRevealState).ExitTime(1.0f);
+        c->AddTransition(kRevealState, kDoneState).ExitTime(1.0f);
+        return c;
+    }();
+    return controller;
+}
+
+bool OverlaySwitcher::StartWhenReady() {
+    if (_started) {
+        return true;
+    }
+    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    if (!data.state.appIsReady) {
+        return false;
+    }
+    _started = true;
+    SubscribeTo(StopPrestigeAnimation,
+                Event::Action::Of<&OverlaySwitcher::OnStopPrestigeAnimation>(this));
+    SubscribeTo(FinishedPrestigeAnimation,
+                Event::Action::Of<&OverlaySwitcher::OnFinishedPrestigeAnimation>(this));
+    if (PrestigeAnimator != nullptr) {
+        // The scene's part of the bargain: the animation says when it covers and when it is
+        // gone, and those moments become the two game events.
+        std::weak_ptr<int> alive = _alive;
+        PrestigeAnimator->AddEventListener([this, alive](const engine::AnimationEvent& event) {
+            if (alive.expired()) {
+                return;
+            }
+            if (event.functionName == kStopPrestigeEvent && StopPrestigeAnimation != nullptr) {
+                StopPrestigeAnimation->Raise();
+            } else if (event.functionName == kFinishedPrestigeEvent &&
+                       FinishedPrestigeAnimation != nullptr) {
+                FinishedPrestigeAnimation->Raise();
+            }
+        });
+    }
+    if (PrestigeTransition != nullptr) {
+        PrestigeTransition->SetActive(false);
+    }
+    FollowSharedRecords();
+    return true;
+}
+
+void OverlaySwitcher::FollowSharedRecords() {
+    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    if (_executePrestige != data.ui.ExecutePrestige && data.ui.ExecutePrestige != nullptr) {
+        _executePrestige = data.ui.ExecutePrestige;
+        SubscribeTo(*_executePrestige,
+                    EventWithData<bool>::Action::Of<&OverlaySwitcher::OnExecutePrestige>(this));
+    }
+    if (_prestigeFinished != data.ui.PrestigeFinished && data.ui.PrestigeFinished != nullptr) {
+        _prestigeFinished = data.ui.PrestigeFinished;
+        SubscribeTo(*_prestigeFinished,
+                    Event::Action::Of<&OverlaySwitcher::OnPrestigeFinished>(this));
+    }
+}
+
+void OverlaySwitcher::Update(const engine::FrameClock& /*clock*/) {
+    if (!StartWhenReady()) {
+        return;
+    }
+    FollowSharedRecords();
+    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    if (ZapOverlay != nullptr) {
+        const bool wanted = data.state.tutorialData.zapOverlayActive;
+        if (ZapOverlay->ActiveSelf() != wanted) {
+            ZapOverlay->SetActive(wanted);
+        }
+    }
+}
+
+void OverlaySwitcher::OnExecutePrestige(const bool& /*withHeadStart*/) {
+    if (PrestigeTransition == nullptr) {
+        return;
+    }
+    PrestigeTransition->SetActive(true);
+    if (PrestigeAnimator != nullptr) {
+        // Every prestige plays the transition from its start at full speed.
+        PrestigeAnimator->Rebind();
+        PrestigeAnimator->SetSpeed(1.0f);
+    }
+}
+
+void OverlaySwitcher::OnPrestigeFinished() {
+    if (PrestigeAnimator != nullptr) {
+        PrestigeAnimator->SetSpeed(1.0f);
+    }
+}
+
+void OverlaySwitcher::OnStopPrestigeAnimation() {
+    if (PrestigeAnimator != nullptr) {
+        PrestigeAnimator->SetSpeed(0.0f);
+    }
+    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    data.ui.prestigeLoadingScreenIsActive = true;
+}
+
+void OverlaySwitcher::OnFinishedPrestigeAnimation() {
+    if (PrestigeTransition != nullptr) {
+        PrestigeTransition->SetActive(false);
+    }
+}
+
+}  // namespace VorlApp
