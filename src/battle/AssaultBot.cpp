@@ -25,7 +25,7 @@ void AssaultBot::Init() {
 void AssaultBot::Act(const UpdateContext& context) {
     EnemyUnit::Act(context);
     if (_state != UnitState::ExecutePrimary || (_flags & TriggerPrimary) == 0 ||
-        _target == nullptr) {
+        !IsSavedJelly(_target)) {
         return;
     }
     const engine::Vector3 from = Position();

@@ -68,6 +68,8 @@ void Projectile::SetupProjectile(BattleContext* context, const ProjectileAttribu
     _faction = faction;
     _affectedFaction = VorlApp::OpposingFaction(faction);
     _sourceUnit = sourceUnit;
+    _sourceLife =
+        sourceUnit != nullptr ? std::weak_ptr<int>(sourceUnit->LifeToken()) : std::weak_ptr<int>();
     _movementType = attributes.MovementType;
     _state = State::Flying;
     _collidedUnit = nullptr;

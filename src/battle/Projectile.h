@@ -66,7 +66,8 @@ public:
     State GetProjectileState() const { return _state; }
     bool HasCollided() const { return _hasCollided; }
     Unit* CollidedUnit() const { return _collidedUnit; }
-    Unit* SourceUnit() const { return _sourceUnit; }
+    // The shooter, or null once its object is gone.
+    Unit* SourceUnit() const { return _sourceLife.expired() ? nullptr : _sourceUnit; }
     UnitFaction Faction() const { return _faction; }
     engine::Vector3 Velocity() const { return _velocity; }
     engine::Vector3 SourcePosition() const { return _sourcePosition; }
@@ -112,6 +113,7 @@ protected:
     UnitFaction _faction = UnitFaction::Player;
     UnitFaction _affectedFaction = UnitFaction::Enemy;
     Unit* _sourceUnit = nullptr;
+    std::weak_ptr<int> _sourceLife;
     std::optional<engine::Color> _tintColor;
     Unit* _collidedUnit = nullptr;
     bool _hasCollided = false;

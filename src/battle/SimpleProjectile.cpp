@@ -136,9 +136,10 @@ void SimpleProjectile::StartImpact() {
         Unit* affected = filter == nullptr || filter->filterType == UnitFilter::FilterType::None
                              ? _collidedUnit
                              : nullptr;
+        const Unit* source = SourceUnit();
         const VorlLib::EffectModifiers modifiers =
-            _sourceUnit != nullptr ? _sourceUnit->GetEffectModifiers() : VorlLib::EffectModifiers{};
-        const UnitType sourceType = _sourceUnit != nullptr ? _sourceUnit->type() : UnitType::Jelly;
+            source != nullptr ? source->GetEffectModifiers() : VorlLib::EffectModifiers{};
+        const UnitType sourceType = source != nullptr ? source->type() : UnitType::Jelly;
         _context->effects->StartEffect(*Skill, modifiers, Owner(), _faction, sourceType, affected,
                                        [this] { _effectDone = true; });
     } else {

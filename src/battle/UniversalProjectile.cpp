@@ -43,9 +43,10 @@ void UniversalProjectile::StartSlot(Slot& slot, int index) {
         Unit* affected = filter == nullptr || filter->filterType == UnitFilter::FilterType::None
                              ? _collidedUnit
                              : nullptr;
+        const Unit* source = SourceUnit();
         const VorlLib::EffectModifiers modifiers =
-            _sourceUnit != nullptr ? _sourceUnit->GetEffectModifiers() : VorlLib::EffectModifiers{};
-        const UnitType sourceType = _sourceUnit != nullptr ? _sourceUnit->type() : UnitType::Jelly;
+            source != nullptr ? source->GetEffectModifiers() : VorlLib::EffectModifiers{};
+        const UnitType sourceType = source != nullptr ? source->type() : UnitType::Jelly;
         _context->effects->StartEffect(
             *slot.skill, modifiers, Owner(), _faction, sourceType, affected,
             [this, index] { _slots[static_cast<size_t>(index)].effectDone = true; });

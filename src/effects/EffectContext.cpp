@@ -6,6 +6,7 @@
 
 #include "battle/UnitAttributes.h"
 #include "engine/Random.h"
+#include "engine/SceneObject.h"
 
 namespace VorlLib {
 
@@ -44,6 +45,7 @@ void EffectContext::Free(int index) {
     EffectSlot& freed = _effects[static_cast<size_t>(last)];
     freed.parent = nullptr;
     freed.attributes = nullptr;
+    freed.parentLife.reset();
     --_numEffects;
 }
 
@@ -78,6 +80,8 @@ void EffectContext::AddEffect(int id, const EffectAttributes* attributes,
     slot.sourceFaction = sourceFaction;
     slot.sourceType = sourceType;
     slot.parent = parent;
+    slot.parentLife =
+        parent != nullptr ? std::weak_ptr<int>(parent->LifeToken()) : std::weak_ptr<int>();
     slot.attributes = attributes;
 }
 
@@ -102,6 +106,9 @@ void EffectContext::UpdateEffects(EffectState& state, float timeStep,
     while (i < _numEffects) {
         EffectSlot& slot = _effects[static_cast<size_t>(i)];
         const EffectAttributes& effect = *slot.attributes;
+        if (slot.parent != nullptr && slot.parentLife.expired()) {
+            slot.parent = nullptr;
+        }
         state.hasJellyDamage |= slot.sourceType == VorlApp::UnitType::Jelly;
         const bool first = slot.slotLifetime == 0.0f && slot.effectLifetime == 0.0f;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "balancing/EffectAttributes.h"
@@ -30,6 +31,8 @@ public:
         VorlApp::UnitType sourceType = VorlApp::UnitType::Jelly;
         engine::SceneObject* parent = nullptr;
         const EffectAttributes* attributes = nullptr;
+        // Expires with the parent's object (the numbers then name no source).
+        std::weak_ptr<int> parentLife;
     };
 
     // `unit` gives the health the heals are measured against; `random` draws crits and stuns

@@ -5,6 +5,7 @@
 #include "balancing/SkillAttributes.h"
 #include "battle/FilterImpl.h"
 #include "battle/Unit.h"
+#include "effects/EffectCallback.h"
 #include "engine/SceneObject.h"
 
 namespace VorlLib {
@@ -44,6 +45,8 @@ void EffectHandler::Free(int index) {
     freed.affectedUnit = nullptr;
     freed.filter = nullptr;
     freed.finishedCallback = nullptr;
+    freed.parentLife.reset();
+    freed.affectedLife.reset();
     --_numEffects;
 }
 
@@ -74,6 +77,10 @@ void EffectHandler::StartEffect(const EffectAttributes* attributes,
     effect.affectedFaction = affectedFaction;
     effect.filter = filter;
     effect.finishedCallback = std::move(callback);
+    effect.parentLife =
+        parent != nullptr ? std::weak_ptr<int>(parent->LifeToken()) : std::weak_ptr<int>();
+    effect.affectedLife = affectedUnit != nullptr ? std::weak_ptr<int>(affectedUnit->LifeToken())
+                                                  : std::weak_ptr<int>();
     _nextEffectId = (_nextEffectId + 1) % kMaxEffectId;
 }
 
@@ -87,34 +94,50 @@ void EffectHandler::StartEffect(const VorlApp::SkillAttributes& skill,
                 affectedUnit, std::move(callback));
 }
 
+void EffectHandler::Deliver(Effect& effect) {
+    bool reachedAffected = false;
+    if (effect.filter != nullptr && effect.parent != nullptr) {
+        if (const auto* so = effect.parent->GetComponent<VorlApp::SurroundingObjects>()) {
+            VorlApp::FilterImpl::Filter(*effect.filter, effect.parent,
+                                        so->GetEntries(static_cast<int>(effect.affectedFaction)),
+                                        _affectedUnits);
+            for (const VorlApp::SurroundingObjects::Entry& entry : _affectedUnits) {
+                VorlApp::Unit* unit = entry.so != nullptr ? entry.so->Unit : nullptr;
+                if (unit == nullptr) {
+                    continue;
+                }
+                unit->AddEffect(effect.id, effect.attributes, effect.modifiers, effect.lifetime,
+                                effect.parent, effect.sourceFaction, effect.sourceType);
+                reachedAffected |= unit == effect.affectedUnit;
+            }
+        }
+    }
+    if (!reachedAffected && effect.affectedUnit != nullptr) {
+        effect.affectedUnit->AddEffect(effect.id, effect.attributes, effect.modifiers,
+                                       effect.lifetime, effect.parent, effect.sourceFaction,
+                                       effect.sourceType);
+    }
+}
+
 void EffectHandler::Update(float timeStep) {
     int i = 0;
     while (i < _numEffects) {
         Effect& effect = _effects[static_cast<size_t>(i)];
-        bool reachedAffected = false;
-        if (effect.filter != nullptr && effect.parent != nullptr) {
-            if (const auto* so = effect.parent->GetComponent<VorlApp::SurroundingObjects>()) {
-                VorlApp::FilterImpl::Filter(
-                    *effect.filter, effect.parent,
-                    so->GetEntries(static_cast<int>(effect.affectedFaction)), _affectedUnits);
-                for (const VorlApp::SurroundingObjects::Entry& entry : _affectedUnits) {
-                    VorlApp::Unit* unit = entry.so != nullptr ? entry.so->Unit : nullptr;
-                    if (unit == nullptr) {
-                        continue;
-                    }
-                    unit->AddEffect(effect.id, effect.attributes, effect.modifiers, effect.lifetime,
-                                    effect.parent, effect.sourceFaction, effect.sourceType);
-                    reachedAffected |= unit == effect.affectedUnit;
-                }
-            }
+        // A source whose object was destroyed counts as dead: its emitter ends undelivered.
+        const bool parentGone = effect.parent != nullptr && effect.parentLife.expired();
+        if (effect.affectedUnit != nullptr && effect.affectedLife.expired()) {
+            effect.affectedUnit = nullptr;
         }
-        if (!reachedAffected && effect.affectedUnit != nullptr) {
-            effect.affectedUnit->AddEffect(effect.id, effect.attributes, effect.modifiers,
-                                           effect.lifetime, effect.parent, effect.sourceFaction,
-                                           effect.sourceType);
+        if (parentGone) {
+            // The callback belongs to the source that went: it must not run.
+            effect.parent = nullptr;
+            effect.finishedCallback = nullptr;
+        } else {
+            Deliver(effect);
         }
         effect.lifetime += timeStep;
-        if (IsRunning(*effect.attributes, effect.lifetime) && IsParentAlive(effect.parent)) {
+        if (!parentGone && IsRunning(*effect.attributes, effect.lifetime) &&
+            IsParentAlive(effect.parent)) {
             ++i;
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "balancing/EffectAttributes.h"
@@ -39,6 +40,10 @@ public:
         VorlApp::UnitFaction affectedFaction = VorlApp::UnitFaction::Enemy;
         const VorlApp::UnitFilter* filter = nullptr;
         std::function<void()> finishedCallback;
+        // Expire with the parent's object and the affected unit: an emitter never reaches
+        // into a destroyed object (its parent gone counts as dead).
+        std::weak_ptr<int> parentLife;
+        std::weak_ptr<int> affectedLife;
     };
 
     // Attributes and filter must outlive the emitter (they are balancing records).
@@ -66,6 +71,8 @@ public:
 private:
     int Allocate();
     void Free(int index);
+    // Hands the effect to the units its filter finds and to its affected unit.
+    void Deliver(Effect& effect);
 
     int _numEffects = 0;
     int _nextEffectId = 0;

@@ -122,6 +122,32 @@ TEST_F(EffectHandlerTest, IdsWrapAfter32768EmittersAndThePoolIsReused) {
     EXPECT_EQ(world.effects.EffectAt(0).attributes, nullptr);
 }
 
+TEST_F(EffectHandlerTest, DestroyedObjectsAreNeverReachedAgain) {
+    EffectAttributes poison;
+    poison.activeEffects = VorlLib::DamageOverTime;
+    poison.damageOverTime = {10.0f, 0.0f, BigInt(1), 0.125f};
+    // A Jelly's poison on the Bot it hit, and a shell's poison whose shell goes away.
+    world.effects.StartEffect(&poison, {}, jelly->Owner(), UnitFaction::Player, UnitType::Jelly,
+                              nullptr, UnitFaction::Enemy, outside);
+    engine::SceneObject* shell = world.scenes.CreateObject("Shell");
+    int shellFinished = 0;
+    world.effects.StartEffect(&poison, {}, shell, UnitFaction::Player, UnitType::Jelly, &area,
+                              UnitFaction::Enemy, inside, [&] { ++shellFinished; });
+    Frame();
+    EXPECT_LT(Health(outside), BigInt(100));
+
+    outside->Owner()->Destroy();
+    shell->Destroy();
+    world.clock.BeginFrame();
+    world.scenes.Frame(world.clock);  // the destroyed objects are freed at the frame's end
+    world.effects.Update(combat_test::CombatWorld::kStep);
+    world.effects.Update(combat_test::CombatWorld::kStep);
+    // The Jelly's emitter lives on without its Bot; the shell's ended without its callback.
+    EXPECT_EQ(world.effects.NumEffects(), 1);
+    EXPECT_EQ(world.effects.EffectAt(0).affectedUnit, nullptr);
+    EXPECT_EQ(shellFinished, 0);
+}
+
 TEST_F(EffectHandlerTest, FinishedCallbackMayStartTheNextEffect) {
     EffectAttributes hit;
     hit.activeEffects = VorlLib::InstantDamage;
