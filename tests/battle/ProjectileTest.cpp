@@ -218,6 +218,15 @@ TEST_F(ProjectileTest, UniversalProjectileStartsItsSlotsAtTheirDelaysAfterTheImp
     EXPECT_TRUE(mortar->IsSuspended());
 }
 
+TEST_F(ProjectileTest, LobWithoutSpeedStillLands) {
+    const auto attributes = Lob(0.0f);
+    auto* shell = Make(attributes, {3, 0, 0});
+    for (int i = 0; i < 40 && !shell->HasCollided(); ++i) {
+        Frame(shell);
+    }
+    EXPECT_TRUE(shell->HasCollided());
+}
+
 TEST_F(ProjectileTest, EmptyUniversalProjectileStillEnds) {
     engine::SceneObject* object = world.scenes.CreateObject("Dud");
     auto* dud = object->AddComponent<VorlApp::UniversalProjectile>();
@@ -227,6 +236,19 @@ TEST_F(ProjectileTest, EmptyUniversalProjectileStillEnds) {
         Frame(dud);
     }
     EXPECT_TRUE(dud->IsSuspended());
+
+    // A slot whose start lies before the impact starts at once instead of never.
+    VorlApp::SkillAttributes late;
+    late.Effect.activeEffects = VorlLib::InstantDamage;
+    late.Effect.instantDamage.damage = BigInt(5);
+    engine::SceneObject* other = world.scenes.CreateObject("Early");
+    auto* early = other->AddComponent<VorlApp::UniversalProjectile>();
+    early->Skills = {{-1.0f, 0.0f, &late, "", "", nullptr, nullptr}};
+    early->SetupProjectile(&world.context, attributes, UnitFaction::Player, shooter, {2, 0, 0});
+    for (int i = 0; i < 40; ++i) {
+        Frame(early);
+    }
+    EXPECT_TRUE(early->IsSuspended());
 }
 
 }  // namespace

@@ -76,6 +76,12 @@ TEST(TrajectoryTest, ProgressCopyAndAFlightOfNoLength) {
     EXPECT_TRUE(arc.isDone());
     EXPECT_EQ(arc.getProgress(), 1.0f);
 
+    // No gravity: no arc exists, yet the numbers stay finite.
+    Trajectory weightless;
+    weightless.startTrajectory({0, 0, 0}, {5, 0, 0}, true, 0.0f);
+    EXPECT_TRUE(std::isfinite(weightless.calculation.duration));
+    EXPECT_TRUE(std::isfinite(weightless.getPosition(1.0f).y));
+
     // Source on target: over at once instead of dividing by a zero flight time.
     Trajectory still;
     still.startTrajectory({1, 0, 0}, {1, 0, 0}, true, 9.81f);
