@@ -2,10 +2,18 @@
 
 #include <vector>
 
+#include <algorithm>
+
 #include "app/Application.h"
+#include "app/GameEvent.h"
 #include "app/HeadlessGame.h"
+#include "balancing/Balancing.h"
+#include "balancing/PrestigeBalancing.h"
 #include "core/GameData.h"
 #include "mergegrid/MergeGridController.h"
+#include "meta/Prestige.h"
+#include "platform/AdManager.h"
+#include "ui/PopupController.h"
 
 namespace brume_sim {
 
@@ -18,6 +26,13 @@ using VorlLib::BigInt;
 using ContentType = VorlApp::Player::MergeGrid::ContentType;
 using Slot = MergeGridController::Slot;
 using SlotType = Slot::Type;
+using PopupID = VorlApp::UI::PopupID;
+
+// After a press of the prestige button that brought no popup (the battle was busy), the next
+// press waits this long.
+constexpr float kPrestigeButtonWaitSeconds = 30.0f;
+// The popups' stream differs from the grid's for the same seed.
+constexpr uint64_t kPopupStreamSalt = 0x706f707570730000ull;
 
 bool IsOpen(const Slot& slot) {
     return slot.isUnlocked && slot.saved != nullptr;
@@ -77,14 +92,21 @@ void DropOnBattleArea(MergeGridController& grid, Slot& from) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(uint64_t seed) : _random(seed) {}
+AutoPlayer::AutoPlayer(uint64_t seed) : _random(seed), _popupRandom(seed ^ kPopupStreamSalt) {}
 
 void AutoPlayer::Step(VorlApp::HeadlessGame& game, MergeGridController* grid, float deltaSeconds) {
     _flags = None;
     if (TryConsent(game, deltaSeconds)) {
         return;
     }
-    if (_state != State::Playing || grid == nullptr || !grid->IsRunning()) {
+    if (_state != State::Playing) {
+        return;
+    }
+    // A popup covers the grid: it is answered first.
+    if (StepPopups(game, deltaSeconds)) {
+        return;
+    }
+    if (grid == nullptr || !grid->IsRunning()) {
         return;
     }
     _pause -= deltaSeconds;
@@ -243,6 +265,152 @@ AutoPlayer::Gesture AutoPlayer::PlayGrid(MergeGridController& grid, const GameDa
         return Gesture::Buy;
     }
     return Gesture::None;
+}
+
+// --- Popups ------------------------------------------------------------------------------------
+
+bool AutoPlayer::StepPopups(VorlApp::HeadlessGame& game, float deltaSeconds) {
+    GameData& data = game.Data();
+    const PopupID current = data.ui.currentPopUp;
+    _prestigeButtonWait = std::max(0.0f, _prestigeButtonWait - deltaSeconds);
+    if (current == PopupID::None || current == PopupID::FirstStart) {
+        _answeredPopup = 0;
+        _popupReading = -1.0f;
+        if (current == PopupID::None && _prestigeButtonWait <= 0.0f && TryPrestigeButton(data)) {
+            _prestigeButtonWait = kPrestigeButtonWaitSeconds;
+            _flags |= PressedPrestige;
+            ++_tally.prestigeButton;
+        }
+        return false;
+    }
+    // Answered already: its video may still play.
+    if (_answeredPopup == static_cast<int32_t>(current)) {
+        return true;
+    }
+    engine::SceneManager& scenes = game.Runner().Scenes();
+    VorlApp::PopupController* popups = scenes.FindObjectOfType<VorlApp::PopupController>();
+    if (popups == nullptr) {
+        return false;
+    }
+    if (_popupReading < 0.0f) {
+        _popupReading = _popupRandom.Range(kMinPopupReadingSeconds, kMaxPopupReadingSeconds);
+    }
+    _popupReading -= deltaSeconds;
+    if (_popupReading > 0.0f) {
+        return true;
+    }
+    _popupReading = -1.0f;
+    const VorlApp::AdManager* ads = scenes.FindObjectOfType<VorlApp::AdManager>();
+    if (AnswerPopup(*popups, data, ads) != PopupAnswer::None) {
+        _answeredPopup = static_cast<int32_t>(current);
+        _flags |= AnsweredPopup;
+    }
+    return true;
+}
+
+AutoPlayer::PopupAnswer AutoPlayer::ChooseAnswer(const GameData& data, bool prestigeVideoReady) {
+    const VorlApp::UI& ui = data.ui;
+    switch (ui.currentPopUp) {
+        case PopupID::PlayerLvl:
+        case PopupID::StageCompleted:
+        case PopupID::GameOver:
+            return PopupAnswer::Confirm;
+        case PopupID::JellyLvl:
+        case PopupID::TimeReward:
+            // Three times the reward for a video when one is ready, else the plain "Get".
+            return ui.isAdVideoAvailable ? PopupAnswer::Confirm : PopupAnswer::Cancel;
+        case PopupID::UpgradeCard:
+            // Only offered while its video is ready: a free level.
+            return PopupAnswer::Confirm;
+        case PopupID::InstantTimeReward:
+            return ui.timeRewardInstantPopupUIData.adIsAvailable ? PopupAnswer::Confirm
+                                                                 : PopupAnswer::Cancel;
+        case PopupID::Prestige: {
+            const VorlApp::Balancing* balancing = data.Balancing;
+            if (balancing == nullptr || balancing->Prestige == nullptr ||
+                !PrestigePaysWell(ui.prestigeUIData.bolts, data.player.currencies.bolts,
+                                  data.player.battle.timesDefeatedInRun, *balancing->Prestige)) {
+                return PopupAnswer::Cancel;
+            }
+            return prestigeVideoReady ? PopupAnswer::PrestigeWithHeadStart : PopupAnswer::Prestige;
+        }
+        case PopupID::None:
+        case PopupID::FirstStart:
+            break;
+    }
+    return PopupAnswer::None;
+}
+
+bool AutoPlayer::PrestigePaysWell(const BigInt& reward, const BigInt& boltsHeld,
+                                  int timesDefeatedInRun,
+                                  const VorlApp::PrestigeBalancing& balancing) {
+    if (timesDefeatedInRun < std::max(1, balancing.TimesDefeatedHint)) {
+        return false;
+    }
+    if (reward < BigInt::one) {
+        return false;
+    }
+    return reward >= boltsHeld * kPrestigeShareOfPurse;
+}
+
+AutoPlayer::PopupAnswer AutoPlayer::AnswerPopup(VorlApp::PopupController& popups, GameData& data,
+                                                const VorlApp::AdManager* ads) {
+    const bool prestigeVideoReady =
+        ads != nullptr && ads->AdIsReady(VorlApp::AdManager::AdID::Prestige);
+    const PopupID current = data.ui.currentPopUp;
+    const PopupAnswer answer = ChooseAnswer(data, prestigeVideoReady);
+    switch (answer) {
+        case PopupAnswer::None:
+            return answer;
+        case PopupAnswer::Confirm:
+            if (popups.PopupConfirm == nullptr) {
+                return PopupAnswer::None;
+            }
+            popups.PopupConfirm->Raise();
+            if (current != PopupID::PlayerLvl && current != PopupID::StageCompleted &&
+                current != PopupID::GameOver) {
+                ++_tally.videos;
+            }
+            break;
+        case PopupAnswer::Cancel:
+            if (popups.PopupCancel == nullptr) {
+                return PopupAnswer::None;
+            }
+            popups.PopupCancel->Raise();
+            break;
+        case PopupAnswer::Prestige:
+        case PopupAnswer::PrestigeWithHeadStart: {
+            // The prestige popup's own buttons; the popup switcher turns the raise into a
+            // confirm.
+            const bool headStart = answer == PopupAnswer::PrestigeWithHeadStart;
+            data.ui.prestigePopupUIData.ExecutePrestige->Raise(headStart);
+            ++_tally.prestiges;
+            if (headStart) {
+                ++_tally.videos;
+            }
+            break;
+        }
+    }
+    ++_tally.popups;
+    return answer;
+}
+
+bool AutoPlayer::TryPrestigeButton(GameData& data) {
+    const VorlApp::Balancing* balancing = data.Balancing;
+    if (balancing == nullptr || balancing->Prestige == nullptr) {
+        return false;
+    }
+    const VorlApp::Player::Battle& battle = data.player.battle;
+    if (!VorlApp::Prestige::IsAvailable(*balancing->Prestige, battle.stage.stageIndex + 1,
+                                        battle.numCompletedStagesInRun)) {
+        return false;
+    }
+    if (!PrestigePaysWell(data.ui.prestigeUIData.bolts, data.player.currencies.bolts,
+                          battle.timesDefeatedInRun, *balancing->Prestige)) {
+        return false;
+    }
+    data.ui.StartPrestige->Raise();
+    return true;
 }
 
 }  // namespace brume_sim

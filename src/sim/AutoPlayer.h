@@ -2,12 +2,16 @@
 
 #include <cstdint>
 
+#include "core/BigInt.h"
 #include "engine/Random.h"
 
 namespace VorlApp {
+class AdManager;
 class GameData;
 class HeadlessGame;
 class MergeGridController;
+class PopupController;
+struct PrestigeBalancing;
 }  // namespace VorlApp
 
 namespace brume_sim {
@@ -18,6 +22,12 @@ namespace brume_sim {
 // strongest Jellies and buys a card whenever it can afford one. It makes one gesture at a time
 // and takes a moment between gestures, drawn from its own random source, so a seed changes
 // the player's rhythm without touching the game's own draws.
+//
+// Popups are answered the way the popup views answer them (the shared confirm and cancel game
+// events, the prestige popup's own event) after a moment of reading: level-ups, new cards,
+// stage results and time rewards are taken, with the video when one is ready; a prestige is
+// asked for (the prestige page's button) and taken only when the run has stalled and the Bolts
+// are worth it. The grid waits while a popup is up.
 class AutoPlayer {
 public:
     enum class State : int32_t {
@@ -28,8 +38,19 @@ public:
     // Noted during a step, cleared at the start of the next one.
     enum StateFlags : uint32_t {
         None = 0,
-        GaveConsent = 1,  // consent was given in this step
-        Gestured = 2,     // a gesture on the grid was made in this step
+        GaveConsent = 1,      // consent was given in this step
+        Gestured = 2,         // a gesture on the grid was made in this step
+        AnsweredPopup = 4,    // a popup was answered in this step
+        PressedPrestige = 8,  // the prestige page's button was pressed in this step
+    };
+
+    // How a popup is answered.
+    enum class PopupAnswer : int32_t {
+        None = 0,                   // nothing up, or nothing to answer yet
+        Confirm = 1,                // the popup's yes: "Get", "Continue", or its video button
+        Cancel = 2,                 // the popup's no: "Close" (a plain reward where there is one)
+        Prestige = 3,               // the prestige popup's prestige without head start
+        PrestigeWithHeadStart = 4,  // the prestige popup's head start (a video)
     };
 
     // One thing done with the hands on the grid.
@@ -50,6 +71,10 @@ public:
         int fills = 0;
         int swaps = 0;
         int buys = 0;
+        int popups = 0;          // popups answered
+        int videos = 0;          // of them, answered with a video
+        int prestigeButton = 0;  // presses of the prestige page's button
+        int prestiges = 0;       // prestiges taken
     };
 
     // Shortest and longest pause after a gesture, and after looking without finding one.
@@ -59,6 +84,11 @@ public:
     static constexpr float kMaxIdleLookSeconds = 1.0f;
     // Time taken to read the first-start screen before accepting.
     static constexpr float kConsentReadingSeconds = 1.5f;
+    // Time taken to read a popup before answering it.
+    static constexpr float kMinPopupReadingSeconds = 0.5f;
+    static constexpr float kMaxPopupReadingSeconds = 1.5f;
+    // A prestige is worth it when it pays at least this share of the Bolts already held.
+    static constexpr double kPrestigeShareOfPurse = 0.5;
 
     explicit AutoPlayer(uint64_t seed);
 
@@ -70,14 +100,39 @@ public:
     // next frame.
     Gesture PlayGrid(VorlApp::MergeGridController& grid, const VorlApp::GameData& data);
 
+    // The answer a sensible player gives to the popup on screen. `prestigeVideoReady`: whether
+    // a head-start video could be watched now.
+    static PopupAnswer ChooseAnswer(const VorlApp::GameData& data, bool prestigeVideoReady);
+    // A stalled run (defeated at least as often as the game's own prestige hint) and a reward
+    // of at least kPrestigeShareOfPurse of the Bolts held, and at least 1.
+    static bool PrestigePaysWell(const VorlLib::BigInt& reward, const VorlLib::BigInt& boltsHeld,
+                                 int timesDefeatedInRun,
+                                 const VorlApp::PrestigeBalancing& balancing);
+    // Answers the popup on screen through `popups`' events; `ads` (may be null) says whether
+    // a video is ready. None when nothing is up.
+    PopupAnswer AnswerPopup(VorlApp::PopupController& popups, VorlApp::GameData& data,
+                            const VorlApp::AdManager* ads);
+    // Presses the prestige page's button when a prestige is offered and worth it; true when
+    // pressed.
+    bool TryPrestigeButton(VorlApp::GameData& data);
+
     State GetState() const { return _state; }
     uint32_t Flags() const { return _flags; }
     const Tally& Counts() const { return _tally; }
 
 private:
     bool TryConsent(VorlApp::HeadlessGame& game, float deltaSeconds);
+    // The popup part of a step: true while a popup holds the player's attention.
+    bool StepPopups(VorlApp::HeadlessGame& game, float deltaSeconds);
 
     engine::Random _random;
+    // The popups' own stream: answering popups leaves the grid's rhythm as it was.
+    engine::Random _popupRandom;
+    float _popupReading = -1.0f;
+    // The popup answered and not yet gone (a video may still play).
+    int32_t _answeredPopup = 0;
+    // Seconds before the prestige button may be pressed again.
+    float _prestigeButtonWait = 0.0f;
     State _state = State::WaitingForConsentScreen;
     uint32_t _flags = None;
     float _consentTimer = 0.0f;
