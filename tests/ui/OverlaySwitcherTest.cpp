@@ -16,10 +16,11 @@ namespace {
 // The overlay scene as the game builds it, on a 60 fps fixed step.
 class OverlaySwitcherTest : public ::testing::Test {
 protected:
-    engine::FrameRunner runner{1.0f / 60.0f};
     GameData data;
     GameEvent stop;
     GameEvent finished;
+    // Last, so its scenes go before the records and event assets they refer to.
+    engine::FrameRunner runner{1.0f / 60.0f};
     OverlaySwitcher* switcher = nullptr;
     engine::SceneObject* transition = nullptr;
     engine::SceneObject* zapOverlay = nullptr;
@@ -109,13 +110,13 @@ TEST_F(OverlaySwitcherTest, ZapOverlayFollowsTheTutorial) {
 // The UI root on its own object (no application: scene requests are ignored).
 class UIControllerTest : public ::testing::Test {
 protected:
-    engine::FrameRunner runner{1.0f / 60.0f};
     GameData data;
     GameEvent toggleSound;
     GameEvent toggleMusic;
     GameEvent resume;
     GameEvent clear;
     GameEvent adBoost;
+    engine::FrameRunner runner{1.0f / 60.0f};
     UIController* controller = nullptr;
 
     void SetUp() override {
