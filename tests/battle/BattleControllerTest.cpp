@@ -2,97 +2,384 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "app/Application.h"
-#include "app/HeadlessGame.h"
-#include "balancing/Balancing.h"
-#include "battle/BattleManager.h"
-#include "core/GameData.h"
-#include "engine/DataFolder.h"
+#include "balancing/CurrencyBalancing.h"
+#include "balancing/TalentsBalancing.h"
+#include "battle/HeadlessBattle.h"
 #include "engine/Log.h"
-#include "engine/SceneManager.h"
+#include "meta/Prestige.h"
 
 namespace {
 
+using battle_test::HeadlessBattle;
 using VorlApp::BattleController;
 using VorlApp::BattleManager;
-using VorlApp::HeadlessGame;
 using VorlApp::Player;
-using ContentType = Player::MergeGrid::ContentType;
-
-// A whole game without a window, played into its running battle.
-struct HeadlessBattle : ::testing::Test {
-    std::filesystem::path folder = engine::MakeTemporaryFolder("brume-battle-test");
-    std::unique_ptr<HeadlessGame> game;
-
-    ~HeadlessBattle() override {
-        game.reset();
-        VorlApp::GameData::ResetInstance();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    void Start(uint64_t seed = 5) {
-        VorlApp::HeadlessGameOptions options;
-        options.dataFolder = folder;
-        options.seed = seed;
-        game = std::make_unique<HeadlessGame>(std::move(options));
-        ASSERT_TRUE(game->IsStarted());
-        ASSERT_TRUE(game->Runner().RunUntil(
-            [&] {
-                return game->App().IsSceneLoaded("UIFirstStart") &&
-                       !game->Data().ui.loadingScreen->screenIsCovered;
-            },
-            600));
-        game->AcceptPrivacyPolicy();
-        ASSERT_TRUE(game->Runner().RunUntil(
-            [&] {
-                BattleController* c = Controller();
-                return c != nullptr && c->GetState() == BattleController::State::RunBattle;
-            },
-            1200));
-    }
-
-    BattleController* Controller() const {
-        return game->Runner().Scenes().FindObjectOfType<BattleController>();
-    }
-    Player& PlayerData() { return game->Data().player; }
-
-    // Jellies of `level` on the first `count` spawn slots, healthy, announced to the battle.
-    void PlaceJellies(int count, int level) {
-        auto& slots = PlayerData().mergeGrid.spawnSlots;
-        ASSERT_GE(static_cast<int>(slots.size()), count);
-        for (int i = 0; i < count; ++i) {
-            Player::MergeGrid::SlotSaveData& slot = slots[static_cast<std::size_t>(i)];
-            slot.id = 9000 + i;
-            slot.content = ContentType::Jelly;
-            slot.level = level;
-            slot.maxHp = VorlLib::BigInt(1'000'000);
-            slot.currentHp = slot.maxHp;
-        }
-        game->Data().state.mergeGrid.DataChanged->Raise();
-    }
-};
+using VorlApp::UI;
+using ControllerState = BattleController::State;
+using Result = VorlApp::State::PopupRequest::Result;
 
 TEST_F(HeadlessBattle, JelliesOnTheSpawnSlotsDefeatBotsAndEarnGold) {
     engine::LogCapture log;
     Start();
     PlaceJellies(3, 6);
     const VorlLib::BigInt goldBefore = PlayerData().currencies.gold;
-    game->RunFor(60.0);
+    game->RunFor(30.0);
 
-    BattleController* controller = Controller();
-    ASSERT_NE(controller, nullptr);
-    ASSERT_NE(controller->Manager(), nullptr);
+    ASSERT_NE(Manager(), nullptr);
     EXPECT_GT(PlayerData().statistic.defeatedEnemies, 0);
     EXPECT_GT(PlayerData().currencies.gold, goldBefore);
     EXPECT_GT(PlayerData().battle.numCompletedEncounters, 0);
+    // The HUD reads the Jellies' health from here.
+    EXPECT_EQ(UiData().battle.SpawnedJellyHealthPercentages.size(), 3u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
     for (const std::string& text : log.Texts(engine::LogLevel::Warning)) {
         ADD_FAILURE() << text;
     }
+}
+
+TEST_F(HeadlessBattle, AWonStageAsksForItsPopupWhoseActionPaysAndTheNextStageLoads) {
+    Start();
+    PlaceJellies(2, 3);
+    WinStage();
+    std::shared_ptr<VorlApp::State::PopupRequest> request = Controller()->Request();
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->id, UI::PopupID::StageCompleted);
+    // The battle waits for the answer but keeps stepping.
+    game->Run(30);
+    EXPECT_EQ(Controller()->GetState(), ControllerState::WaitForUI);
+    EXPECT_EQ(PlayerData().battle.stage.stageIndex, 0);
+
+    PlayerData().hasCompletedTutorial = false;
+    const VorlLib::BigInt boltsBefore = PlayerData().currencies.bolts;
+    ASSERT_EQ(Answer(Result::Confirmed), request);
+    EXPECT_EQ(PlayerData().battle.stage.stageIndex, 1);
+    EXPECT_EQ(PlayerData().battle.stage.GetNumStageVictories(1), 1);
+    EXPECT_EQ(PlayerData().statistic.completedStages, 1);
+    EXPECT_EQ(PlayerData().battle.numCompletedStagesInRun, 1);
+    EXPECT_TRUE(PlayerData().hasCompletedTutorial);
+    // The first victory over a stage earns the first-time multiplier.
+    const VorlLib::BigInt bolts = VorlApp::StageBalancing::CalcStageBoltRewards(
+        *Data().Stages, 1, 1, PlayerData().battle.numPrestigeConverts);
+    EXPECT_EQ(PlayerData().currencies.bolts, boltsBefore + bolts);
+    EXPECT_EQ(UiData().stageCompleteUIData.bolts, bolts);
+    EXPECT_EQ(UiData().stageCompleteUIData.stageNumber, 1);
+    const VorlApp::TalentAttributes* unlocked = nullptr;
+    for (const auto& entry : Data().Talents->Talents) {
+        if (entry.RequiredStage == 1) {
+            unlocked = entry.TalentAttributes;
+            break;
+        }
+    }
+    EXPECT_EQ(UiData().stageCompleteUIData.talent, unlocked);
+
+    ASSERT_TRUE(RunUntilState(ControllerState::SelectLevel, 10));
+    EXPECT_EQ(Manager(), nullptr);
+    ASSERT_TRUE(RunUntilState(ControllerState::RunBattle, 1200));
+    game->Step();
+    ASSERT_NE(Manager(), nullptr);
+    EXPECT_TRUE(game->App().IsSceneLoaded("City_Stage_1"));
+    EXPECT_FALSE(game->App().IsSceneLoaded("Lab_Stage_1"));
+    EXPECT_EQ(PlayerData().battle.stage.encounterIndex, 0);
+    EXPECT_EQ(StateData().battle.stage.currentStageNumber, 2);
+}
+
+TEST_F(HeadlessBattle, OnlyTheFirstVictoryOverAStageEarnsTheFirstTimeBolts) {
+    Start();
+    struct Case {
+        int victoriesBefore;
+        int victoriesPaid;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 2}, Case{4, 5}}) {
+        SCOPED_TRACE(c.victoriesBefore);
+        PlayerData().battle.stage.stageVictories = {c.victoriesBefore};
+        std::shared_ptr<VorlApp::State::PopupRequest> request =
+            Controller()->RequestStageCompletedPopup(1);
+        ASSERT_EQ(TakeRequest(), request);
+        const VorlLib::BigInt before = PlayerData().currencies.bolts;
+        const int stageIndex = PlayerData().battle.stage.stageIndex;
+        request->action();
+        PlayerData().battle.stage.stageIndex = stageIndex;
+        EXPECT_EQ(
+            PlayerData().currencies.bolts - before,
+            VorlApp::StageBalancing::CalcStageBoltRewards(*Data().Stages, 1, c.victoriesPaid, 0));
+    }
+    EXPECT_NE(VorlApp::StageBalancing::CalcStageBoltRewards(*Data().Stages, 1, 1, 0),
+              VorlApp::StageBalancing::CalcStageBoltRewards(*Data().Stages, 1, 2, 0));
+}
+
+TEST_F(HeadlessBattle, ALostBattleShowsGameOverAndOnConfirmationRestartsTheStageHealed) {
+    Start();
+    PlaceJellies(2, 1, 0);
+    PlayerData().battle.stage.encounterIndex = 2;
+    ASSERT_TRUE(RunUntilState(ControllerState::WaitForUI, 1200));
+    std::shared_ptr<VorlApp::State::PopupRequest> request = Controller()->Request();
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->id, UI::PopupID::GameOver);
+    EXPECT_EQ(PlayerData().statistic.numberOfTimesLost, 1);
+    EXPECT_EQ(PlayerData().battle.timesDefeatedInRun, 1);
+    BattleManager* manager = Manager();
+
+    ASSERT_EQ(Answer(Result::Confirmed), request);
+    ASSERT_TRUE(RunUntilState(ControllerState::RunBattle, 10));
+    // The same level plays again from its first encounter, the Jellies healed.
+    EXPECT_EQ(Manager(), manager);
+    EXPECT_EQ(manager->battleControlState, BattleManager::BattleControlState::Running);
+    EXPECT_EQ(PlayerData().battle.stage.encounterIndex, 0);
+    for (int i = 0; i < 2; ++i) {
+        const auto& slot = PlayerData().mergeGrid.spawnSlots[static_cast<std::size_t>(i)];
+        EXPECT_EQ(slot.currentHp, slot.maxHp);
+    }
+    ASSERT_TRUE(RunUntilManagerState(BattleManager::State::Battle_PlayEncounter, 300));
+    EXPECT_FALSE(StateData().battle.isDefeated);
+    EXPECT_EQ(StateData().battle.stage.currentEncounterNumber, 1);
+}
+
+TEST_F(HeadlessBattle, DecliningThePrestigeResumesTheBattleThatStoodStillMeanwhile) {
+    Start();
+    PlaceJellies(2, 3);
+    game->Run(10);
+    UiData().StartPrestige->Raise();
+    game->Step();
+    ASSERT_EQ(Controller()->GetState(), ControllerState::WaitForUI);
+    ASSERT_NE(Controller()->Request(), nullptr);
+    EXPECT_EQ(Controller()->Request()->id, UI::PopupID::Prestige);
+    const float frozen = Manager()->StateTime();
+    const auto managerState = Manager()->GetState();
+    game->Run(30);
+    EXPECT_EQ(Manager()->StateTime(), frozen);
+    EXPECT_EQ(Manager()->GetState(), managerState);
+
+    const VorlLib::BigInt bolts = PlayerData().currencies.bolts;
+    Answer(Result::Declined);
+    // Opening the popup filled its numbers.
+    EXPECT_EQ(UiData().prestigePopupUIData.jellyLevels.size(), 3u);
+    EXPECT_GE(UiData().prestigePopupUIData.stage, 1);
+    EXPECT_GE(UiData().prestigePopupUIData.encounter, 1);
+    game->Step();
+    EXPECT_EQ(Controller()->GetState(), ControllerState::RunBattle);
+    game->Run(2);
+    EXPECT_TRUE(Manager()->StateTime() != frozen || Manager()->GetState() != managerState);
+    EXPECT_EQ(PlayerData().currencies.bolts, bolts);
+    EXPECT_EQ(PlayerData().battle.numPrestigeConverts, 0);
+}
+
+TEST_F(HeadlessBattle, AConfirmedPrestigePaysBoltsRestartsTheRunAndRebuildsTheBattle) {
+    for (const Result answer : {Result::Confirmed, Result::Accepted}) {
+        const bool headStart = answer == Result::Accepted;
+        SCOPED_TRACE(headStart ? "head start" : "plain");
+        Start();
+        PlaceJellies(2, 3);
+        game->Run(10);
+        Player& player = PlayerData();
+        player.battle.stage.stageIndex = 2;
+        player.battle.stage.encounterIndex = 4;
+        player.battle.numCompletedEncounters = 19;
+        player.battle.numCompletedStagesInRun = 2;
+        player.progression.maxSeenJellyLevel = 7;
+        const VorlLib::BigInt boltsBefore = player.currencies.bolts;
+        const VorlApp::StageAttributes& stage =
+            *VorlApp::StageBalancing::GetStageAttributes(*Data().Stages, 2);
+        const VorlApp::PrestigeBalancing& prestige = *Data().Prestige;
+        const VorlLib::BigInt bolts(VorlApp::Prestige::GetBoltsReward(prestige, stage, 3, 5, 19));
+        const int initialLevel = StateData().mergeGrid.initialCardLvl;
+        const VorlLib::BigInt headStartGold =
+            VorlApp::Prestige::CalculateGoldHeadStart(prestige, stage, 3, 5, 19, initialLevel);
+        const auto levels = VorlApp::Prestige::CalculateJellyLevelsHeadStart(prestige, stage, 3, 5,
+                                                                             19, initialLevel);
+        const auto start = Controller()->CalculateStartEncounter(
+            VorlApp::Prestige::CalculateNumberOfEncountersToSkip(prestige, stage, 3, 5, 19));
+        bool executed = false;
+        bool executedWithHeadStart = false;
+        struct Listener {
+            bool* executed;
+            bool* withHeadStart;
+            void OnExecute(bool h) {
+                *executed = true;
+                *withHeadStart = h;
+            }
+        } listener{&executed, &executedWithHeadStart};
+        auto action = VorlApp::EventWithData<bool>::Action::Of<&Listener::OnExecute>(&listener);
+        UiData().ExecutePrestige->Add(action);
+
+        UiData().StartPrestige->Raise();
+        game->Step();
+        Answer(answer);
+        ASSERT_TRUE(RunUntilState(ControllerState::WaitForPrestige, 5));
+        UiData().ExecutePrestige->Remove(action);
+        EXPECT_TRUE(executed);
+        EXPECT_EQ(executedWithHeadStart, headStart);
+        EXPECT_EQ(player.currencies.bolts, boltsBefore + bolts);
+        EXPECT_EQ(player.battle.numPrestigeConverts, 1);
+        EXPECT_EQ(player.battle.numCompletedStagesInRun, 0);
+        EXPECT_EQ(player.battle.timesDefeatedInRun, 0);
+        EXPECT_EQ(player.battle.numCompletedEncounters, 0);
+        if (headStart) {
+            EXPECT_EQ(player.currencies.gold, headStartGold);
+            ASSERT_TRUE(StateData().mergeGrid.prestigeHeadStartLevels.has_value());
+            EXPECT_EQ(*StateData().mergeGrid.prestigeHeadStartLevels,
+                      std::vector<int32_t>(levels.begin(), levels.end()));
+            EXPECT_EQ(player.battle.stage.encounterIndex, start.first);
+            EXPECT_EQ(player.battle.stage.stageIndex, start.second);
+        } else {
+            EXPECT_EQ(player.currencies.gold, VorlLib::BigInt(Data().currencies->InitialGold));
+            // (With a head start the grid at once sees its head-start Jellies again.)
+            EXPECT_EQ(player.progression.maxSeenJellyLevel, 0);
+            EXPECT_EQ(player.battle.stage.encounterIndex, 0);
+            EXPECT_EQ(player.battle.stage.stageIndex, 0);
+        }
+
+        // The overlay covers the screen: the level is rebuilt behind it without a cover.
+        UiData().prestigeLoadingScreenIsActive = true;
+        ASSERT_TRUE(RunUntilState(ControllerState::SelectLevel, 10));
+        EXPECT_EQ(Manager(), nullptr);
+        ASSERT_TRUE(RunUntilState(ControllerState::RunBattle, 1200));
+        EXPECT_FALSE(UiData().prestigeLoadingScreenIsActive);
+        EXPECT_EQ(StateData().numLoadingScreenRequests, 0);
+        game.reset();
+    }
+}
+
+TEST_F(HeadlessBattle, PauseAndEndPressedInTheSameFrameEndTheBattle) {
+    struct Case {
+        bool pause;
+        bool end;
+        ControllerState expected;
+    };
+    for (const Case c : {Case{true, false, ControllerState::PauseBattle},
+                         Case{true, true, ControllerState::Shutdown_Start},
+                         Case{false, true, ControllerState::Shutdown_Start}}) {
+        SCOPED_TRACE(std::to_string(c.pause) + std::to_string(c.end));
+        Start();
+        if (c.pause) {
+            Controller()->PauseBattleEvent->Raise();
+        }
+        if (c.end) {
+            Controller()->EndBattleEvent->Raise();
+        }
+        game->Step();
+        EXPECT_EQ(Controller()->GetState(), c.expected);
+        if (c.expected == ControllerState::PauseBattle) {
+            game->Run(4);
+            EXPECT_TRUE(game->App().IsSceneLoaded("UIPauseScreen"));
+            Controller()->ContinueBattleEvent->Raise();
+            game->Step();
+            EXPECT_EQ(Controller()->GetState(), ControllerState::RunBattle);
+        } else {
+            // The cover comes in, then the battle asks the application to close it.
+            ASSERT_TRUE(RunUntilState(ControllerState::WaitForShutdown, 600));
+        }
+        game.reset();
+    }
+}
+
+TEST_F(HeadlessBattle, WhileAnAdPlaysTimeStandsStillAndAfterwardsEasesInFromStandstill) {
+    Start();
+    game->RunFor(3.0);
+    engine::FrameClock& clock = game->Runner().Clock();
+    EXPECT_FLOAT_EQ(clock.TimeScale(), 1.0f);
+
+    StateData().adIsPlaying = true;
+    game->Step();
+    EXPECT_EQ(Controller()->TimeScaleRamp(), 0.0f);
+    EXPECT_EQ(clock.TimeScale(), 0.0f);
+    game->Step();
+    EXPECT_EQ(clock.DeltaTime(), 0.0f);
+
+    StateData().adIsPlaying = false;
+    StateData().battle.gameSpeed = 2.0f;
+    game->Step();
+    const float t = Controller()->TimeEasingSpeed * game->Runner().FrameSeconds();
+    EXPECT_FLOAT_EQ(Controller()->TimeScaleRamp(), t);
+    EXPECT_FLOAT_EQ(clock.TimeScale(), t * t * (3.0f - 2.0f * t) * 2.0f);
+    game->RunFor(2.0);
+    EXPECT_FLOAT_EQ(clock.TimeScale(), 2.0f);
+}
+
+TEST_F(HeadlessBattle, NothingIsSavedFromTheBattleBeforeTheTutorialIsCompleted) {
+    Start();
+    BattleController* controller = Controller();
+    PlayerData().hasCompletedTutorial = false;
+    const int before = controller->NumSaveRequests();
+    controller->TriggerSaveGame();
+    controller->ResetBattle();
+    EXPECT_EQ(controller->NumSaveRequests(), before);
+    PlayerData().hasCompletedTutorial = true;
+    controller->TriggerSaveGame();
+    EXPECT_EQ(controller->NumSaveRequests(), before + 1);
+}
+
+TEST_F(HeadlessBattle, StartingWithEverySpawnedJellyDownResetsTheBattleBeforeTheFirstLevel) {
+    struct Case {
+        bool jellies;
+        int expectedEncounter;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 3}}) {
+        SCOPED_TRACE(c.jellies ? "all Jellies down" : "no Jelly");
+        Start();
+        auto& slots = PlayerData().mergeGrid.spawnSlots;
+        for (auto& slot : slots) {
+            slot.content = c.jellies ? Player::MergeGrid::ContentType::Jelly
+                                     : Player::MergeGrid::ContentType::Empty;
+            slot.level = c.jellies ? 2 : 0;
+            slot.maxHp = VorlLib::BigInt(c.jellies ? 500 : 0);
+            slot.currentHp = VorlLib::BigInt(0);
+        }
+        PlayerData().battle.playerUnits.clear();
+        PlayerData().battle.enemyUnits.clear();
+        PlayerData().battle.stage.encounterIndex = 3;
+        game->Quit();
+
+        Start(false);
+        EXPECT_EQ(PlayerData().battle.stage.encounterIndex, c.expectedEncounter);
+        for (const auto& slot : PlayerData().mergeGrid.spawnSlots) {
+            EXPECT_EQ(slot.currentHp, slot.maxHp);
+        }
+        game.reset();
+    }
+}
+
+TEST_F(HeadlessBattle, StartEncounterWalksWholeStagesOfTheSkippedEncounters) {
+    Start();
+    const auto& stages = Data().Stages->StageAttributes;
+    ASSERT_GE(stages.size(), 3u);
+    const int first = stages[0].NumEncounters;
+    const int second = stages[1].NumEncounters;
+    struct Case {
+        int skip;
+        std::pair<int, int> expected;  // encounter index, stage index
+    };
+    const Case cases[] = {
+        {0, {0, 0}},
+        {-3, {0, 0}},
+        {1, {1, 0}},
+        {first - 1, {first - 1, 0}},
+        {first, {0, 1}},
+        {first + 1, {1, 1}},
+        {first + second, {0, 2}},
+        {first + second + 2, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skip);
+        EXPECT_EQ(Controller()->CalculateStartEncounter(c.skip), c.expected);
+    }
+}
+
+TEST_F(HeadlessBattle, HealthGoesBackOnlyIntoSpawnSlotsThatStillHoldTheirJelly) {
+    Start();
+    PlaceJellies(2, 3, 600'000);
+    ASSERT_TRUE(RunUntilManagerState(BattleManager::State::Battle_PlayEncounter, 600));
+    game->Run(2);
+    // The first slot's Jelly became a potion without the battle being told yet.
+    auto& potion = PlayerData().mergeGrid.spawnSlots[0];
+    potion.content = Player::MergeGrid::ContentType::HealthPotion;
+    potion.maxHp = VorlLib::BigInt(0);
+    potion.currentHp = VorlLib::BigInt(0);
+    game->Run(3);
+    EXPECT_EQ(potion.currentHp, VorlLib::BigInt(0));
+    const auto& jelly = PlayerData().mergeGrid.spawnSlots[1];
+    EXPECT_GT(jelly.currentHp, VorlLib::BigInt(0));
+    EXPECT_LE(jelly.currentHp, jelly.maxHp);
+    EXPECT_EQ(UiData().battle.SpawnedJellyHealthPercentages.size(), 1u);
 }
 
 }  // namespace
