@@ -10,8 +10,11 @@
 #include "battle/Unit.h"
 #include "battle/UnitAttributes.h"
 #include "battle/UnitFormation.h"
+#include "battle/UnitPositionProvider.h"
+#include "core/Player.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "engine/Transform.h"
 #include "presentation/VfxController.h"
 #include "presentation/VfxPool.h"
 
@@ -227,6 +230,40 @@ void BattleSnapshotReader::Read(const BattleManager& manager, const EffectNames&
 
     ReadEffects(manager, names, out);
     ReadTexts(manager, deltaSeconds, out);
+}
+
+void BattleSnapshotReader::AddKnockedOutJellies(const BattleController& controller,
+                                                const Player& player, BattleSnapshot& out) {
+    const UnitPositionProvider* positions = controller.PositionProvider;
+    if (positions == nullptr) {
+        return;
+    }
+    size_t standing = 0;
+    for (const auto& f : out.fighters) {
+        if (!f.enemy) {
+            if (f.fade < 1.0f) {
+                return;
+            }
+            ++standing;
+        }
+    }
+    const auto& places = positions->GetPlayerTransforms();
+    for (const auto& slot : player.mergeGrid.spawnSlots) {
+        bool knockedOut = slot.content == Player::MergeGrid::ContentType::Jelly &&
+                          slot.maxHp > VorlLib::BigInt(0) && !(slot.currentHp > VorlLib::BigInt(0));
+        if (!knockedOut || standing >= places.size() || places[standing] == nullptr) {
+            continue;
+        }
+        BattleSnapshot::Fighter f;
+        f.type = UnitType::Jelly;
+        f.level = slot.level;
+        f.position = places[standing]->Position();
+        f.health = 0.0f;
+        f.knockedOut = true;
+        f.seed = 1000 + slot.id;
+        out.fighters.push_back(f);
+        ++standing;
+    }
 }
 
 void BattleSnapshotReader::ReadEffects(const BattleManager& manager, const EffectNames& names,

@@ -11,6 +11,7 @@ namespace VorlApp {
 
 class BattleController;
 class BattleManager;
+struct Player;
 class Unit;
 class VfxController;
 
@@ -35,6 +36,11 @@ public:
               BattleSnapshot& out);
     // Forgets the floating numbers and the units it knew (a new battle begins).
     void Reset();
+    // Jellies knocked out on their battle slot have left the fight; they lie on the free
+    // places of their formation until they are healed, so the battle does not look deserted.
+    // Nothing while a Jelly is still going through its dying sequence.
+    static void AddKnockedOutJellies(const BattleController& controller, const Player& player,
+                                     BattleSnapshot& out);
 
     static BattleSnapshot::Glow::Kind KindOf(const std::string& templateName,
                                              const EffectNames& names);

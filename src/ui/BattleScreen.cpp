@@ -141,6 +141,7 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
     }
     BattleSnapshot snapshot;
     if (_reader.Read(_battle, deltaSeconds, snapshot)) {
+        BattleSnapshotReader::AddKnockedOutJellies(*_battle, player, snapshot);
         _battleArea->live = std::move(snapshot);
     } else {
         _battleArea->live.reset();

@@ -78,6 +78,15 @@ TEST(BrumeScreenshot, PopulatedGridRendersTheBattleScreen) {
     EXPECT_GT(ShareUnlike(p, 20, 440, 520, 900, panel), 0.25);
     // The battle area is not the grid: its scenery differs from the panel colour too.
     EXPECT_GT(ShareUnlike(p, 0, 60, p.width, 380, panel), 0.5);
+    // The battle runs and is drawn live: the Jellies in the fight carry their health bars.
+    long barPixels = 0;
+    for (int y = 60; y < 400; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const uint8_t* c = p.At(x, y);
+            barPixels += std::abs(c[0] - 0x6B) + std::abs(c[1] - 0xE3) + std::abs(c[2] - 0x6B) < 30;
+        }
+    }
+    EXPECT_GT(barPixels, 100) << "no health bar over the battle";
     // The loading cover has gone: its purple no longer fills the middle of the screen.
     const uint8_t cover[3] = {0x6B, 0x55, 0xC8};
     EXPECT_GT(ShareUnlike(p, 0, 0, p.width, 300, cover), 0.8);

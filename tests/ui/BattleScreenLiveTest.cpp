@@ -155,6 +155,34 @@ TEST_F(BattleScreenLive, PressingABotFiresTheZapAtIt) {
     EXPECT_GT(aim.x, 0.0f);
 }
 
+TEST_F(BattleScreenLive, KnockedOutJelliesLieOnTheirFormationAfterLeavingTheFight) {
+    ASSERT_TRUE(game->Runner().RunUntil([&] { return Manager() != nullptr; }, 600));
+    for (auto& slot : game->Data().player.mergeGrid.spawnSlots) {
+        slot.currentHp = VorlLib::BigInt(0);
+    }
+    game->Data().state.mergeGrid.DataChanged->Raise();
+    auto jellyUnits = [&] {
+        int n = 0;
+        for (const Unit* unit : Manager()->Units()) {
+            n += unit->InitialFaction() == UnitFaction::Player ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_TRUE(
+        game->Runner().RunUntil([&] { return Manager() != nullptr && jellyUnits() == 0; }, 600));
+    game->Step();
+    const BattleSnapshot& live = *screen->BattleArea()->live;
+    int knockedOut = 0;
+    for (const auto& f : live.fighters) {
+        if (!f.enemy) {
+            EXPECT_TRUE(f.knockedOut);
+            EXPECT_LT(f.position.x, 0.0f) << "on the Jellies' side";
+            ++knockedOut;
+        }
+    }
+    EXPECT_EQ(knockedOut, 3);
+}
+
 // The battle keeps the numbers of its last step; reading again without a step (a paused frame)
 // must not float them twice.
 TEST_F(BattleScreenLive, FloatingNumbersAreTakenOncePerBattleStep) {
