@@ -24,6 +24,9 @@
 #include "presentation/Camera.h"
 #include "presentation/Light.h"
 #include "presentation/VfxPool.h"
+#include "ui/OverlaySwitcher.h"
+#include "ui/PopupScene.h"
+#include "ui/UIController.h"
 
 namespace VorlApp {
 
@@ -51,6 +54,47 @@ struct BattleEvents {
     GameEvent unitPrimaryAttack;
     GameEvent unitSecondaryAttack;
 };
+
+// The UI root's and the overlay's event assets, made once with the registry like the battle's.
+struct InterfaceEvents {
+    GameEvent resumeSavedBattle;
+    GameEvent clearSavedBattle;
+    GameEvent toggleSound;
+    GameEvent toggleMusic;
+    GameEvent adBoost;
+    GameEvent stopPrestigeAnimation;
+    GameEvent finishedPrestigeAnimation;
+};
+
+// The UI root (pages, settings, the overlay scene) and the popup flow.
+void BuildMain(engine::Scene& scene, GameData* gameData, InterfaceEvents& events) {
+    engine::SceneObject* root = scene.CreateObject("UIRoot");
+    root->AddComponent<AppConnector>();
+    auto* controller = root->AddComponent<UIController>(gameData);
+    controller->ResumeSavedBattle = &events.resumeSavedBattle;
+    controller->ClearSavedBattle = &events.clearSavedBattle;
+    controller->ToggleSound = &events.toggleSound;
+    controller->ToggleMusic = &events.toggleMusic;
+    controller->AdBoost = &events.adBoost;
+    PopupScene::Build(scene, gameData);
+}
+
+// The overlay over everything: the prestige transition and the Zap tutorial's overlay.
+void BuildOverlay(engine::Scene& scene, GameData* gameData, InterfaceEvents& events) {
+    engine::SceneObject* root = scene.CreateObject("Overlay");
+    engine::SceneObject* transition = scene.CreateObject("PrestigeTransition", root);
+    auto* animator =
+        transition->AddComponent<engine::Animator>(OverlaySwitcher::PrestigeTransitionAnimation());
+    // The transition plays while the battle's time stands still.
+    animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
+    engine::SceneObject* zapOverlay = scene.CreateObject("ZapOverlay", root);
+    auto* switcher = root->AddComponent<OverlaySwitcher>(gameData);
+    switcher->StopPrestigeAnimation = &events.stopPrestigeAnimation;
+    switcher->FinishedPrestigeAnimation = &events.finishedPrestigeAnimation;
+    switcher->PrestigeTransition = transition;
+    switcher->PrestigeAnimator = animator;
+    switcher->ZapOverlay = zapOverlay;
+}
 
 // The effects the battle asks for by name, with their timing: one-shots emit briefly and
 // fade; the spawn effects emit until the battle stops them.
@@ -90,11 +134,11 @@ void BuildBattle(engine::Scene& scene, engine::SceneObject* root, GameData* game
     }
     UnitFormation::Build(*positions, *provider, numPlayerSlots, UnitFormation::kDefaultEnemySlots);
 
-    // Frames both lines with the Bots' march-in start just off the right edge.
+    // Frames both lines and the start of the Bots' march-in (x up to about 15.5).
     engine::SceneObject* cameraObject = scene.CreateObject("UnitCamera", battle);
-    cameraObject->GetTransform().SetPosition({0.0f, 6.0f, -30.0f});
+    cameraObject->GetTransform().SetPosition({4.5f, 3.0f, -30.0f});
     auto* camera = cameraObject->AddComponent<BattleCamera>();
-    camera->OrthographicSize = 11.0f;
+    camera->OrthographicSize = 7.0f;
 
     engine::SceneObject* benchmark = scene.CreateObject("BenchmarkObjects", battle);
     benchmark->SetActive(false);
@@ -181,10 +225,11 @@ std::shared_ptr<const engine::AnimatorController> SceneBuilders::LoadingScreenAn
 
 void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData,
                              engine::Random* random, engine::FrameClock* clock) {
-    // The UI root and its pages come with the user interface; today the main
-    // scene holds only its root.
+    auto interfaceEvents = std::make_shared<InterfaceEvents>();
     registry.Register(Application::s_mainSceneName,
-                      [](engine::Scene& scene) { scene.CreateObject("UIRoot"); });
+                      [gameData, interfaceEvents](engine::Scene& scene) {
+                          BuildMain(scene, gameData, *interfaceEvents);
+                      });
 
     registry.Register(Application::s_loadingSceneName, [gameData](engine::Scene& scene) {
         BuildLoadingCover(scene, "LoadingScreen", false, gameData);
@@ -226,7 +271,9 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
     registry.Register("UIBattleHUD", [](engine::Scene& scene) { scene.CreateObject("HUDRoot"); });
     registry.Register("UIPauseScreen",
                       [](engine::Scene& scene) { scene.CreateObject("PauseScreenRoot"); });
-    registry.Register("UIOverlay", [](engine::Scene& scene) { scene.CreateObject("OverlayRoot"); });
+    registry.Register("UIOverlay", [gameData, interfaceEvents](engine::Scene& scene) {
+        BuildOverlay(scene, gameData, *interfaceEvents);
+    });
 }
 
 }  // namespace VorlApp

@@ -37,6 +37,33 @@ TEST_F(HeadlessBattle, JelliesOnTheSpawnSlotsDefeatBotsAndEarnGold) {
     }
 }
 
+struct Outcome {
+    int defeated;
+    VorlLib::BigInt gold;
+    int encounters;
+    VorlLib::BigInt jellyHealth;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+TEST_F(HeadlessBattle, TheSameSeedPlaysTheSameBattle) {
+    auto play = [&](uint64_t seed) {
+        Start(true, seed);
+        PlaceJellies(3, 4, 400);
+        game->RunFor(20.0);
+        Outcome outcome{PlayerData().statistic.defeatedEnemies, PlayerData().currencies.gold,
+                        PlayerData().battle.numCompletedEncounters, VorlLib::BigInt(0)};
+        for (int i = 0; i < 3; ++i) {
+            outcome.jellyHealth +=
+                PlayerData().mergeGrid.spawnSlots[static_cast<std::size_t>(i)].currentHp;
+        }
+        game.reset();
+        return outcome;
+    };
+    const Outcome first = play(21);
+    EXPECT_GT(first.defeated, 0);
+    EXPECT_EQ(play(21), first);
+}
+
 TEST_F(HeadlessBattle, AWonStageAsksForItsPopupWhoseActionPaysAndTheNextStageLoads) {
     Start();
     PlaceJellies(2, 3);

@@ -66,7 +66,11 @@ TEST_F(SimulationTest, TenMinutesFromAnEmptyFolderGiveConsentPlayTheGridAndEndWi
     EXPECT_GT(saved.statistic.numCardsMerged, 0);
     EXPECT_EQ(saved.mergeGrid.numCardsBought, sim->Player().Counts().buys);
     EXPECT_EQ(saved.statistic.numCardsMerged, sim->Player().Counts().merges);
-    EXPECT_LT(saved.currencies.gold, VorlLib::BigInt(40));
+    // The battle pays its way: Bots fell for gold and the first stage was won for Bolts.
+    EXPECT_GT(saved.statistic.defeatedEnemies, 0);
+    EXPECT_GT(saved.statistic.totalGoldEarned, VorlLib::BigInt(0));
+    EXPECT_GE(saved.battle.stage.stageIndex, 1);
+    EXPECT_GT(saved.currencies.bolts, VorlLib::BigInt(0));
     // The virtual calendar: ten minutes after the fixed start, and the quit's save is the last.
     EXPECT_EQ(
         saved.timeStampOfLastSaveInSeconds,
