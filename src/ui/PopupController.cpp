@@ -27,6 +27,14 @@ constexpr const char* kOfflineContext = "offline_time_reward";
 constexpr const char* kInstantContext = "instant_time_reward";
 constexpr const char* kPrestigeContext = "prestige_headstart";
 
+// Whole seconds for a popup's text; a broken record's huge or invalid hours stay in range.
+int32_t SecondsAsInt(float seconds) {
+    if (!(seconds > 0.0f)) {
+        return 0;
+    }
+    return seconds >= 2147483520.0f ? 2147483520 : static_cast<int32_t>(seconds);
+}
+
 }  // namespace
 
 PopupController::PopupController() = default;
@@ -186,7 +194,7 @@ void PopupController::OfferOfflineTimeReward() {
     UITimeRewardOfflinePopupUIData& popup = _ui->timeRewardOfflinePopupUIData;
     popup.goldReward = &_pendingTimeReward;
     popup.goldPerHour = TimeRewards::CalcProductionRate(*_timeRewardBalancing, cardCost);
-    popup.timeOfflineSeconds = static_cast<int32_t>(std::min(offlineSeconds, 2147483520.0f));
+    popup.timeOfflineSeconds = SecondsAsInt(offlineSeconds);
     _ui->isAdVideoAvailable = AdIsReady(_offlineTimeID);
     if (_ui->isAdVideoAvailable) {
         CountAdOffer();
@@ -343,7 +351,7 @@ void PopupController::ChooseRequest() {
             popup.adIsAvailable = AdIsReady(_instantTimeID);
             popup.goldReward = &_pendingTimeReward;
             popup.goldPerHour = TimeRewards::CalcProductionRate(*_timeRewardBalancing, cardCost);
-            popup.timeSkippedSeconds = static_cast<int32_t>(hours * 3600.0f);
+            popup.timeSkippedSeconds = SecondsAsInt(hours * 3600.0f);
             if (popup.adIsAvailable) {
                 CountAdOffer();
             }

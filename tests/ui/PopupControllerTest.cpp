@@ -394,6 +394,19 @@ TEST_F(PopupControllerTest, InstantTimeRewardOtherAnswers) {
     }
 }
 
+TEST_F(PopupControllerTest, InstantTimeRewardOfAbsurdHoursShowsABoundedTime) {
+    timeRewards.FastForwardHoursNormal = 1e9f;
+    Queue(PopupID::InstantTimeReward);
+    Frame();
+    ASSERT_EQ(Current(), PopupID::InstantTimeReward);
+    EXPECT_EQ(data.ui.timeRewardInstantPopupUIData.timeSkippedSeconds, 2147483520);
+    timeRewards.FastForwardHoursNormal = -3.0f;
+    Cancel();
+    Queue(PopupID::InstantTimeReward);
+    Frame();
+    EXPECT_EQ(data.ui.timeRewardInstantPopupUIData.timeSkippedSeconds, 0);
+}
+
 // --- Prestige ---------------------------------------------------------------------------------
 
 TEST_F(PopupControllerTest, PrestigeAnswers) {
