@@ -1,6 +1,7 @@
 #include "presentation/BattleSnapshotReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "balancing/UnitBalancing.h"
@@ -149,6 +150,36 @@ bool BattleSnapshotReader::Read(const BattleController* controller, float deltaS
     names.autoZap = controller->Vfx_AutoZap;
     names.heal = controller->Vfx_Heal;
     Read(*manager, names, deltaSeconds, out);
+    // The Jellies' slots stand still: they tell where the fronts are and how deep a formation
+    // is, whatever layout the scene chose.
+    if (const UnitPositionProvider* positions = controller->PositionProvider) {
+        float front = 0.0f;
+        float back = 0.0f;
+        float nearRow = 0.0f;
+        float farRow = 0.0f;
+        bool any = false;
+        for (const engine::Transform* slot : positions->GetPlayerTransforms()) {
+            if (slot == nullptr) {
+                continue;
+            }
+            engine::Vector3 p = slot->Position();
+            float d = std::fabs(p.x);
+            front = any ? std::min(front, d) : d;
+            back = any ? std::max(back, d) : d;
+            nearRow = any ? std::min(nearRow, p.z) : p.z;
+            farRow = any ? std::max(farRow, p.z) : p.z;
+            any = true;
+        }
+        if (any && front > 0.0f) {
+            out.frontX = front;
+            if (back - front > 0.01f) {
+                out.formationDepth = back - front;
+            }
+            if (farRow - nearRow > 0.01f) {
+                out.rowDepth = farRow - nearRow;
+            }
+        }
+    }
     return true;
 }
 
