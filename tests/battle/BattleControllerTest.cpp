@@ -134,31 +134,37 @@ TEST_F(HeadlessBattle, OnlyTheFirstVictoryOverAStageEarnsTheFirstTimeBolts) {
               VorlApp::StageBalancing::CalcStageBoltRewards(*Data().Stages, 1, 2, 0));
 }
 
-TEST_F(HeadlessBattle, ALostBattleShowsGameOverAndOnConfirmationRestartsTheStageHealed) {
-    Start();
-    PlaceJellies(2, 1, 0);
-    PlayerData().battle.stage.encounterIndex = 2;
-    ASSERT_TRUE(RunUntilState(ControllerState::WaitForUI, 1200));
-    std::shared_ptr<VorlApp::State::PopupRequest> request = Controller()->Request();
-    ASSERT_NE(request, nullptr);
-    EXPECT_EQ(request->id, UI::PopupID::GameOver);
-    EXPECT_EQ(PlayerData().statistic.numberOfTimesLost, 1);
-    EXPECT_EQ(PlayerData().battle.timesDefeatedInRun, 1);
-    BattleManager* manager = Manager();
+TEST_F(HeadlessBattle, ALostBattleShowsGameOverAndAfterItsAnswerRestartsTheStageHealed) {
+    // Whatever the answer: a game-over popup left with another answer than "confirmed" must not
+    // leave the battle standing still for ever.
+    for (const Result answer : {Result::Confirmed, Result::Declined}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        Start();
+        PlaceJellies(2, 1, 0);
+        PlayerData().battle.stage.encounterIndex = 2;
+        ASSERT_TRUE(RunUntilState(ControllerState::WaitForUI, 1200));
+        std::shared_ptr<VorlApp::State::PopupRequest> request = Controller()->Request();
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->id, UI::PopupID::GameOver);
+        EXPECT_EQ(PlayerData().statistic.numberOfTimesLost, 1);
+        EXPECT_EQ(PlayerData().battle.timesDefeatedInRun, 1);
+        BattleManager* manager = Manager();
 
-    ASSERT_EQ(Answer(Result::Confirmed), request);
-    ASSERT_TRUE(RunUntilState(ControllerState::RunBattle, 10));
-    // The same level plays again from its first encounter, the Jellies healed.
-    EXPECT_EQ(Manager(), manager);
-    EXPECT_EQ(manager->battleControlState, BattleManager::BattleControlState::Running);
-    EXPECT_EQ(PlayerData().battle.stage.encounterIndex, 0);
-    for (int i = 0; i < 2; ++i) {
-        const auto& slot = PlayerData().mergeGrid.spawnSlots[static_cast<std::size_t>(i)];
-        EXPECT_EQ(slot.currentHp, slot.maxHp);
+        ASSERT_EQ(Answer(answer), request);
+        ASSERT_TRUE(RunUntilState(ControllerState::RunBattle, 10));
+        // The same level plays again from its first encounter, the Jellies healed.
+        EXPECT_EQ(Manager(), manager);
+        EXPECT_EQ(manager->battleControlState, BattleManager::BattleControlState::Running);
+        EXPECT_EQ(PlayerData().battle.stage.encounterIndex, 0);
+        for (int i = 0; i < 2; ++i) {
+            const auto& slot = PlayerData().mergeGrid.spawnSlots[static_cast<std::size_t>(i)];
+            EXPECT_EQ(slot.currentHp, slot.maxHp);
+        }
+        ASSERT_TRUE(RunUntilManagerState(BattleManager::State::Battle_PlayEncounter, 300));
+        EXPECT_FALSE(StateData().battle.isDefeated);
+        EXPECT_EQ(StateData().battle.stage.currentEncounterNumber, 1);
+        game.reset();
     }
-    ASSERT_TRUE(RunUntilManagerState(BattleManager::State::Battle_PlayEncounter, 300));
-    EXPECT_FALSE(StateData().battle.isDefeated);
-    EXPECT_EQ(StateData().battle.stage.currentEncounterNumber, 1);
 }
 
 TEST_F(HeadlessBattle, DecliningThePrestigeResumesTheBattleThatStoodStillMeanwhile) {

@@ -16,6 +16,7 @@
 #include "core/GameData.h"
 #include "engine/DataFolder.h"
 #include "engine/SceneManager.h"
+#include "ui/PopupScene.h"
 
 namespace battle_test {
 
@@ -57,6 +58,15 @@ struct HeadlessBattle : ::testing::Test {
                 },
                 600));
             game->AcceptPrivacyPolicy();
+        }
+        // The tests answer the battle's popup requests themselves.
+        for (std::size_t i = 0; i < game->Runner().Scenes().SceneCount(); ++i) {
+            engine::Scene* scene = game->Runner().Scenes().GetSceneAt(i);
+            if (engine::SceneObject* popups =
+                    scene != nullptr ? scene->FindObject(VorlApp::PopupScene::kObjectName)
+                                     : nullptr) {
+                popups->Destroy();
+            }
         }
         ASSERT_TRUE(RunUntilState(ControllerState::RunBattle, 1200));
     }
