@@ -186,6 +186,20 @@ TEST_F(PopupControllerTest, TwoLevelsAtOnceShowTwoPopupsEachPayingItsOwnEntryOnc
     EXPECT_EQ(Current(), PopupID::None);
 }
 
+TEST_F(PopupControllerTest, FiveMergesOfLevelOneJelliesBringTheLevelTwoPopup) {
+    progression.StartXp = 10;
+    data.player.progression.xp = 0;
+    PlayerProgression::Init(data.player.progression, progression);
+    for (int merge = 1; merge <= 5; ++merge) {
+        EXPECT_EQ(Current(), PopupID::None) << "after " << merge - 1 << " merges";
+        PlayerProgression::AddXP(data.player.progression, progression,
+                                 PlayerProgressionBalancing::CalcGainedXp(progression, 1));
+        Frame();
+    }
+    ASSERT_EQ(Current(), PopupID::PlayerLvl);
+    EXPECT_EQ(data.ui.levelUpUIData.playerLevel, 2);
+}
+
 TEST_F(PopupControllerTest, LevelsWithoutARewardEntryPassQuietly) {
     progression.Rewards = {{4, &levelTwoReward}};
     data.player.progression.level = 4;
