@@ -200,7 +200,6 @@ void BattleManager::UpdateBattle(std::vector<PlayerUnitEntry>& playerUnits,
     LookUpTalents();
 
     const State before = _state;
-    const StageAttributes& stage = *_initContext.stageAttributes;
     Player::Battle::Stage& stageSave = _saveData->stage;
 
     switch (_state) {
@@ -317,7 +316,6 @@ void BattleManager::UpdateBattle(std::vector<PlayerUnitEntry>& playerUnits,
             UpdateBattle_Internal(BattleState::Idle, playerUnits);
             break;
     }
-    (void)stage;
 
     if (_state != before) {
         _stateTime = 0.0f;

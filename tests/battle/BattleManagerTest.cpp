@@ -127,6 +127,18 @@ TEST(BattleManager, WithoutAnyJellyTheEncounterIsNeitherWonNorLost) {
     EXPECT_FALSE(world.data.state.battle.isDefeated);
 }
 
+TEST(BattleManager, ALossNeverTakesTheCompletedEncountersBelowZero) {
+    // A save whose counters disagree (more encounters won in the stage than in the run).
+    BattleWorld world;
+    world.data.player.battle.stage.encounterIndex = 3;
+    world.data.player.battle.numCompletedEncounters = 1;
+    world.SavedBots() = {BattleWorld::SavedBot(UnitType::Robot_Assault, 1, 0, 40)};
+    world.SetJellies({{1, 1, 0}});
+    world.StartManager();
+    ASSERT_TRUE(world.RunUntilState(State::Battle_Lost));
+    EXPECT_EQ(world.data.player.battle.numCompletedEncounters, 0);
+}
+
 TEST(BattleManager, ALossTakesBackTheStagesWonEncountersAndTheStageRestartsAtItsFirst) {
     BattleWorld world;
     world.data.player.battle.stage.encounterIndex = 2;
