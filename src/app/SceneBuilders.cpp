@@ -21,6 +21,7 @@
 #include "engine/SceneObject.h"
 #include "engine/SceneRegistry.h"
 #include "mergegrid/MergeGridController.h"
+#include "meta/TalentsController.h"
 #include "presentation/Camera.h"
 #include "presentation/Light.h"
 #include "presentation/VfxPool.h"
@@ -77,6 +78,9 @@ void BuildMain(engine::Scene& scene, GameData* gameData, InterfaceEvents& events
     controller->ToggleMusic = &events.toggleMusic;
     controller->AdBoost = &events.adBoost;
     PopupScene::Build(scene, gameData);
+    // The talents page keeps the talents whether or not the page is shown.
+    engine::SceneObject* talents = scene.CreateObject("TalentsPage", root);
+    talents->AddComponent<TalentsController>(TalentsController::Services{gameData, nullptr});
 }
 
 // The overlay over everything: the prestige transition and the Zap tutorial's overlay.

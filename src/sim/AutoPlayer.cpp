@@ -12,6 +12,7 @@
 #include "core/GameData.h"
 #include "mergegrid/MergeGridController.h"
 #include "meta/Prestige.h"
+#include "meta/TalentsController.h"
 #include "platform/AdManager.h"
 #include "ui/PopupController.h"
 
@@ -105,6 +106,15 @@ void AutoPlayer::Step(VorlApp::HeadlessGame& game, MergeGridController* grid, fl
     // A popup covers the grid: it is answered first.
     if (StepPopups(game, deltaSeconds)) {
         return;
+    }
+    _talentWait -= deltaSeconds;
+    if (_talentWait <= 0.0f) {
+        _talentWait = kTalentLookSeconds;
+        auto* talents = game.Runner().Scenes().FindObjectOfType<VorlApp::TalentsController>();
+        if (talents != nullptr && TryBuyTalent(*talents, game.Data())) {
+            _flags |= BoughtTalent;
+            ++_tally.talents;
+        }
     }
     if (grid == nullptr || !grid->IsRunning()) {
         return;
@@ -265,6 +275,30 @@ AutoPlayer::Gesture AutoPlayer::PlayGrid(MergeGridController& grid, const GameDa
         return Gesture::Buy;
     }
     return Gesture::None;
+}
+
+// --- Talents ---------------------------------------------------------------------------------
+
+bool AutoPlayer::TryBuyTalent(VorlApp::TalentsController& talents, const GameData& data) {
+    using Talent = VorlApp::TalentsController::Talent;
+    const Talent* cheapest = nullptr;
+    for (const Talent& talent : talents.Talents()) {
+        const auto* saved = talent.stateData.saved;
+        const int maxLevel = talent.Attributes->MaxLevel;
+        if (talent.status != Talent::Status::Unlocked || saved == nullptr || saved->level <= 0 ||
+            (maxLevel > 0 && saved->level >= maxLevel) ||
+            data.player.currencies.bolts < talent.stateData.cost) {
+            continue;
+        }
+        if (cheapest == nullptr || talent.stateData.cost < cheapest->stateData.cost) {
+            cheapest = &talent;
+        }
+    }
+    if (cheapest == nullptr) {
+        return false;
+    }
+    talents.RequestUpgrade(cheapest->Attributes);
+    return true;
 }
 
 // --- Popups ------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@ class GameData;
 class HeadlessGame;
 class MergeGridController;
 class PopupController;
+class TalentsController;
 struct PrestigeBalancing;
 }  // namespace VorlApp
 
@@ -42,6 +43,7 @@ public:
         Gestured = 2,         // a gesture on the grid was made in this step
         AnsweredPopup = 4,    // a popup was answered in this step
         PressedPrestige = 8,  // the prestige page's button was pressed in this step
+        BoughtTalent = 16,    // a talent upgrade was asked for in this step
     };
 
     // How a popup is answered.
@@ -75,6 +77,7 @@ public:
         int videos = 0;          // of them, answered with a video
         int prestigeButton = 0;  // presses of the prestige page's button
         int prestiges = 0;       // prestiges taken
+        int talents = 0;         // talent upgrades asked for
     };
 
     // Shortest and longest pause after a gesture, and after looking without finding one.
@@ -89,6 +92,8 @@ public:
     static constexpr float kMaxPopupReadingSeconds = 1.5f;
     // A prestige is worth it when it pays at least this share of the Bolts already held.
     static constexpr double kPrestigeShareOfPurse = 0.5;
+    // Time between two looks at the talent page.
+    static constexpr float kTalentLookSeconds = 5.0f;
 
     explicit AutoPlayer(uint64_t seed);
 
@@ -115,6 +120,9 @@ public:
     // Presses the prestige page's button when a prestige is offered and worth it; true when
     // pressed.
     bool TryPrestigeButton(VorlApp::GameData& data);
+    // Presses the upgrade button of the cheapest unlocked talent the Bolts pay for; true when
+    // pressed. (Cheapest first spreads the Bolts over every talent the runs have opened.)
+    bool TryBuyTalent(VorlApp::TalentsController& talents, const VorlApp::GameData& data);
 
     State GetState() const { return _state; }
     uint32_t Flags() const { return _flags; }
@@ -133,6 +141,8 @@ private:
     int32_t _answeredPopup = 0;
     // Seconds before the prestige button may be pressed again.
     float _prestigeButtonWait = 0.0f;
+    // Seconds before the talent page is looked at again.
+    float _talentWait = 0.0f;
     State _state = State::WaitingForConsentScreen;
     uint32_t _flags = None;
     float _consentTimer = 0.0f;
