@@ -384,7 +384,7 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
         }
         using Style = BattleSnapshot::FloatingText::Style;
         engine::ui::Vec2 at = FieldToArea(r, battle, t.position);
-        float size = r.height * (t.style == Style::Crit ? 0.085f : 0.062f);
+        float size = r.height * (t.style == Style::Crit ? 0.075f : 0.055f);
         // A quick pop, then a steady rise; the last third fades.
         float pop = t.age < 0.12f ? 1.0f + (0.12f - t.age) * 3.0f : 1.0f;
         float rise = r.height * (0.2f + 0.12f * life);

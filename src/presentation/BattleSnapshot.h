@@ -65,7 +65,7 @@ struct BattleSnapshot {
         float spread = 0.0f;
     };
 
-    static constexpr float kFloatingTextSeconds = 1.1f;
+    static constexpr float kFloatingTextSeconds = 0.9f;
 
     // How the formations stand: each front is `frontX` from the middle (x = 0), a formation is
     // `formationDepth` deep, its rows `rowDepth` apart in z, and the Bot line starts its march
