@@ -135,13 +135,14 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
             _battleArea->environment = env->Environment;
         }
     }
-    if (_battle == nullptr || _battle->IsDestroyed()) {
+    if (_battle.Get() == nullptr) {
         engine::SceneManager* scenes = Owner() != nullptr ? Owner()->Manager() : nullptr;
         _battle = scenes != nullptr ? scenes->FindObjectOfType<BattleController>() : nullptr;
     }
+    BattleController* battle = _battle.Get();
     BattleSnapshot snapshot;
-    if (_reader.Read(_battle, deltaSeconds, snapshot)) {
-        BattleSnapshotReader::AddKnockedOutJellies(*_battle, player, snapshot);
+    if (_reader.Read(battle, deltaSeconds, snapshot)) {
+        BattleSnapshotReader::AddKnockedOutJellies(*battle, player, snapshot);
         _battleArea->live = std::move(snapshot);
     } else {
         _battleArea->live.reset();
@@ -161,6 +162,14 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
     _battleArea->dropHighlight = offering ? (drag.isHoveringSpawnSlot ? 1.0f : 0.45f) : 0.0f;
 }
 
+void BattleScreen::SetBattleController(BattleController* controller) {
+    _battle = controller;
+}
+
+BattleController* BattleScreen::Battle() const {
+    return _battle.Get();
+}
+
 engine::Vector2 BattleScreen::BattleViewportAt(engine::ui::Vec2 canvasPoint) const {
     if (_battleArea == nullptr) {
         return {0.5f, 0.5f};
@@ -169,8 +178,9 @@ engine::Vector2 BattleScreen::BattleViewportAt(engine::ui::Vec2 canvasPoint) con
     BattleSnapshot layout = _battleArea->live.value_or(BattleSnapshot{});
     engine::Vector3 field = BattleAreaView::AreaToField(area, layout, canvasPoint);
     // The Zap aims through the battle's own camera; the picture is drawn to match it.
-    if (_battle != nullptr && !_battle->IsDestroyed() && _battle->UnitCamera != nullptr) {
-        return _battle->UnitCamera->BattlefieldToViewport(field);
+    const BattleController* battle = _battle.Get();
+    if (battle != nullptr && battle->UnitCamera != nullptr) {
+        return battle->UnitCamera->BattlefieldToViewport(field);
     }
     float x = area.width > 0.0f ? (canvasPoint.x - area.x) / area.width : 0.5f;
     float y = area.height > 0.0f ? 1.0f - (canvasPoint.y - area.y) / area.height : 0.5f;

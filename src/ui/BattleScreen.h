@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Component.h"
+#include "engine/SceneRef.h"
 #include "engine/Vector.h"
 #include "engine/ui/Canvas.h"
 #include "presentation/BattleSnapshotReader.h"
@@ -43,8 +44,8 @@ public:
     const UIStageProgressHUD& StageProgress() const { return _stage; }
     // The battle controller whose fight is shown: the scene's own (looked up while none is
     // set), or the one given here.
-    void SetBattleController(BattleController* controller) { _battle = controller; }
-    BattleController* Battle() const { return _battle; }
+    void SetBattleController(BattleController* controller);
+    BattleController* Battle() const;
     // The battle's viewport point (0..1, y up) under a canvas point of the battle area.
     engine::Vector2 BattleViewportAt(engine::ui::Vec2 canvasPoint) const;
 
@@ -66,7 +67,7 @@ private:
     CurrencyCounter _gold;
     UIStageProgressHUD _stage;
     UIZapEnergy _zap;
-    BattleController* _battle = nullptr;
+    engine::SceneRef<BattleController> _battle;
     BattleSnapshotReader _reader;
     float _time = 0.0f;
 };
