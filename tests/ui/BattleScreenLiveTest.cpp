@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "app/Application.h"
@@ -130,14 +131,15 @@ TEST_F(BattleScreenLive, PressingABotFiresTheZapAtIt) {
     player.unlockedFeatures =
         static_cast<Player::UnlockedFeatures>(static_cast<int32_t>(player.unlockedFeatures) |
                                               static_cast<int32_t>(Player::UnlockedFeatures::Zap));
-    const BattleSnapshot& live = *screen->BattleArea()->live;
-    const BattleSnapshot::Fighter* bot = nullptr;
+    // Copies: the screen draws a fresh picture every frame.
+    const BattleSnapshot live = *screen->BattleArea()->live;
+    std::optional<BattleSnapshot::Fighter> bot;
     for (const auto& f : live.fighters) {
         if (f.enemy && f.health > 0.0f) {
-            bot = &f;
+            bot = f;
         }
     }
-    ASSERT_NE(bot, nullptr);
+    ASSERT_TRUE(bot.has_value());
     engine::ui::Rect box =
         BattleAreaView::FighterBox(screen->BattleArea()->WorldRect(), live, *bot);
     engine::ui::Vec2 at = box.Center() * screen->Canvas().Scale();
