@@ -149,7 +149,7 @@ bool BattleSnapshotReader::Read(const BattleController* controller, float deltaS
     names.zap = controller->Vfx_Zap;
     names.autoZap = controller->Vfx_AutoZap;
     names.heal = controller->Vfx_Heal;
-    Read(*manager, names, deltaSeconds, out);
+    Read(*manager, names, deltaSeconds, out, controller->Effects);
     // The Jellies' slots stand still: they tell where the fronts are and how deep a formation
     // is, whatever layout the scene chose.
     if (const UnitPositionProvider* positions = controller->PositionProvider) {
@@ -184,7 +184,7 @@ bool BattleSnapshotReader::Read(const BattleController* controller, float deltaS
 }
 
 void BattleSnapshotReader::Read(const BattleManager& manager, const EffectNames& names,
-                                float deltaSeconds, BattleSnapshot& out) {
+                                float deltaSeconds, BattleSnapshot& out, const VfxPool* effects) {
     if (_manager != &manager) {
         Reset();
         _manager = &manager;
@@ -259,7 +259,7 @@ void BattleSnapshotReader::Read(const BattleManager& manager, const EffectNames&
         out.shots.push_back(shot);
     }
 
-    ReadEffects(manager, names, out);
+    ReadEffects(manager, names, effects, out);
     ReadTexts(manager, deltaSeconds, out);
 }
 
@@ -298,19 +298,17 @@ void BattleSnapshotReader::AddKnockedOutJellies(const BattleController& controll
 }
 
 void BattleSnapshotReader::ReadEffects(const BattleManager& manager, const EffectNames& names,
-                                       BattleSnapshot& out) {
+                                       const VfxPool* pool, BattleSnapshot& out) {
     out.glows.clear();
     std::set<const VfxController*> effects;
     if (engine::SceneObject* root = manager.SpawnVfxRoot()) {
         for (const VfxController* vfx : root->GetComponentsInChildren<VfxController>(false)) {
             effects.insert(vfx);
         }
-        if (engine::SceneManager* scenes = root->Manager()) {
-            for (const VfxPool* pool : scenes->FindObjectsOfType<VfxPool>()) {
-                for (const VfxController* vfx : pool->ActiveEffects()) {
-                    effects.insert(vfx);
-                }
-            }
+    }
+    if (pool != nullptr) {
+        for (const VfxController* vfx : pool->ActiveEffects()) {
+            effects.insert(vfx);
         }
     }
     for (const VfxController* vfx : effects) {

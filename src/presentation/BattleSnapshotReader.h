@@ -14,6 +14,7 @@ class BattleManager;
 struct Player;
 class Unit;
 class VfxController;
+class VfxPool;
 
 // Reads the running fight into a BattleSnapshot once per frame for the battle area: the live
 // units with their health, the dying ones fading, the projectiles, the effects that play and
@@ -28,12 +29,13 @@ public:
             bossDestroy, goldDrop, zap, autoZap, heal;
     };
 
-    // Fills `out` from the controller's current manager (and its scene's effect names).
-    // False, with `out` left alone, while no battle runs.
+    // Fills `out` from the controller's current manager (and its scene's effect names and
+    // effect pool). False, with `out` left alone, while no battle runs.
     bool Read(const BattleController* controller, float deltaSeconds, BattleSnapshot& out);
-    // The same from a manager alone.
+    // The same from a manager alone; `effects` is the pool the battle plays its effects from
+    // (none: only those below the manager's effect root).
     void Read(const BattleManager& manager, const EffectNames& names, float deltaSeconds,
-              BattleSnapshot& out);
+              BattleSnapshot& out, const VfxPool* effects = nullptr);
     // Forgets the floating numbers and the units it knew (a new battle begins).
     void Reset();
     // Jellies knocked out on their battle slot have left the fight; they lie on the free
@@ -53,7 +55,8 @@ private:
     };
 
     void ReadTexts(const BattleManager& manager, float deltaSeconds, BattleSnapshot& out);
-    void ReadEffects(const BattleManager& manager, const EffectNames& names, BattleSnapshot& out);
+    void ReadEffects(const BattleManager& manager, const EffectNames& names, const VfxPool* effects,
+                     BattleSnapshot& out);
 
     const BattleManager* _manager = nullptr;
     std::unordered_map<const Unit*, Known> _known;

@@ -157,6 +157,34 @@ TEST_F(BattleScreenLive, PressingABotFiresTheZapAtIt) {
     EXPECT_GT(aim.x, 0.0f);
 }
 
+// The battle's effects glow where they play, each drawn as its kind: a defeated Bot bursts and
+// drops its gold.
+TEST_F(BattleScreenLive, EffectsOfTheBattleAreShownAsTheirKind) {
+    auto shows = [&](BattleSnapshot::Glow::Kind kind) {
+        const auto& live = screen->BattleArea()->live;
+        if (!live) {
+            return false;
+        }
+        for (const auto& g : live->glows) {
+            if (g.kind == kind && g.strength > 0.0f) {
+                return true;
+            }
+        }
+        return false;
+    };
+    using Kind = BattleSnapshot::Glow::Kind;
+    ASSERT_TRUE(game->Runner().RunUntil([&] { return shows(Kind::GoldDrop); }, 1800));
+    const auto& glows = screen->BattleArea()->live->glows;
+    for (const auto& g : glows) {
+        EXPECT_NE(g.kind, Kind::Other) << "every effect of the battle scene is known by name";
+        if (g.kind == Kind::GoldDrop) {
+            EXPECT_GT(g.position.x, 0.0f) << "gold drops where the Bots stand";
+        }
+    }
+    EXPECT_EQ(BattleSnapshotReader::KindOf("Vfx_SomethingZap", {}), Kind::Zap);
+    EXPECT_EQ(BattleSnapshotReader::KindOf("Sparkles", {}), Kind::Other);
+}
+
 TEST_F(BattleScreenLive, KnockedOutJelliesLieOnTheirFormationAfterLeavingTheFight) {
     ASSERT_TRUE(game->Runner().RunUntil([&] { return Manager() != nullptr; }, 600));
     for (auto& slot : game->Data().player.mergeGrid.spawnSlots) {
