@@ -15,6 +15,7 @@
 #include "mergegrid/MergeGridView.h"
 #include "presentation/BattleAreaView.h"
 #include "ui/OutlinedText.h"
+#include "ui/UILowHealthGlow.h"
 
 namespace VorlApp {
 
@@ -110,6 +111,8 @@ void BattleScreen::Build() {
     top->blocksRaycasts = false;
     _gold.Build(*top, {14, 14}, {176, 42});
     _stage.Build(*top, {-14, 14}, {150, 46});
+    _lowHealth = _battleArea->CreateChild<UILowHealthGlow>();
+    _lowHealth->SetStretch();
     _zap.Build(*_battleArea, *_battleArea);
     _zap.ToViewport = [this](engine::ui::Vec2 p) { return BattleViewportAt(p); };
 
@@ -196,6 +199,7 @@ void BattleScreen::Update(const engine::FrameClock& clock) {
         _gameData.Balancing != nullptr ? _gameData.Balancing->Stages : nullptr;
     _stage.Update(_gameData.player, stages, _gameData.ui, clock.UnscaledDeltaTime());
     _zap.Update(_gameData.player, _gameData.ui, clock.UnscaledDeltaTime());
+    _lowHealth->Update(_gameData.ui, clock.UnscaledDeltaTime());
 }
 
 }  // namespace VorlApp

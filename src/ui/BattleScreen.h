@@ -22,6 +22,7 @@ class BattleController;
 class GameData;
 class MergeGridController;
 class MergeGridView;
+class UILowHealthGlow;
 
 // The battle scene's screen: the battle area on top (the stage's scenery and the running
 // fight of the scene's battle controller, or the Jellies of the spawn slots in formation while
@@ -41,6 +42,7 @@ public:
     BattleAreaView* BattleArea() const { return _battleArea; }
     const CurrencyCounter& Gold() const { return _gold; }
     UIZapEnergy& Zap() { return _zap; }
+    const UILowHealthGlow* LowHealthGlow() const { return _lowHealth; }
     const UIStageProgressHUD& StageProgress() const { return _stage; }
     // The battle controller whose fight is shown: the scene's own (looked up while none is
     // set), or the one given here.
@@ -67,6 +69,7 @@ private:
     CurrencyCounter _gold;
     UIStageProgressHUD _stage;
     UIZapEnergy _zap;
+    UILowHealthGlow* _lowHealth = nullptr;
     engine::SceneRef<BattleController> _battle;
     BattleSnapshotReader _reader;
     float _time = 0.0f;
