@@ -206,11 +206,16 @@ void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
     switch (g.kind) {
         case Kind::Spawn:
         case Kind::Upgrade: {
+            // A ring that grows and is gone within its growth: a unit arrives.
             Color c = g.kind == Kind::Upgrade ? Color::FromHex(0xFFE46BFF) : g.color;
             float r = base * (0.5f + 0.7f * grow);
+            float ring = a * (1.0f - grow);
+            if (ring <= 0.0f) {
+                break;
+            }
             engine::ui::Vec2 c0 = box.Center();
-            list.FillCircle(c0, r * 0.8f, c.Faded(0.25f * a));
-            list.OutlineEllipse({c0.x - r, c0.y - r, r * 2, r * 2}, c.Faded(a), 3.0f);
+            list.FillCircle(c0, r * 0.8f, c.Faded(0.15f * ring));
+            list.OutlineEllipse({c0.x - r, c0.y - r, r * 2, r * 2}, c.Faded(ring), 3.0f);
             break;
         }
         case Kind::Death:
