@@ -70,6 +70,9 @@ void Projectile::SetupProjectile(BattleContext* context, const ProjectileAttribu
     _sourceUnit = sourceUnit;
     _sourceLife =
         sourceUnit != nullptr ? std::weak_ptr<int>(sourceUnit->LifeToken()) : std::weak_ptr<int>();
+    _sourceType = sourceUnit != nullptr ? sourceUnit->type() : UnitType::Jelly;
+    _sourceModifiers =
+        sourceUnit != nullptr ? sourceUnit->GetEffectModifiers() : VorlLib::EffectModifiers{};
     _movementType = attributes.MovementType;
     _state = State::Flying;
     _collidedUnit = nullptr;
@@ -170,6 +173,16 @@ void Projectile::OnUnitContact(Unit& unit) {
 bool Projectile::HandleCollision(Unit& unit) {
     (void)unit;
     return true;
+}
+
+VorlLib::EffectModifiers Projectile::ShooterModifiers() const {
+    const Unit* source = SourceUnit();
+    return source != nullptr ? source->GetEffectModifiers() : _sourceModifiers;
+}
+
+UnitType Projectile::ShooterType() const {
+    const Unit* source = SourceUnit();
+    return source != nullptr ? source->type() : _sourceType;
 }
 
 VfxPool* Projectile::Pool() const {

@@ -7,6 +7,7 @@
 #include "balancing/UnitType.h"
 #include "battle/BattleContext.h"
 #include "battle/Trajectory.h"
+#include "effects/EffectModifiers.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Vector.h"
@@ -90,6 +91,11 @@ protected:
 
     virtual void CallChildInit() {}
     virtual bool HandleCollision(Unit& unit);
+    // What the impact's effect takes from the shooter: its current effect modifiers and its
+    // type, or what they were when it fired once the shooter's object is gone (a Bot's shot
+    // stays a Bot's shot).
+    VorlLib::EffectModifiers ShooterModifiers() const;
+    UnitType ShooterType() const;
     // Hands the projectile back to the simulation (once).
     void Suspend();
     // Runs just before the hand-back: the subclass gives its visual effects back.
@@ -114,6 +120,8 @@ protected:
     UnitFaction _affectedFaction = UnitFaction::Enemy;
     Unit* _sourceUnit = nullptr;
     std::weak_ptr<int> _sourceLife;
+    UnitType _sourceType = UnitType::Jelly;
+    VorlLib::EffectModifiers _sourceModifiers;
     std::optional<engine::Color> _tintColor;
     Unit* _collidedUnit = nullptr;
     bool _hasCollided = false;

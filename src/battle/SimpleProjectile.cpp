@@ -136,10 +136,8 @@ void SimpleProjectile::StartImpact() {
         Unit* affected = filter == nullptr || filter->filterType == UnitFilter::FilterType::None
                              ? _collidedUnit
                              : nullptr;
-        const Unit* source = SourceUnit();
-        const VorlLib::EffectModifiers modifiers =
-            source != nullptr ? source->GetEffectModifiers() : VorlLib::EffectModifiers{};
-        const UnitType sourceType = source != nullptr ? source->type() : UnitType::Jelly;
+        const VorlLib::EffectModifiers modifiers = ShooterModifiers();
+        const UnitType sourceType = ShooterType();
         _context->effects->StartEffect(*Skill, modifiers, Owner(), _faction, sourceType, affected,
                                        [this] { _effectDone = true; });
     } else {

@@ -43,10 +43,8 @@ void UniversalProjectile::StartSlot(Slot& slot, int index) {
         Unit* affected = filter == nullptr || filter->filterType == UnitFilter::FilterType::None
                              ? _collidedUnit
                              : nullptr;
-        const Unit* source = SourceUnit();
-        const VorlLib::EffectModifiers modifiers =
-            source != nullptr ? source->GetEffectModifiers() : VorlLib::EffectModifiers{};
-        const UnitType sourceType = source != nullptr ? source->type() : UnitType::Jelly;
+        const VorlLib::EffectModifiers modifiers = ShooterModifiers();
+        const UnitType sourceType = ShooterType();
         _context->effects->StartEffect(
             *slot.skill, modifiers, Owner(), _faction, sourceType, affected,
             [this, index] { _slots[static_cast<size_t>(index)].effectDone = true; });

@@ -218,6 +218,47 @@ TEST_F(ProjectileTest, UniversalProjectileStartsItsSlotsAtTheirDelaysAfterTheImp
     EXPECT_TRUE(mortar->IsSuspended());
 }
 
+TEST_F(ProjectileTest, ShotOfABotThatIsGoneStillLandsAsTheBotsHit) {
+    VorlApp::SkillAttributes skill;
+    skill.Faction = VorlApp::SkillAttributes::AffectedFaction::Other;
+    skill.Effect.activeEffects = VorlLib::InstantDamage;
+    skill.Effect.instantDamage.damage = BigInt(10);
+    skill.Effect.instantDamage.critChance = -1.0f;  // never critical
+    // The Bot hits twice as hard (a talent of the stage) when it fires.
+    bot->ApplyBalancingModifiers(BigInt(100), 2.0f, 1.0f);
+    bot->Act({CombatWorld::kStep, VorlApp::BattleState::RunEncounter});
+    engine::SceneObject* object = world.scenes.CreateObject("BotBolt");
+    auto* bolt = object->AddComponent<SimpleProjectile>();
+    bolt->Skill = &skill;
+    auto* so = object->AddComponent<VorlApp::SurroundingObjects>();
+    so->Segment = static_cast<int>(UnitFaction::Enemy);
+    so->MainFilter = [](const VorlApp::SurroundingObjects& other) { return other.Unit != nullptr; };
+    const auto attributes = Straight(8.0f);
+    bolt->SetupProjectile(&world.context, attributes, UnitFaction::Enemy, bot, {0, 0, 0});
+
+    // The Bot goes while its shot is in the air.
+    std::erase(world.participants, bot->GetSurroundingObjects());
+    bot->Owner()->Destroy();
+    world.clock.BeginFrame();
+    world.scenes.Frame(world.clock);
+    world.participants.push_back(so);
+    int received = 0;
+    for (int i = 0; i < 12; ++i) {
+        world.clock.BeginFrame();
+        world.Rebuild();
+        bolt->RunState();
+        world.effects.Update(CombatWorld::kStep);
+        shooter->UpdateEffects(CombatWorld::kStep, nullptr);
+        shooter->ApplyEffects();
+        received |= shooter->Flags();
+    }
+    ASSERT_EQ(bolt->CollidedUnit(), shooter);
+    // The hit keeps the Bot's damage factor and is no Jelly's hit on the Jelly.
+    EXPECT_EQ(shooter->Attributes()->core.health, BigInt(80));
+    EXPECT_NE(received & VorlApp::Unit::DidReceiveDamage, 0);
+    EXPECT_EQ(received & VorlApp::Unit::DidReceiveJellDamage, 0);
+}
+
 TEST_F(ProjectileTest, LobWithoutSpeedStillLands) {
     const auto attributes = Lob(0.0f);
     auto* shell = Make(attributes, {3, 0, 0});
