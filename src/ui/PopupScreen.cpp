@@ -1,5 +1,6 @@
 #include "ui/PopupScreen.h"
 
+#include "engine/Animator.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Node.h"
@@ -49,6 +50,9 @@ void PopupScreen::Build() {
     }
     auto make = [&]<class T>(PopupID id, const char* name) {
         engine::SceneObject* object = owner->GetScene()->CreateObject(name, owner);
+        // Before the view, which takes its animator when it wakes.
+        auto* animator = object->AddComponent<engine::Animator>(UIPopupView::Animation());
+        animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
         T* view = object->AddComponent<T>(&_gameData);
         view->Build(*_canvas);
         _views[IndexOf(id)] = view;

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "ui/PopupBase.h"
 
+namespace engine {
+class AnimatorController;
+}
 namespace engine::ui {
 class Node;
 }
@@ -17,8 +21,15 @@ class GameData;
 // the view is activated and read on its next frame, and the panel pops in when it shows.
 class UIPopupView : public PopupBase {
 public:
-    // Seconds of the pop-in.
+    // Seconds of the pop-in and of the closing fade.
     static constexpr float kShowSeconds = 0.18f;
+    static constexpr float kCloseSeconds = 0.2f;
+
+    // The views' show and closing animation: "Show" pops the view in, "Confirm" and "Cancel"
+    // fade it out and end with their done events (the switcher then hides it). For an
+    // animator on the view's object, stepped with unscaled time (popups run while the battle
+    // stands still).
+    static std::shared_ptr<const engine::AnimatorController> Animation();
 
     // `gameData` none: the shared instance.
     explicit UIPopupView(GameData* gameData = nullptr) : _gameData(gameData) {}

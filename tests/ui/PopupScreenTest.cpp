@@ -91,9 +91,18 @@ TEST_F(PopupScreenTest, TheViewsJoinTheFlowAndAnswerItThroughThePointer) {
     EXPECT_EQ(data.player.progression.maxSeenJellyLevel, 2);
     EXPECT_EQ(data.player.currencies.gold, VorlLib::BigInt(800)) << "the single reward";
     EXPECT_EQ(Current(), PopupID::None);
-    for (int i = 0; i < 3; ++i) {
+    // The popup fades out before it goes.
+    int frames = 0;
+    while (parts.switcher->GetPopupState() != PopupSwitcher::PopupState::Idle && frames < 120) {
         runner.Step();
+        ++frames;
+        if (frames == 3) {
+            EXPECT_LT(view->Root()->alpha, 1.0f);
+            EXPECT_GT(view->Root()->alpha, 0.0f);
+        }
     }
+    EXPECT_GE(frames, 10);
+    EXPECT_LT(frames, 30);
     EXPECT_TRUE(Texts().empty()) << "the popup has gone";
 }
 
