@@ -15,13 +15,7 @@ void EnemyUnit::Init() {
     _hasBalancing = _balancing != nullptr;
     if (_hasBalancing) {
         Unit::Init();
-        _stateData.mode = Default;
-        _stateData.primarySkill = _balancing->PrimarySkill;
-        _stateData.secondarySkill = _balancing->SecondarySkill;
-        _stateData.primaryProjectile = _balancing->PrimaryProjectile;
-        _stateData.secondaryProjectile = _balancing->SecondaryProjectile;
-        _stateData.primaryPattern = _balancing->PrimaryPattern;
-        _stateData.secondaryPattern = _balancing->SecondaryPattern;
+        _stateData.TakeSkillsOf(*_balancing);
     }
     // The Bot fires its primary attack itself.
     _stateData.mode |= OverridePrimary;

@@ -14,13 +14,7 @@ void PlayerUnit::Init() {
         return;  // stays inert
     }
     Unit::Init();
-    _stateData.mode = Default;
-    _stateData.primarySkill = _playerBalancing->PrimarySkill;
-    _stateData.secondarySkill = _playerBalancing->SecondarySkill;
-    _stateData.primaryProjectile = _playerBalancing->PrimaryProjectile;
-    _stateData.secondaryProjectile = _playerBalancing->SecondaryProjectile;
-    _stateData.primaryPattern = _playerBalancing->PrimaryPattern;
-    _stateData.secondaryPattern = _playerBalancing->SecondaryPattern;
+    _stateData.TakeSkillsOf(*_playerBalancing);
     _hasFirstMaterial = true;
     _animColor = _firstRimColor;
 }

@@ -21,6 +21,16 @@
 
 namespace VorlApp {
 
+void Unit::UnitStateData::TakeSkillsOf(const UnitBalancing& balancing) {
+    mode = Default;
+    primarySkill = balancing.PrimarySkill;
+    secondarySkill = balancing.SecondarySkill;
+    primaryProjectile = balancing.PrimaryProjectile;
+    secondaryProjectile = balancing.SecondaryProjectile;
+    primaryPattern = balancing.PrimaryPattern;
+    secondaryPattern = balancing.SecondaryPattern;
+}
+
 namespace {
 constexpr float kDegreesToRadians = 0.017453292f;
 

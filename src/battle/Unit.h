@@ -93,6 +93,9 @@ public:
         // Filter results of this frame, or null.
         const UnitEntryStorage* primaryUnits = nullptr;
         const UnitEntryStorage* secondaryUnits = nullptr;
+
+        // The default behaviour with the skills, projectiles and patterns of `balancing`.
+        void TakeSkillsOf(const UnitBalancing& balancing);
     };
 
     struct UpdateContext {
