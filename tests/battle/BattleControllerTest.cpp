@@ -234,10 +234,30 @@ TEST_F(HeadlessBattle, AConfirmedPrestigePaysBoltsRestartsTheRunAndRebuildsTheBa
         auto action = VorlApp::EventWithData<bool>::Action::Of<&Listener::OnExecute>(&listener);
         UiData().ExecutePrestige->Add(action);
 
+        player.battle.timesDefeatedInRun = 3;
+        player.battle.numPrestigeConverts = 0;
+        player.currencies.gold = VorlLib::BigInt(1234.5);
+        const VorlLib::BigInt goldBefore = player.currencies.gold;
+        analytics->events.clear();
         UiData().StartPrestige->Raise();
         game->Step();
         Answer(answer);
         ASSERT_TRUE(RunUntilState(ControllerState::WaitForPrestige, 5));
+        // The analytics see the run as it stood before the reset, in this order.
+        ASSERT_FALSE(analytics->events.empty());
+        EXPECT_EQ(analytics->events.back().first, "prestige");
+        const VorlApp::TrackingData expected{
+            {"stage", 3.0f + 4.0f / static_cast<float>(stage.NumEncounters)},
+            {"defeat_count", 3},
+            {"max_jelly_level", 7},
+            {"gold_mantissa", static_cast<int32_t>(goldBefore.mantissa)},
+            {"gold_exponent", static_cast<int32_t>(goldBefore.exponent)},
+            {"gold_fraction", static_cast<int32_t>(goldBefore.fraction)},
+            {"gold", goldBefore.ToString()},
+            {"headstart", headStart},
+            {"prestige_count", 0},
+        };
+        EXPECT_EQ(analytics->events.back().second, expected);
         UiData().ExecutePrestige->Remove(action);
         EXPECT_TRUE(executed);
         EXPECT_EQ(executedWithHeadStart, headStart);
@@ -255,8 +275,6 @@ TEST_F(HeadlessBattle, AConfirmedPrestigePaysBoltsRestartsTheRunAndRebuildsTheBa
             EXPECT_EQ(player.battle.stage.stageIndex, start.second);
         } else {
             EXPECT_EQ(player.currencies.gold, VorlLib::BigInt(Data().currencies->InitialGold));
-            // (With a head start the grid at once sees its head-start Jellies again.)
-            EXPECT_EQ(player.progression.maxSeenJellyLevel, 0);
             EXPECT_EQ(player.battle.stage.encounterIndex, 0);
             EXPECT_EQ(player.battle.stage.stageIndex, 0);
         }
@@ -270,6 +288,20 @@ TEST_F(HeadlessBattle, AConfirmedPrestigePaysBoltsRestartsTheRunAndRebuildsTheBa
         EXPECT_EQ(StateData().numLoadingScreenRequests, 0);
         game.reset();
     }
+}
+
+TEST_F(HeadlessBattle, APrestigeResetForgetsTheRunsJellyLevelsButKeepsTheVictories) {
+    Start();
+    Player& player = PlayerData();
+    player.progression.maxSeenJellyLevel = 9;
+    player.statistic.RecordCardLevel(4);
+    player.battle.stage.stageVictories = {2, 1};
+    player.statistic.completedStages = 3;
+    Controller()->PrestigeReset(*VorlApp::StageBalancing::GetStageAttributes(*Data().Stages, 0));
+    EXPECT_EQ(player.progression.maxSeenJellyLevel, 0);
+    EXPECT_EQ(player.statistic.GetCardLevel(4), 0);
+    EXPECT_EQ(player.battle.stage.stageVictories, (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(player.statistic.completedStages, 3);
 }
 
 TEST_F(HeadlessBattle, PauseAndEndPressedInTheSameFrameEndTheBattle) {

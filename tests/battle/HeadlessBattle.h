@@ -20,6 +20,15 @@
 
 namespace battle_test {
 
+// The publisher's bridge of a test: it keeps every analytics event.
+struct RecordingAnalytics : VorlApp::AnalyticsBridge {
+    std::vector<std::pair<std::string, VorlApp::TrackingData>> events;
+    void SetGameUserId(const std::string&) override {}
+    void TrackEvent(const std::string& name, const VorlApp::TrackingData& payload) override {
+        events.emplace_back(name, payload);
+    }
+};
+
 // A whole game without a window, played into its running battle. Nothing answers the popup
 // requests: the tests play the popup flow's part themselves.
 struct HeadlessBattle : ::testing::Test {
@@ -29,6 +38,7 @@ struct HeadlessBattle : ::testing::Test {
 
     std::filesystem::path folder = engine::MakeTemporaryFolder("brume-battle-test");
     std::unique_ptr<VorlApp::HeadlessGame> game;
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
 
     ~HeadlessBattle() override {
         game.reset();
@@ -48,6 +58,7 @@ struct HeadlessBattle : ::testing::Test {
         VorlApp::HeadlessGameOptions options;
         options.dataFolder = folder;
         options.seed = seed;
+        options.hooks.buildPyxoSdk = [bridge = analytics] { return bridge; };
         game = std::make_unique<VorlApp::HeadlessGame>(std::move(options));
         ASSERT_TRUE(game->IsStarted());
         if (firstRun) {
