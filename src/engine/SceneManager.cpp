@@ -479,12 +479,14 @@ void SceneManager::Frame(const FrameClock& clock) {
 
     // 3. Update, 4. LateUpdate: each over the order as it stood when the pass
     // began.
-    for (Component* c : OrderedSnapshot()) {
+    _frameSnapshot.assign(_ordered.begin(), _ordered.end());
+    for (Component* c : _frameSnapshot) {
         if (c->_behaving && c->_started && !c->_destroyPending) {
             c->Update(clock);
         }
     }
-    for (Component* c : OrderedSnapshot()) {
+    _frameSnapshot.assign(_ordered.begin(), _ordered.end());
+    for (Component* c : _frameSnapshot) {
         if (c->_behaving && c->_started && !c->_destroyPending) {
             c->LateUpdate(clock);
         }

@@ -199,6 +199,9 @@ private:
 
     // Every attached component, sorted by (execution order, creation index).
     std::vector<Component*> _ordered;
+    // The frame's Update and LateUpdate passes walk this copy of `_ordered`; kept between
+    // frames so a frame allocates nothing for it.
+    std::vector<Component*> _frameSnapshot;
     std::vector<Component*> _startQueue;
     std::vector<Component*> _buildQueue;
     int _buildDepth = 0;

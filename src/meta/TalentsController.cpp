@@ -78,6 +78,7 @@ void TalentsController::Build() {
         talent.stateData.saved = saved;
         talent.stateData.value = static_cast<float>(attributes->CalculateValue(saved->level));
         talent.stateData.cost = attributes->CalculateCost(saved->level);
+        talent.computedLevel = saved->level;
         talent.Attributes = attributes;
         talent.requiredStage = it->RequiredStage;
         _talents.push_back(std::move(talent));
@@ -111,8 +112,13 @@ void TalentsController::Step() {
         } else {
             talent.status = Talent::Status::Locked;
         }
-        talent.stateData.value = static_cast<float>(talent.Attributes->CalculateValue(saved.level));
-        talent.stateData.cost = talent.Attributes->CalculateCost(saved.level);
+        // Value and cost depend on the level alone: worked out again only when it moved.
+        if (saved.level != talent.computedLevel) {
+            talent.stateData.value =
+                static_cast<float>(talent.Attributes->CalculateValue(saved.level));
+            talent.stateData.cost = talent.Attributes->CalculateCost(saved.level);
+            talent.computedLevel = saved.level;
+        }
     }
 }
 

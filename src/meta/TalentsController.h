@@ -24,6 +24,8 @@ struct TalentsControllerTalent {
     const TalentAttributes* Attributes = nullptr;
     int requiredStage = 1;
     Status status = Status::Locked;
+    // The level `stateData.value` and `stateData.cost` belong to.
+    int32_t computedLevel = -1;
 };
 
 // The permanent upgrades bought with Bolts. Keeps the list of talents (`State.talents`),
