@@ -21,7 +21,7 @@ using brume_sim::Simulation;
 
 // A run past consent, with the grid up, in a folder of its own.
 struct Run {
-    std::filesystem::path folder = engine::MakeTemporaryFolder("brume-sim-bench");
+    std::filesystem::path folder = engine::MakeTemporaryFolderInMemory("brume-sim-bench");
     std::unique_ptr<Simulation> sim;
 
     Run() {

@@ -40,12 +40,31 @@ fs::path ResourceFolder() {
     return fs::path(BRUME_SOURCE_DATA_DIR);
 }
 
-fs::path MakeTemporaryFolder(const std::string& prefix) {
-    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+namespace {
+
+fs::path MakeFolderUnder(const fs::path& parent, const std::string& prefix) {
+    std::string pattern = (parent / (prefix + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
         return {};
     }
     return fs::path(pattern);
+}
+
+}  // namespace
+
+fs::path MakeTemporaryFolder(const std::string& prefix) {
+    return MakeFolderUnder(fs::temp_directory_path(), prefix);
+}
+
+fs::path MakeTemporaryFolderInMemory(const std::string& prefix) {
+    std::error_code error;
+    const fs::path memory("/dev/shm");
+    if (fs::is_directory(memory, error)) {
+        if (fs::path folder = MakeFolderUnder(memory, prefix); !folder.empty()) {
+            return folder;
+        }
+    }
+    return MakeTemporaryFolder(prefix);
 }
 
 }  // namespace engine

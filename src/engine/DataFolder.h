@@ -27,4 +27,9 @@ std::filesystem::path ResourceFolder();
 // simulator and benchmarks, which never touch the player's real data.
 std::filesystem::path MakeTemporaryFolder(const std::string& prefix);
 
+// The same in memory (/dev/shm) when the machine has a writable one, else as above: for runs
+// whose folder is thrown away at the end (the simulator, its benchmark), which then do not wait
+// for the disk on every save.
+std::filesystem::path MakeTemporaryFolderInMemory(const std::string& prefix);
+
 }  // namespace engine

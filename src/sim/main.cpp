@@ -77,7 +77,7 @@ int Play(const SimOptions& options) {
         }
         folder.path = resolved.path;
     } else {
-        folder.path = engine::MakeTemporaryFolder("brume-sim");
+        folder.path = engine::MakeTemporaryFolderInMemory("brume-sim");
         folder.temporary = true;
     }
 

@@ -65,3 +65,23 @@ TEST_F(DataFolderTest, AFileInTheWayIsAnErrorNamingThePath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both kinds of throwaway folder: fresh, empty, writable, never the same twice.
+TEST(TemporaryFolderTest, EachCallGivesAFreshEmptyWritableFolder) {
+    for (auto make : {&engine::MakeTemporaryFolder, &engine::MakeTemporaryFolderInMemory}) {
+        const fs::path a = make("brume-temporary");
+        const fs::path b = make("brume-temporary");
+        ASSERT_FALSE(a.empty());
+        ASSERT_FALSE(b.empty());
+        EXPECT_NE(a, b);
+        EXPECT_TRUE(fs::is_empty(a));
+        std::ofstream(a / "probe.json") << "{}";
+        EXPECT_TRUE(fs::exists(a / "probe.json"));
+        fs::remove_all(a);
+        fs::remove_all(b);
+    }
+}
+
+}  // namespace
