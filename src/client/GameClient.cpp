@@ -21,6 +21,7 @@
 #include "ui/BattleScreen.h"
 #include "ui/FirstStartScreen.h"
 #include "ui/LoadingCoverView.h"
+#include "ui/PageScreen.h"
 #include "ui/PopupScreen.h"
 #include "ui/PopupSwitcher.h"
 
@@ -31,6 +32,7 @@ namespace {
 constexpr const char* kBattleScreenObject = "BattleScreen";
 constexpr const char* kFirstStartScreenObject = "FirstStartScreen";
 constexpr const char* kPopupScreenObject = "PopupScreen";
+constexpr const char* kPageScreenObject = "PageScreen";
 // Canvas units the finger must travel before a press becomes a drag.
 constexpr float kDragThreshold = 10.0f;
 
@@ -68,6 +70,14 @@ public:
                 _events.AddCanvas(&screen->Canvas());
             }
         }
+        // The page bar and its pages sit on the main scene, beside the UI root they talk to.
+        if (engine::Scene* main = scenes.GetSceneByName(Application::s_mainSceneName)) {
+            if (main->FindObject(kPageScreenObject) == nullptr) {
+                engine::SceneObject* object = main->CreateObject(kPageScreenObject);
+                auto* screen = object->AddComponent<PageScreen>(_game.Data());
+                _events.AddCanvas(&screen->Canvas());
+            }
+        }
         // The popup views join the popup flow's switcher, wherever the game put it.
         if (_popups == nullptr) {
             if (auto* switcher = scenes.FindObjectOfType<PopupSwitcher>(true)) {
@@ -97,6 +107,13 @@ public:
                                                     kBattleScreenObject)) {
             battle->Canvas().SetScreenSize(pixels);
             battle->Canvas().Draw(list);
+        }
+        if (auto* pages =
+                FindScreen<PageScreen>(scenes, Application::s_mainSceneName, kPageScreenObject)) {
+            if (pages->Canvas().active) {
+                pages->Canvas().SetScreenSize(pixels);
+                pages->Canvas().Draw(list);
+            }
         }
         if (auto* first = FindScreen<FirstStartScreen>(scenes, Application::s_gdprSceneName,
                                                        kFirstStartScreenObject)) {

@@ -25,6 +25,18 @@ using engine::Color;
 using ContentType = Player::MergeGrid::ContentType;
 
 constexpr float kBattleHeight = 420.0f;
+// The page bar's strip at the bottom of the window stays clear of the grid.
+constexpr float kPageBarHeight = 72.0f;
+
+// Cards a little smaller than the grid's own defaults, so that the spawn row and three rows of
+// the reserve fit between the battle and the page bar.
+MergeGridView::Layout GridLayout() {
+    MergeGridView::Layout layout;
+    layout.spawnCard = {90.0f, 88.0f};
+    layout.regularCard = {108.0f, 98.0f};
+    layout.spacing = {8.0f, 8.0f};
+    return layout;
+}
 
 // The Bots waiting for the fight, by stage: the mix grows with the stage, a boss every fifth.
 std::vector<UnitType> WaitingBots(int stageIndex) {
@@ -74,7 +86,7 @@ void BattleScreen::Build() {
     _battleArea->raycastTarget = true;
 
     auto* panel = canvas.CreateChild<Image>("GridPanel");
-    panel->SetStretch(0, kBattleHeight - 18.0f, 0, -24.0f);
+    panel->SetStretch(0, kBattleHeight - 18.0f, 0, kPageBarHeight - 6.0f);
     panel->cornerRadius = 24;
     panel->gradient =
         engine::ColorGradient::Vertical(Color::FromHex(0x4B3B7EFF), Color::FromHex(0x2A2050FF));
@@ -99,18 +111,19 @@ void BattleScreen::Build() {
     reserve->anchorMax = {1.0f, 0.0f};
     reserve->pivot = {0.5f, 0.0f};
     reserve->sizeDelta = {-28.0f, 20.0f};
-    reserve->anchoredPosition = {0.0f, 126.0f};
+    reserve->anchoredPosition = {0.0f, 116.0f};
     reserve->style = hint->style;
     reserve->outlineWidth = 1.0f;
 
     auto* grid = panel->CreateChild<Node>("Grid");
-    grid->SetStretch(14, 28, 14, 40);
+    grid->SetStretch(14, 26, 14, 8);
 
     auto* top = canvas.CreateChild<Node>("TopBar");
     top->SetStretch();
     top->blocksRaycasts = false;
     _gold.Build(*top, {14, 14}, {176, 42});
     _stage.Build(*top, {-14, 14}, {150, 46});
+    _bolts.Build(*top, {198, 14}, {150, 42}, ArtImage::Kind::Bolt);
     _lowHealth = _battleArea->CreateChild<UILowHealthGlow>();
     _lowHealth->SetStretch();
     _zap.Build(*_battleArea, *_battleArea);
@@ -121,7 +134,7 @@ void BattleScreen::Build() {
     dragLayer->SetStretch();
 
     _gridView = std::make_unique<MergeGridView>(*_grid, _gameData);
-    _gridView->Attach(*grid, *dragLayer, _battleArea, _canvas.get());
+    _gridView->Attach(*grid, *dragLayer, _battleArea, _canvas.get(), GridLayout());
 }
 
 void BattleScreen::UpdateBattleArea(float deltaSeconds) {
@@ -194,6 +207,14 @@ void BattleScreen::Update(const engine::FrameClock& clock) {
     _canvas->Layout();
     _gridView->Update(clock);
     _gold.Update(_gameData.player.currencies.gold, clock.UnscaledDeltaTime());
+    // The Bolts show once the player has any use for them.
+    const Player& player = _gameData.player;
+    const bool showBolts = player.HasFeature(Player::UnlockedFeatures::Talents) ||
+                           player.currencies.bolts > VorlLib::BigInt(0);
+    if (_bolts.Root() != nullptr) {
+        _bolts.Root()->active = showBolts;
+    }
+    _bolts.Update(player.currencies.bolts, clock.UnscaledDeltaTime());
     UpdateBattleArea(clock.DeltaTime());
     const StageBalancing* stages =
         _gameData.Balancing != nullptr ? _gameData.Balancing->Stages : nullptr;

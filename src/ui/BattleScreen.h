@@ -26,8 +26,9 @@ class UILowHealthGlow;
 
 // The battle scene's screen: the battle area on top (the stage's scenery and the running
 // fight of the scene's battle controller, or the Jellies of the spawn slots in formation while
-// no fight runs) and the merge grid below, with the gold counter, the stage counter and the
-// Zap meter. A press on the battle area fires the Zap. It owns the grid's views and steps them
+// no fight runs) and the merge grid below, with the gold counter (the Bolts beside it once
+// talents are in play), the stage counter and the Zap meter; the page bar's strip at the bottom
+// is left free. A press on the battle area fires the Zap. It owns the grid's views and steps them
 // every frame (the controller is the battle scene's and is stepped by its scene); its canvas
 // is what the window draws and what the pointer hits.
 class BattleScreen : public engine::Component {
@@ -41,6 +42,7 @@ public:
     MergeGridView& GridView() { return *_gridView; }
     BattleAreaView* BattleArea() const { return _battleArea; }
     const CurrencyCounter& Gold() const { return _gold; }
+    const CurrencyCounter& Bolts() const { return _bolts; }
     UIZapEnergy& Zap() { return _zap; }
     const UILowHealthGlow* LowHealthGlow() const { return _lowHealth; }
     const UIStageProgressHUD& StageProgress() const { return _stage; }
@@ -67,6 +69,7 @@ private:
     BattleAreaView* _battleArea = nullptr;
     engine::ui::Text* _hintText = nullptr;
     CurrencyCounter _gold;
+    CurrencyCounter _bolts;
     UIStageProgressHUD _stage;
     UIZapEnergy _zap;
     UILowHealthGlow* _lowHealth = nullptr;
