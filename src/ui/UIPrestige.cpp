@@ -23,7 +23,7 @@ void UIPrestige::Build(engine::ui::Node& parent, GameData& gameData) {
     _root = page;
     PageLook::Title(*page, "Prestige");
     PageLook::Line(*page, "Explain1", 66, 16, PageLook::kSoftText)
-        ->SetText("Start a new run from stage 1 and get Bolts.");
+        ->SetText("Give up this run and its grid for Bolts.");
     PageLook::Line(*page, "Explain2", 90, 16, PageLook::kSoftText)
         ->SetText("Talents and their levels stay.");
     PageLook::Line(*page, "StageCaption", 132, 16, PageLook::kSoftText)->SetText("You are at");

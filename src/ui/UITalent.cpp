@@ -82,10 +82,16 @@ void UITalent::Build(engine::ui::Node& parent, std::function<void()> onUpgrade) 
     _description->style.maxSize = 14;
     _value = Label(*row, "Value", 20, Color::FromHex(0x8CF08CFF));
     _value->style.weight = engine::FontWeight::Bold;
-    _value->SetFixed({0.0f, 0.0f}, {96.0f, 66.0f}, {110.0f, 26.0f});
+    _value->SetFixed({0.0f, 0.0f}, {96.0f, 66.0f}, {118.0f, 26.0f});
+    _value->style.autoSize = true;
+    _value->style.minSize = 12;
+    _value->style.maxSize = 20;
     _value->pivot = {0.0f, 0.0f};
     _level = Label(*row, "Level", 16, Color::FromHex(0xFFE27AFF));
-    _level->SetFixed({0.0f, 0.0f}, {210.0f, 68.0f}, {140.0f, 24.0f});
+    _level->SetFixed({0.0f, 0.0f}, {222.0f, 68.0f}, {132.0f, 24.0f});
+    _level->style.autoSize = true;
+    _level->style.minSize = 11;
+    _level->style.maxSize = 16;
     _level->pivot = {0.0f, 0.0f};
 
     _button = PopupPanel::Button(*row, "UpgradeButton", "", {0.0f, 0.0f}, {150.0f, 64.0f},

@@ -472,5 +472,41 @@ TEST_F(PageScreenTest, TheBoostsPageSaysWhyItHasNothing) {
     EXPECT_TRUE(Shows("none available on desktop"));
 }
 
+TEST(PageScreen, StaysHiddenUntilTheBattleIsUp) {
+    fs::path folder = engine::MakeTemporaryFolder("brume-page-screen-first");
+    RecordingNotificationService notifications;
+    {
+        HeadlessGameOptions options;
+        options.dataFolder = folder;
+        options.notifications = &notifications;
+        HeadlessGame game(std::move(options));
+        ASSERT_TRUE(game.IsStarted());
+        engine::SceneManager& scenes = game.Runner().Scenes();
+        // A first start waits for the player's consent: no battle yet.
+        ASSERT_TRUE(game.Runner().RunUntil(
+            [&] { return scenes.GetSceneByName(Application::s_gdprSceneName) != nullptr; }, 600));
+        engine::Scene* main = scenes.GetSceneByName(Application::s_mainSceneName);
+        ASSERT_NE(main, nullptr);
+        auto* pages = main->CreateObject("PageScreen")->AddComponent<PageScreen>(game.Data());
+        pages->Canvas().SetScreenSize({540, 960});
+        engine::ui::EventSystem events;
+        events.AddCanvas(&pages->Canvas());
+        game.Run(3);
+        ASSERT_EQ(scenes.GetSceneByName(Application::s_battleSceneName), nullptr);
+        EXPECT_FALSE(pages->Canvas().active);
+        EXPECT_EQ(events.HitTest({270, 930}), nullptr) << "the bar takes no touch yet";
+
+        game.AcceptPrivacyPolicy();
+        ASSERT_TRUE(game.Runner().RunUntil(
+            [&] { return scenes.GetSceneByName(Application::s_battleSceneName) != nullptr; }, 600));
+        game.Run(1);
+        EXPECT_TRUE(pages->Canvas().active);
+        EXPECT_NE(events.HitTest({270, 930}), nullptr);
+    }
+    GameData::ResetInstance();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
 }  // namespace
 }  // namespace VorlApp
