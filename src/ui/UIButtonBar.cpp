@@ -3,6 +3,7 @@
 #include "balancing/Balancing.h"
 #include "balancing/TalentAttributes.h"
 #include "core/GameData.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "meta/Prestige.h"
 
@@ -165,7 +166,8 @@ void UIButtonBar::Update() {
     }
 
     const Page page = data.ui.buttonBar.currentPage;
-    if (!_currentPage.has_value() || *_currentPage != page) {
+    const bool switching = !_currentPage.has_value() || *_currentPage != page;
+    if (switching) {
         if (_currentPage.has_value()) {
             _pages[Index(*_currentPage)].Deactivate();
             _buttons[Index(*_currentPage)].SetSelected(false);
@@ -176,6 +178,20 @@ void UIButtonBar::Update() {
             _buttons[Index(page)].SetSelected(true);
         }
     }
+
+    // Where the tutorial pointer finds the page buttons (canvas units of the bar's canvas).
+    UI::TutorialButtons& pointer = data.ui.tutorialButtons;
+    pointer.upgradesPage = CentreOf(_buttons[Index(Page::Talents)]);
+    pointer.adBoostPage = CentreOf(_buttons[Index(Page::Boosts)]);
+    pointer.prestigePage = CentreOf(_buttons[Index(Page::Prestige)]);
+}
+
+engine::Vector3 UIButtonBar::CentreOf(const UIButtonBarButton& button) {
+    if (button.Button() == nullptr) {
+        return {};
+    }
+    const engine::ui::Vec2 centre = button.Button()->WorldRect().Center();
+    return {centre.x, centre.y, 0.0f};
 }
 
 }  // namespace VorlApp

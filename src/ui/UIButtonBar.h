@@ -58,6 +58,7 @@ public:
 
 private:
     static size_t Index(Page page) { return static_cast<size_t>(page); }
+    static engine::Vector3 CentreOf(const UIButtonBarButton& button);
 
     GameData* _gameData = nullptr;
     engine::ui::Node* _root = nullptr;

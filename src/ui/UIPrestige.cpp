@@ -92,6 +92,9 @@ void UIPrestige::Update() {
         _availability->SetColor(Color::FromHex(0xFFB07AFF));
     }
     PopupPanel::SetEnabled(*_button, available);
+    // Where the prestige tutorial points.
+    const engine::ui::Vec2 centre = _button->WorldRect().Center();
+    _gameData->ui.tutorialButtons.prestigeButton = {centre.x, centre.y, 0.0f};
 }
 
 }  // namespace VorlApp

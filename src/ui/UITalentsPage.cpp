@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameData.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "meta/TalentsController.h"
 #include "ui/FancyText.h"
@@ -120,6 +121,12 @@ void UITalentsPage::Update(GameData& gameData, TalentsController* controller, fl
         for (size_t i = 0; i < _rows.size() && i < talents->size(); ++i) {
             _rows[i]->UpdateData(TalentOfRow(*talents, i), gameData.player.currencies.bolts);
         }
+    }
+    // The upgrades tutorial points at the first talent's button (the top row).
+    if (!gameData.player.HasPassed(Player::PassedTutorials::Upgrades) && !_rows.empty() &&
+        _rows.front()->UpgradeButton() != nullptr) {
+        const engine::ui::Vec2 centre = _rows.front()->UpgradeButton()->WorldRect().Center();
+        gameData.ui.tutorialButtons.firstUpgrade = {centre.x, centre.y, 0.0f};
     }
     // A list that got shorter (or a page that grew) keeps its rows in view.
     _scroll = std::clamp(_scroll, 0.0f, MaxScroll());

@@ -244,6 +244,10 @@ TEST_F(PageScreenTest, APressOnAPageButtonChangesThePageThroughTheUIRoot) {
     EXPECT_TRUE(pages->Bar().Button(Page::Settings).IsSelected());
     EXPECT_FALSE(pages->Bar().Button(Page::Battle).IsSelected());
     EXPECT_TRUE(Shows("Sound: On"));
+    // The tutorial pointer finds the page buttons where they are drawn.
+    const engine::ui::Rect talents = pages->Bar().Button(Page::Talents).Button()->WorldRect();
+    const engine::Vector3 pointer = Data().ui.tutorialButtons.upgradesPage;
+    EXPECT_TRUE(talents.Contains({pointer.x, pointer.y}));
 
     // A locked page's button does nothing; the page on screen stays.
     ASSERT_FALSE(pages->Bar().Button(Page::Talents).IsInteractable());
