@@ -642,10 +642,10 @@ Unit* BattleController::GetZapTarget() const {
 std::shared_ptr<VorlApp::State::PopupRequest> BattleController::RequestStageCompletedPopup(
     int stageNumber) {
     Player::Battle::Stage& stageData = *_stageData;
-    // Worked out from the victories counted so far: this one is counted only when the popup
-    // opens (its action below).
+    // The victory being paid counts: the first completion of a stage is the one that earns the
+    // first-time multiplier.
     const VorlLib::BigInt bolts = StageBalancing::CalcStageBoltRewards(
-        *_balancing->Stages, stageNumber, stageData.GetNumStageVictories(stageNumber),
+        *_balancing->Stages, stageNumber, stageData.GetNumStageVictories(stageNumber) + 1,
         _playerData->battle.numPrestigeConverts);
     auto request = std::make_shared<VorlApp::State::PopupRequest>(
         UI::PopupID::StageCompleted, [this, stageNumber, bolts] {

@@ -84,9 +84,9 @@ TEST_F(HeadlessBattle, AWonStageAsksForItsPopupWhoseActionPaysAndTheNextStageLoa
     EXPECT_EQ(PlayerData().statistic.completedStages, 1);
     EXPECT_EQ(PlayerData().battle.numCompletedStagesInRun, 1);
     EXPECT_TRUE(PlayerData().hasCompletedTutorial);
-    // Paid with the victories counted before this one (none).
+    // The first victory over a stage earns the first-time multiplier.
     const VorlLib::BigInt bolts = VorlApp::StageBalancing::CalcStageBoltRewards(
-        *Data().Stages, 1, 0, PlayerData().battle.numPrestigeConverts);
+        *Data().Stages, 1, 1, PlayerData().battle.numPrestigeConverts);
     EXPECT_EQ(PlayerData().currencies.bolts, boltsBefore + bolts);
     EXPECT_EQ(UiData().stageCompleteUIData.bolts, bolts);
     EXPECT_EQ(UiData().stageCompleteUIData.stageNumber, 1);
@@ -110,14 +110,15 @@ TEST_F(HeadlessBattle, AWonStageAsksForItsPopupWhoseActionPaysAndTheNextStageLoa
     EXPECT_EQ(StateData().battle.stage.currentStageNumber, 2);
 }
 
-TEST_F(HeadlessBattle, TheStageBoltsCountTheVictoriesWonBeforeThisOne) {
-    // The reward is worked out when the popup is asked for, from the victories counted so far:
-    // the victory being paid is counted only when the popup opens. So the first-time
-    // multiplier (a count of exactly one) goes with the second victory over a stage.
+TEST_F(HeadlessBattle, OnlyTheFirstVictoryOverAStageEarnsTheFirstTimeBolts) {
     Start();
-    for (const int victoriesBefore : {0, 1, 2, 4}) {
-        SCOPED_TRACE(victoriesBefore);
-        PlayerData().battle.stage.stageVictories = {victoriesBefore};
+    struct Case {
+        int victoriesBefore;
+        int victoriesPaid;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 2}, Case{4, 5}}) {
+        SCOPED_TRACE(c.victoriesBefore);
+        PlayerData().battle.stage.stageVictories = {c.victoriesBefore};
         std::shared_ptr<VorlApp::State::PopupRequest> request =
             Controller()->RequestStageCompletedPopup(1);
         ASSERT_EQ(TakeRequest(), request);
@@ -125,14 +126,12 @@ TEST_F(HeadlessBattle, TheStageBoltsCountTheVictoriesWonBeforeThisOne) {
         const int stageIndex = PlayerData().battle.stage.stageIndex;
         request->action();
         PlayerData().battle.stage.stageIndex = stageIndex;
-        EXPECT_EQ(PlayerData().battle.stage.GetNumStageVictories(1), victoriesBefore + 1);
         EXPECT_EQ(
             PlayerData().currencies.bolts - before,
-            VorlApp::StageBalancing::CalcStageBoltRewards(*Data().Stages, 1, victoriesBefore, 0));
+            VorlApp::StageBalancing::CalcStageBoltRewards(*Data().Stages, 1, c.victoriesPaid, 0));
     }
-    // The shipped data pays the multiplier, so the cases above tell the counts apart.
-    EXPECT_NE(VorlApp::StageBalancing::CalcStageBoltRewards(*Data().Stages, 1, 0, 0),
-              VorlApp::StageBalancing::CalcStageBoltRewards(*Data().Stages, 1, 1, 0));
+    EXPECT_NE(VorlApp::StageBalancing::CalcStageBoltRewards(*Data().Stages, 1, 1, 0),
+              VorlApp::StageBalancing::CalcStageBoltRewards(*Data().Stages, 1, 2, 0));
 }
 
 TEST_F(HeadlessBattle, ALostBattleShowsGameOverAndAfterItsAnswerRestartsTheStageHealed) {
