@@ -174,7 +174,9 @@ bool PopupController::CountOfflineTime() {
 }
 
 void PopupController::OfferOfflineTimeReward() {
-    if (!_offlineOfferPending || _ui->currentPopUp != PopupID::None) {
+    // A time counted earlier is offered later: it waits, like the check itself, while another
+    // popup is up or a video plays.
+    if (!_offlineOfferPending || _ui->currentPopUp != PopupID::None || _stateData->adIsPlaying) {
         return;
     }
     const VorlLib::BigInt& cardCost = _stateData->mergeGrid.currentCardCost;

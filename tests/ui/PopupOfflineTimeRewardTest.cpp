@@ -160,6 +160,22 @@ TEST_F(PopupOfflineTimeRewardTest, TheStartWaitsForTheGridToPriceItsCards) {
                 1.0);
 }
 
+TEST_F(PopupOfflineTimeRewardTest, AWaitingOfflineRewardStaysBackWhileAnAdPlays) {
+    data.state.mergeGrid.currentCardCost = BigInt::zero;
+    StartAfter(3600);
+    ASSERT_EQ(Current(), PopupID::None);
+    // An ad boost video starts before the grid has priced its cards.
+    data.state.adIsPlaying = true;
+    data.state.mergeGrid.currentCardCost = BigInt(100);
+    Frame(3);
+    EXPECT_EQ(Current(), PopupID::None);
+    data.state.adIsPlaying = false;
+    Frame();
+    ASSERT_EQ(Current(), PopupID::TimeReward);
+    EXPECT_NEAR(data.ui.timeRewardOfflinePopupUIData.goldReward->Gold.ToDouble(), kGoldPerHour,
+                1.0);
+}
+
 TEST_F(PopupOfflineTimeRewardTest, TheOfflinePopupComesBeforeLevelPopupsAtStart) {
     SetJellies({2});
     data.player.progression.level = 2;
