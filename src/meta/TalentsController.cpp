@@ -1,6 +1,8 @@
 #include "meta/TalentsController.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "app/AppConnector.h"
 #include "balancing/Balancing.h"
@@ -55,12 +57,15 @@ void TalentsController::Build() {
     Player& player = _gameData->player;
     // Saved records no talent uses go first: the records of the list must not move once the
     // list points at them (the talents are kept in a deque, so appending keeps them in place).
-    std::erase_if(player.talents, [this](const Player::TalentSaveData& saved) {
-        return std::none_of(_balancing->Talents.begin(), _balancing->Talents.end(),
-                            [&](const TalentsBalancing::TalentEntry& entry) {
-                                return entry.TalentAttributes != nullptr &&
-                                       entry.TalentAttributes->name == saved.id;
-                            });
+    // A second record of the same talent is used by none either: the talent reads the first.
+    std::set<std::string> kept;
+    std::erase_if(player.talents, [this, &kept](const Player::TalentSaveData& saved) {
+        const bool known = std::any_of(_balancing->Talents.begin(), _balancing->Talents.end(),
+                                       [&](const TalentsBalancing::TalentEntry& entry) {
+                                           return entry.TalentAttributes != nullptr &&
+                                                  entry.TalentAttributes->name == saved.id;
+                                       });
+        return !known || !kept.insert(saved.id).second;
     });
     _talents.clear();
     _talents.reserve(_balancing->Talents.size());

@@ -75,6 +75,17 @@ TEST_F(TalentsControllerTest, BuildsTheListOnceReadyInPageOrderAndDropsUnknownSa
     EXPECT_EQ(Runtime(1).stateData.saved->level, 0);
 }
 
+TEST_F(TalentsControllerTest, ASecondSavedRecordOfOneTalentIsDroppedAndTheFirstIsKept) {
+    const std::string& id = Entry(0).TalentAttributes->name;
+    data.player.talents.push_back({id, 3});
+    data.player.talents.push_back({id, 7});
+    data.state.appIsReady = true;
+    controller->Step();
+    EXPECT_EQ(data.player.talents.size(), talents->Talents.size()) << "one record per talent";
+    EXPECT_EQ(Runtime(0).stateData.saved, data.player.FindTalent(id));
+    EXPECT_EQ(Runtime(0).stateData.saved->level, 3);
+}
+
 TEST_F(TalentsControllerTest, WinningTheRequiredStageUnlocksForFreeAndTheNextOneShows) {
     data.state.appIsReady = true;
     const int required = Entry(0).RequiredStage;
