@@ -1,5 +1,8 @@
 #include "ui/LoadingCoverView.h"
 
+#include "ui/OverlaySwitcher.h"
+#include "ui/UIController.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,6 +45,30 @@ float LoadingCoverView::Coverage(const engine::SceneManager& scenes) {
         return 0.0f;
     }
     return 1.0f;
+}
+
+float LoadingCoverView::PrestigeCoverage(const engine::SceneManager& scenes) {
+    engine::Scene* scene = scenes.GetSceneByName(UIController::kOverlaySceneName);
+    if (scene == nullptr) {
+        return 0.0f;
+    }
+    engine::SceneObject* transition = scene->FindObject("PrestigeTransition");
+    if (transition == nullptr || !transition->ActiveSelf()) {
+        return 0.0f;
+    }
+    const auto* animator = transition->GetComponent<engine::Animator>();
+    if (animator == nullptr) {
+        return 1.0f;
+    }
+    engine::AnimatorStateInfo state = animator->GetCurrentStateInfo();
+    float t = std::clamp(state.normalizedTime, 0.0f, 1.0f);
+    if (state.IsName(OverlaySwitcher::kCoverState)) {
+        return t;
+    }
+    if (state.IsName(OverlaySwitcher::kRevealState)) {
+        return 1.0f - t;
+    }
+    return 0.0f;
 }
 
 void LoadingCoverView::Draw(engine::DrawList& list, const engine::ui::Rect& screen, float alpha,

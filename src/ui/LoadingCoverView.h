@@ -16,6 +16,9 @@ public:
     // How much of the cover shows now (0..1), read off the loading scene's cover object: its
     // canvas must be on, and its animation tells how far the cover has come in or gone.
     static float Coverage(const engine::SceneManager& scenes);
+    // How much of the prestige transition shows now (0..1), read off the overlay scene: it comes
+    // in while the prestige begins, holds while the run is reset, and goes once the new run is up.
+    static float PrestigeCoverage(const engine::SceneManager& scenes);
     // Draws the cover over `screen` (pixels) at `alpha`; `time` (seconds) moves the Jelly.
     static void Draw(engine::DrawList& list, const engine::ui::Rect& screen, float alpha,
                      float time);

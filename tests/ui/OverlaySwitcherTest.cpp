@@ -8,6 +8,7 @@
 #include "engine/FrameRunner.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "ui/LoadingCoverView.h"
 #include "ui/UIController.h"
 
 namespace VorlApp {
@@ -95,6 +96,27 @@ TEST_F(OverlaySwitcherTest, PrestigeTransitionCoversHoldsAndRevealsOnTheBattlesW
     // A second prestige plays the whole transition again.
     data.ui.ExecutePrestige->Raise(false);
     EXPECT_NEAR(FramesUntil([&] { return data.ui.prestigeLoadingScreenIsActive; }), 37, 2);
+}
+
+// What the player sees of it: the cover comes in, stays while the run resets, and goes.
+TEST_F(OverlaySwitcherTest, PrestigeCoverageFollowsTheTransition) {
+    data.state.appIsReady = true;
+    runner.Step();
+    EXPECT_EQ(LoadingCoverView::PrestigeCoverage(runner.Scenes()), 0.0f);
+    data.ui.ExecutePrestige->Raise(false);
+    runner.Step();
+    runner.Step();
+    const float early = LoadingCoverView::PrestigeCoverage(runner.Scenes());
+    EXPECT_GT(early, 0.0f);
+    EXPECT_LT(early, 0.5f);
+    FramesUntil([&] { return data.ui.prestigeLoadingScreenIsActive; });
+    for (int frame = 0; frame < 30; ++frame) {
+        runner.Step();
+        EXPECT_NEAR(LoadingCoverView::PrestigeCoverage(runner.Scenes()), 1.0f, 1e-3f);
+    }
+    data.ui.PrestigeFinished->Raise();
+    FramesUntil([&] { return !transition->ActiveSelf(); });
+    EXPECT_EQ(LoadingCoverView::PrestigeCoverage(runner.Scenes()), 0.0f);
 }
 
 TEST_F(OverlaySwitcherTest, ZapOverlayFollowsTheTutorial) {
