@@ -54,12 +54,12 @@ void UIButtonBar::Build(engine::ui::Node& parent, GameData& gameData) {
 
     auto* buttons = bar->CreateChild<engine::ui::Node>("Buttons");
     buttons->SetStretch(6, 0, 6, 0);
-    const float width = (540.0f - 12.0f) / static_cast<float>(kPages);
     for (int i = 0; i < kPages; ++i) {
         const ButtonLook& look = kLooks[static_cast<size_t>(i)];
         UIButtonBarButton& button = _buttons[static_cast<size_t>(i)];
-        button.Build(*buttons, look.name, look.label, look.icon, width * static_cast<float>(i),
-                     width);
+        const float share = 1.0f / static_cast<float>(kPages);
+        button.Build(*buttons, look.name, look.label, look.icon, share * static_cast<float>(i),
+                     share * static_cast<float>(i + 1));
         const auto page = static_cast<Page>(i);
         button.OnClicked.Add(Event::Action::WithToken(this, [this, page] {
             if (_gameData != nullptr && _gameData->ui.OnPageChanged != nullptr) {

@@ -8,13 +8,13 @@ namespace VorlApp {
 using engine::Color;
 
 void UIButtonBarButton::Build(engine::ui::Node& bar, const std::string& name,
-                              const std::string& label, ArtImage::Kind icon, float x, float width) {
+                              const std::string& label, ArtImage::Kind icon, float from, float to) {
     auto* button = bar.CreateChild<engine::ui::Button>(name, Color::FromHex(0x4B3B7EFF));
-    button->anchorMin = {0.0f, 0.0f};
-    button->anchorMax = {0.0f, 1.0f};
-    button->pivot = {0.0f, 0.5f};
-    button->sizeDelta = {width - 6.0f, -12.0f};
-    button->anchoredPosition = {x + 3.0f, 0.0f};
+    button->anchorMin = {from, 0.0f};
+    button->anchorMax = {to, 1.0f};
+    button->pivot = {0.5f, 0.5f};
+    button->sizeDelta = {-6.0f, -12.0f};
+    button->anchoredPosition = {0.0f, 0.0f};
     button->cornerRadius = 14;
     button->outlineThickness = 2;
     button->outlineColor = Color::FromHex(0x6F5BB0FF);

@@ -19,9 +19,9 @@ class FancyText;
 // shows whether its page is the one on screen ("isSelected").
 class UIButtonBarButton {
 public:
-    // Makes the button under `bar`, `width` wide, its left edge at `x`.
+    // Makes the button under `bar`, over the share of its width from `from` to `to` (0..1).
     void Build(engine::ui::Node& bar, const std::string& name, const std::string& label,
-               ArtImage::Kind icon, float x, float width);
+               ArtImage::Kind icon, float from, float to);
 
     Event OnClicked;
 

@@ -29,7 +29,12 @@ void UITalentsPage::Build(engine::ui::Node& parent) {
     title->style.weight = engine::FontWeight::Bold;
     title->style.align = engine::TextAlign::Left;
     title->SetText("Talents");
-    _bolts.Build(*root, {340.0f, 12.0f}, {180.0f, 40.0f}, ArtImage::Kind::Bolt);
+    _bolts.Build(*root, {0.0f, 0.0f}, {180.0f, 40.0f}, ArtImage::Kind::Bolt);
+    // At the page's upper right corner, whatever the window's width.
+    _bolts.Root()->anchorMin = {1.0f, 0.0f};
+    _bolts.Root()->anchorMax = {1.0f, 0.0f};
+    _bolts.Root()->pivot = {1.0f, 0.0f};
+    _bolts.Root()->anchoredPosition = {-20.0f, 12.0f};
 
     auto* list = root->CreateChild<engine::ui::Image>("List", Color::FromHex(0x00000000));
     list->SetStretch(12, 62, 12, 10);
