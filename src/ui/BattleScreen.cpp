@@ -15,6 +15,7 @@
 #include "mergegrid/MergeGridView.h"
 #include "presentation/BattleAreaView.h"
 #include "ui/OutlinedText.h"
+#include "ui/UIButtonBar.h"
 #include "ui/UILowHealthGlow.h"
 
 namespace VorlApp {
@@ -24,9 +25,8 @@ namespace {
 using engine::Color;
 using ContentType = Player::MergeGrid::ContentType;
 
-constexpr float kBattleHeight = 420.0f;
 // The page bar's strip at the bottom of the window stays clear of the grid.
-constexpr float kPageBarHeight = 72.0f;
+constexpr float kPageBarHeight = UIButtonBar::kHeight;
 
 // Cards a little smaller than the grid's own defaults, so that the spawn row and three rows of
 // the reserve fit between the battle and the page bar.
@@ -86,7 +86,7 @@ void BattleScreen::Build() {
     _battleArea->raycastTarget = true;
 
     auto* panel = canvas.CreateChild<Image>("GridPanel");
-    panel->SetStretch(0, kBattleHeight - 18.0f, 0, kPageBarHeight - 6.0f);
+    panel->SetStretch(0, BattleScreen::kGridTop, 0, kPageBarHeight - 6.0f);
     panel->cornerRadius = 24;
     panel->gradient =
         engine::ColorGradient::Vertical(Color::FromHex(0x4B3B7EFF), Color::FromHex(0x2A2050FF));

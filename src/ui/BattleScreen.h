@@ -33,6 +33,10 @@ class UILowHealthGlow;
 // is what the window draws and what the pointer hits.
 class BattleScreen : public engine::Component {
 public:
+    // Canvas units from the top: the battle area's height and where the grid's panel begins.
+    static constexpr float kBattleHeight = 420.0f;
+    static constexpr float kGridTop = kBattleHeight - 18.0f;
+
     // `grid`: the battle scene's grid controller.
     BattleScreen(GameData& gameData, MergeGridController& grid);
     ~BattleScreen() override;

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/ui/Canvas.h"
+#include "ui/BattleScreen.h"
 #include "ui/UIButtonBar.h"
 #include "ui/UIPrestige.h"
 #include "ui/UISettingsPage.h"
@@ -23,7 +24,7 @@ class PageScreen : public engine::Component {
 public:
     static constexpr int kSortOrder = 5;
     // Where the pages begin: the grid's top edge, below the battle.
-    static constexpr float kPagesTop = 402.0f;
+    static constexpr float kPagesTop = BattleScreen::kGridTop;
 
     explicit PageScreen(GameData& gameData);
     ~PageScreen() override;
