@@ -1,5 +1,6 @@
 #include "client/GameClient.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -124,7 +125,9 @@ public:
             _popups->Canvas().SetScreenSize(pixels);
             _popups->Canvas().Draw(list);
         }
-        float cover = LoadingCoverView::Coverage(scenes);
+        // The prestige transition covers the screen the same way while the run is reset.
+        float cover = std::max(LoadingCoverView::Coverage(scenes),
+                               LoadingCoverView::PrestigeCoverage(scenes));
         // Before the first scene is up there is nothing to show but the cover.
         if (!_anyScreen(scenes)) {
             cover = 1.0f;

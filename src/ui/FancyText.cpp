@@ -117,6 +117,14 @@ std::string General(double value) {
     return buffer;
 }
 
+// A prefix put before a text by appending (the compiler's overlap check misreads the
+// literal-plus-temporary form and warns in optimised builds).
+std::string Prefixed(const char* prefix, const std::string& text) {
+    std::string out(prefix);
+    out += text;
+    return out;
+}
+
 std::string Percent(double value, int decimals) {
     return FancyText::FixedPoint(value * 100.0, decimals) + "%";
 }
@@ -133,13 +141,13 @@ std::string FancyText::FormatNumber(double number, NumberFormat format, Rounding
             return FixedPoint(n, decimalPlaces);
         case NumberFormat::PlusNumber:
         case NumberFormat::PlusMultiplier:
-            return "+ " + FixedPoint(n, decimalPlaces);
+            return Prefixed("+ ", FixedPoint(n, decimalPlaces));
         case NumberFormat::Percentage:
             return Percent(n, decimalPlaces);
         case NumberFormat::PlusPercentage:
-            return "+ " + Percent(n, decimalPlaces);
+            return Prefixed("+ ", Percent(n, decimalPlaces));
         case NumberFormat::Multiplier:
-            return "x " + FixedPoint(n, decimalPlaces);
+            return Prefixed("x ", FixedPoint(n, decimalPlaces));
         case NumberFormat::PerSecond:
             return FixedPoint(n, decimalPlaces) + " / sec";
     }
@@ -155,11 +163,11 @@ std::string FancyText::FormatBigNumber(const VorlLib::BigInt& number, NumberForm
         case NumberFormat::PlusNumber:
         case NumberFormat::PlusPercentage:
         case NumberFormat::PlusMultiplier:
-            return "+ " + t;
+            return Prefixed("+ ", t);
         case NumberFormat::Percentage:
             return t + " %";
         case NumberFormat::Multiplier:
-            return "x " + t;
+            return Prefixed("x ", t);
         case NumberFormat::PerSecond:
             return t + " / sec";
     }
@@ -176,13 +184,13 @@ std::string FancyText::FormatProgressNumbers(double x, double y, NumberFormat fo
             return a + " / " + b;
         case NumberFormat::PlusNumber:
         case NumberFormat::PlusMultiplier:
-            return "+ " + a + " / " + b;
+            return Prefixed("+ ", a) + " / " + b;
         case NumberFormat::Percentage:
             return a + " / " + Percent(ry, decimalPlaces);
         case NumberFormat::PlusPercentage:
-            return "+ " + a + " / " + Percent(ry, decimalPlaces);
+            return Prefixed("+ ", a) + " / " + Percent(ry, decimalPlaces);
         case NumberFormat::Multiplier:
-            return "x " + a + " / " + b;
+            return Prefixed("x ", a) + " / " + b;
         case NumberFormat::PerSecond:
             return a + " / " + b + " / sec";
         case NumberFormat::None:
@@ -204,7 +212,7 @@ std::string FancyText::FormatTime(double seconds, TimeFormat format) {
     int64_t minutes = magnitude / 60 % 60;
     int64_t secs = magnitude % 60;
     auto n = [](int64_t v) { return std::to_string(v); };
-    auto two = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    auto two = [](int64_t v) { return Prefixed(v < 10 ? "0" : "", std::to_string(v)); };
     switch (format) {
         case TimeFormat::Verbal:
             if (days > 0) {
