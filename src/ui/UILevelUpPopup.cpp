@@ -32,14 +32,10 @@ void UILevelUpPopup::Fill() {
     }
     const CurrencyBalancing* currencies =
         Data().Balancing != nullptr ? Data().Balancing->currencies : nullptr;
-    const VorlLib::BigInt zero(0);
-    if (reward->Gold > zero) {
-        _reward.SetCurrencyReward(currencies != nullptr ? currencies->GoldDefinition : nullptr,
-                                  reward->Gold);
-    } else if (reward->Gems > zero) {
-        _reward.SetCurrencyReward(currencies != nullptr ? currencies->GemsDefinition : nullptr,
-                                  reward->Gems);
-    } else if (reward->RegularSlots > 0) {
+    if (_reward.SetGoldOrGemsReward(*reward, currencies)) {
+        return;
+    }
+    if (reward->RegularSlots > 0) {
         _reward.SetGridSlotReward();
     } else if (reward->SpawnSlots > 0) {
         _reward.SetSpawnSlotReward();

@@ -42,16 +42,8 @@ void UINewCardDiscoveredPopup::Fill() {
     float multiplier = 1.0f;
     if (const RewardAttributes* reward = data.reward) {
         multiplier = reward->CurrencyAdMultiplier;
-        const CurrencyBalancing* currencies =
-            Data().Balancing != nullptr ? Data().Balancing->currencies : nullptr;
-        const VorlLib::BigInt zero(0);
-        if (reward->Gold > zero) {
-            _reward.SetCurrencyReward(currencies != nullptr ? currencies->GoldDefinition : nullptr,
-                                      reward->Gold);
-        } else if (reward->Gems > zero) {
-            _reward.SetCurrencyReward(currencies != nullptr ? currencies->GemsDefinition : nullptr,
-                                      reward->Gems);
-        }
+        _reward.SetGoldOrGemsReward(
+            *reward, Data().Balancing != nullptr ? Data().Balancing->currencies : nullptr);
     }
     _buttons.Show(Data().ui.isAdVideoAvailable, multiplier);
 }

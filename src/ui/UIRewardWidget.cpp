@@ -1,6 +1,7 @@
 #include "ui/UIRewardWidget.h"
 
 #include "balancing/CurrencyBalancing.h"
+#include "balancing/RewardAttributes.h"
 #include "balancing/TalentAttributes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
@@ -49,6 +50,22 @@ void UIRewardWidget::Set(ArtImage::Kind icon, const std::string& type, const std
     if (_value != nullptr) {
         _value->SetText(value);
     }
+}
+
+bool UIRewardWidget::SetGoldOrGemsReward(const RewardAttributes& reward,
+                                         const CurrencyBalancing* currencies) {
+    const VorlLib::BigInt zero(0);
+    if (reward.Gold > zero) {
+        SetCurrencyReward(currencies != nullptr ? currencies->GoldDefinition : nullptr,
+                          reward.Gold);
+        return true;
+    }
+    if (reward.Gems > zero) {
+        SetCurrencyReward(currencies != nullptr ? currencies->GemsDefinition : nullptr,
+                          reward.Gems);
+        return true;
+    }
+    return false;
 }
 
 void UIRewardWidget::SetCurrencyReward(const CurrencyDefinition* currency,

@@ -11,6 +11,8 @@ class Node;
 namespace VorlApp {
 
 class FancyText;
+struct CurrencyBalancing;
+struct RewardAttributes;
 struct CurrencyDefinition;
 struct TalentAttributes;
 
@@ -21,6 +23,9 @@ public:
     void Build(engine::ui::Node& parent, const char* name, float y, float width = 360.0f);
 
     void SetCurrencyReward(const CurrencyDefinition* currency, const VorlLib::BigInt& amount);
+    // The reward's gold, else its gems, with the currency's look from `currencies` (may be
+    // null); false when the reward pays neither.
+    bool SetGoldOrGemsReward(const RewardAttributes& reward, const CurrencyBalancing* currencies);
     void SetTalentReward(const TalentAttributes& talent);
     void SetGridSlotReward();
     void SetSpawnSlotReward();
