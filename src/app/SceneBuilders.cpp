@@ -22,6 +22,7 @@
 #include "engine/SceneRegistry.h"
 #include "mergegrid/MergeGridController.h"
 #include "meta/TalentsController.h"
+#include "platform/AdManager.h"
 #include "presentation/Camera.h"
 #include "presentation/Light.h"
 #include "presentation/VfxPool.h"
@@ -261,6 +262,12 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
             if (data.Balancing != nullptr) {
                 grid->BindTalents(*data.Balancing);
             }
+            // An instant time reward card pays only through a video, so it is put up only while
+            // one could be watched (the ad manager lives with the popups in the main scene).
+            grid->InstantTimeRewardAdIsReady = [manager = &scene.Manager()] {
+                const auto* ads = manager->FindObjectOfType<AdManager>(true);
+                return ads != nullptr && ads->AdIsReady(AdManager::AdID::InstantTimeReward);
+            };
             BuildBattle(scene, root, gameData, *random, clock, *events);
         });
 

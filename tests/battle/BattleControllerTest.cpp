@@ -6,6 +6,7 @@
 #include "balancing/TalentsBalancing.h"
 #include "battle/HeadlessBattle.h"
 #include "engine/Log.h"
+#include "mergegrid/MergeGridController.h"
 #include "meta/Prestige.h"
 
 namespace {
@@ -35,6 +36,16 @@ TEST_F(HeadlessBattle, JelliesOnTheSpawnSlotsDefeatBotsAndEarnGold) {
     for (const std::string& text : log.Texts(engine::LogLevel::Warning)) {
         ADD_FAILURE() << text;
     }
+}
+
+// A card that pays only through a video is not put up while no video can be watched: on the
+// desktop no rewarded video is ever ready.
+TEST_F(HeadlessBattle, TheGridOffersNoInstantTimeRewardWhileNoVideoCanBeWatched) {
+    Start();
+    auto* grid = game->Runner().Scenes().FindObjectOfType<VorlApp::MergeGridController>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->InstantTimeRewardAdIsReady);
+    EXPECT_FALSE(grid->InstantTimeRewardAdIsReady());
 }
 
 struct Outcome {
