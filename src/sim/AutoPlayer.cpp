@@ -1,14 +1,17 @@
 #include "sim/AutoPlayer.h"
 
-#include <vector>
-
 #include <algorithm>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/GameEvent.h"
 #include "app/HeadlessGame.h"
 #include "balancing/Balancing.h"
 #include "balancing/PrestigeBalancing.h"
+#include "balancing/ZapBalancing.h"
+#include "battle/BattleCamera.h"
+#include "battle/BattleManager.h"
+#include "battle/Unit.h"
 #include "core/GameData.h"
 #include "mergegrid/MergeGridController.h"
 #include "meta/Prestige.h"
@@ -106,6 +109,14 @@ void AutoPlayer::Step(VorlApp::HeadlessGame& game, MergeGridController* grid, fl
     // A popup covers the grid: it is answered first.
     if (StepPopups(game, deltaSeconds)) {
         return;
+    }
+    _zapWait -= deltaSeconds;
+    if (_zapWait <= 0.0f) {
+        _zapWait = kZapTapSeconds;
+        if (TryZap(game)) {
+            _flags |= Zapped;
+            ++_tally.zaps;
+        }
     }
     _talentWait -= deltaSeconds;
     if (_talentWait <= 0.0f) {
@@ -275,6 +286,38 @@ AutoPlayer::Gesture AutoPlayer::PlayGrid(MergeGridController& grid, const GameDa
         return Gesture::Buy;
     }
     return Gesture::None;
+}
+
+// --- Zap ----------------------------------------------------------------------------------------
+
+bool AutoPlayer::TryZap(VorlApp::HeadlessGame& game) {
+    GameData& data = game.Data();
+    const VorlApp::UI::ZapData& zap = data.ui.zapData;
+    const VorlApp::Balancing* balancing = data.Balancing;
+    if (!data.player.HasFeature(VorlApp::Player::UnlockedFeatures::Zap) || !zap.canBeUsed ||
+        zap.ExecuteZap == nullptr || balancing == nullptr || balancing->Zap == nullptr ||
+        zap.currentZapEnergy < VorlApp::ZapBalancing::CalculateZapEnergyCost(*balancing->Zap)) {
+        return false;
+    }
+    engine::SceneManager& scenes = game.Runner().Scenes();
+    const auto* camera = scenes.FindObjectOfType<VorlApp::BattleCamera>();
+    const auto* manager = scenes.FindObjectOfType<VorlApp::BattleManager>();
+    if (camera == nullptr || manager == nullptr) {
+        return false;
+    }
+    // The front Bot: the one a player sees first and the Jellies fight.
+    const VorlApp::Unit* target = nullptr;
+    for (const VorlApp::Unit* unit : manager->Units()) {
+        if (unit->InitialFaction() == VorlApp::UnitFaction::Enemy && unit->IsAlive() &&
+            (target == nullptr || unit->Position().x < target->Position().x)) {
+            target = unit;
+        }
+    }
+    if (target == nullptr) {
+        return false;
+    }
+    zap.ExecuteZap->Raise(camera->BattlefieldToViewport(target->Position()));
+    return true;
 }
 
 // --- Talents ---------------------------------------------------------------------------------

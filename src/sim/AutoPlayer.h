@@ -44,6 +44,7 @@ public:
         AnsweredPopup = 4,    // a popup was answered in this step
         PressedPrestige = 8,  // the prestige page's button was pressed in this step
         BoughtTalent = 16,    // a talent upgrade was asked for in this step
+        Zapped = 32,          // a Zap was asked for in this step
     };
 
     // How a popup is answered.
@@ -78,6 +79,7 @@ public:
         int prestigeButton = 0;  // presses of the prestige page's button
         int prestiges = 0;       // prestiges taken
         int talents = 0;         // talent upgrades asked for
+        int zaps = 0;            // Zaps asked for (taps on a Bot)
     };
 
     // Shortest and longest pause after a gesture, and after looking without finding one.
@@ -94,6 +96,8 @@ public:
     static constexpr double kPrestigeShareOfPurse = 0.5;
     // Time between two looks at the talent page.
     static constexpr float kTalentLookSeconds = 5.0f;
+    // Time between two taps on the battle when Zapping.
+    static constexpr float kZapTapSeconds = 0.6f;
 
     explicit AutoPlayer(uint64_t seed);
 
@@ -123,6 +127,9 @@ public:
     // Presses the upgrade button of the cheapest unlocked talent the Bolts pay for; true when
     // pressed. (Cheapest first spreads the Bolts over every talent the runs have opened.)
     bool TryBuyTalent(VorlApp::TalentsController& talents, const VorlApp::GameData& data);
+    // Taps the nearest living Bot on the battle when the Zap is unlocked, Bots are there and the
+    // energy pays for a Zap, the way the Zap area of the battle does; true when tapped.
+    bool TryZap(VorlApp::HeadlessGame& game);
 
     State GetState() const { return _state; }
     uint32_t Flags() const { return _flags; }
@@ -143,6 +150,8 @@ private:
     float _prestigeButtonWait = 0.0f;
     // Seconds before the talent page is looked at again.
     float _talentWait = 0.0f;
+    // Seconds before the battle is tapped again.
+    float _zapWait = 0.0f;
     State _state = State::WaitingForConsentScreen;
     uint32_t _flags = None;
     float _consentTimer = 0.0f;
