@@ -9,8 +9,10 @@ VorlLib::BigInt TalentAttributes::CalculateCost(int level) const {
         return BaseCost;
     }
     // The factor goes through BigInt before the product so that a curve running off to
-    // infinity gives the largest cost (and one warning) instead of a random number.
-    return BaseCost * EvaluateToBigInt(*CostFunction, level, CostScale);
+    // infinity gives the largest cost (and one warning) instead of a random number. Prices are
+    // whole Bolts: the page shows a whole number, and the player is never charged a fraction
+    // more than it shows (nor left with a fraction of a Bolt).
+    return VorlLib::BigInt::Floor(BaseCost * EvaluateToBigInt(*CostFunction, level, CostScale));
 }
 
 double TalentAttributes::CalculateValue(int level) const {

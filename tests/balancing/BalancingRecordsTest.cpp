@@ -241,6 +241,11 @@ TEST(TalentAttributes, MilestonesCostAndValue) {
     EXPECT_DOUBLE_EQ(talent.CalculateValue(10), (1 + 0.1 * 10) * 2);
     EXPECT_EQ(talent.CalculateCost(1), BigInt(100));
     EXPECT_EQ(talent.CalculateCost(3), BigInt(100) * BigInt(2.25));
+    // Prices are whole Bolts, rounded down: 15 x 1.5^2 = 33.75 costs 33, 15 x 1.5^3 = 50.625
+    // costs 50.
+    talent.BaseCost = BigInt(15);
+    EXPECT_EQ(talent.CalculateCost(3), BigInt(33));
+    EXPECT_EQ(talent.CalculateCost(4), BigInt(50));
 
     TalentAttributes plain;
     EXPECT_EQ(plain.GetNextMilestoneLevel(3), -1);
