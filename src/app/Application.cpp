@@ -244,7 +244,7 @@ void Application::Startup() {
             "does not start.");
         return;
     }
-    _gameData = _context.gameData != nullptr ? _context.gameData : &GameData::Instance();
+    _gameData = &GameData::Or(_context.gameData);
     const Balancing* balancing = BalancingData();
     if (balancing == nullptr) {
         engine::LogError("Application > the balancing data did not load; the game does not start.");

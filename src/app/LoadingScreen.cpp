@@ -18,7 +18,7 @@ std::unique_ptr<engine::Component> LoadingScreen::Clone() const {
 }
 
 void LoadingScreen::Awake() {
-    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    GameData& data = GameData::Or(_gameData);
     // The record object, not the UI that holds it: a progress reset replaces
     // the UI but hands the full-screen cover's record over to the new one.
     _loadingScreen = IsBattleScreen ? data.ui.smallLoadingScreen : data.ui.loadingScreen;

@@ -120,7 +120,7 @@ void RegisterBattleEffects(VfxPool& pool) {
 // the formations, the unit camera and the parent of everything a level creates.
 void BuildBattle(engine::Scene& scene, engine::SceneObject* root, GameData* gameData,
                  engine::Random& random, engine::FrameClock* clock, BattleEvents& events) {
-    GameData& data = gameData != nullptr ? *gameData : GameData::Instance();
+    GameData& data = GameData::Or(gameData);
     const Balancing* balancing = data.Balancing;
 
     engine::SceneObject* battle = scene.CreateObject(SceneBuilders::kBattleObjectName, root);
@@ -258,7 +258,7 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
             }
             engine::SceneObject* gridObject = scene.CreateObject(kMergeGridObjectName, root);
             auto* grid = gridObject->AddComponent<MergeGridController>(*random, gameData);
-            GameData& data = gameData != nullptr ? *gameData : GameData::Instance();
+            GameData& data = GameData::Or(gameData);
             if (data.Balancing != nullptr) {
                 grid->BindTalents(*data.Balancing);
             }

@@ -84,7 +84,7 @@ void BattleController::OnDestroy() {
 }
 
 bool BattleController::TryBind() {
-    GameData& data = _gameDataOverride != nullptr ? *_gameDataOverride : GameData::Instance();
+    GameData& data = GameData::Or(_gameDataOverride);
     if (!data.state.appIsReady) {
         return false;
     }

@@ -109,7 +109,7 @@ BattleManager::BattleText::Tint BattleManager::DamageTypeToTint(VorlLib::Element
 
 void BattleManager::Init(const InitContext& context) {
     _initContext = context;
-    GameData* gameData = context.gameData != nullptr ? context.gameData : &GameData::Instance();
+    GameData* gameData = &GameData::Or(context.gameData);
 
     _context->gameData = gameData;
     _context->manager = this;

@@ -19,7 +19,7 @@ std::unique_ptr<engine::Component> BattleSceneAttributes::Clone() const {
 }
 
 GameData& BattleSceneAttributes::Data() const {
-    return _gameData != nullptr ? *_gameData : GameData::Instance();
+    return GameData::Or(_gameData);
 }
 
 void BattleSceneAttributes::SetEncounterReferencePosition(float progression) {

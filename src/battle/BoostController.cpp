@@ -52,7 +52,7 @@ bool BoostController::TryStart() {
     if (_state == State::Running) {
         return true;
     }
-    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    GameData& data = GameData::Or(_gameData);
     if (!data.state.appIsReady) {
         return false;
     }

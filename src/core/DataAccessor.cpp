@@ -46,7 +46,7 @@ ResolvedField DataAccessor::GetData(GameData& root, std::string_view path) {
 }
 
 GameData& DataAccessor::Root() {
-    return _root != nullptr ? *_root : GameData::Instance();
+    return GameData::Or(_root);
 }
 
 void DataAccessor::Update(const engine::FrameClock& clock) {

@@ -30,7 +30,7 @@ public:
     void SetRoot(GameData* root) { _root = root; }
 
     const std::optional<T>& UpdateData(std::string_view path) {
-        GameData& root = _root != nullptr ? *_root : GameData::Instance();
+        GameData& root = GameData::Or(_root);
         // The resolved field points into the records of one root; another root (a new shared
         // instance after a reset, or SetRoot) is resolved again.
         const bool newPath = path != _path;

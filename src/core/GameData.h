@@ -37,6 +37,9 @@ public:
     // The shared instance, made on first access with fresh records and the balancing data from
     // the source (by default the built-in resource "GrubbBalancing").
     static GameData& Instance();
+    // `given` when a component was handed its records (tests, several games in one process),
+    // else the shared instance.
+    static GameData& Or(GameData* given) { return given != nullptr ? *given : Instance(); }
     // Drops the shared instance so that the next access makes a fresh one (tests, progress
     // tools). References taken from the old instance dangle afterwards.
     static void ResetInstance();

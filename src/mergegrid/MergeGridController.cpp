@@ -86,7 +86,7 @@ bool MergeGridController::RunStartingRoutine() {
     if (_state == State::Running) {
         return true;
     }
-    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    GameData& data = GameData::Or(_gameData);
     if (!data.state.appIsReady) {
         return false;
     }

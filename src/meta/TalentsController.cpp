@@ -23,7 +23,7 @@ void TalentsController::Update(const engine::FrameClock& /*clock*/) {
 }
 
 bool TalentsController::StartWhenReady() {
-    GameData& data = _services.gameData != nullptr ? *_services.gameData : GameData::Instance();
+    GameData& data = GameData::Or(_services.gameData);
     if (!data.state.appIsReady) {
         return false;
     }

@@ -40,7 +40,7 @@ void AdManager::Initialize(GameData* gameData) {
         _adIDMap[static_cast<AdID>(id)] = _placementId;
     }
     _adRequests = std::make_unique<std::deque<std::shared_ptr<AdRequest>>>();
-    GameData& data = gameData != nullptr ? *gameData : GameData::Instance();
+    GameData& data = GameData::Or(gameData);
     _playerData = &data.player;
     _stateData = &data.state;
 }

@@ -33,7 +33,7 @@ bool OverlaySwitcher::StartWhenReady() {
     if (_started) {
         return true;
     }
-    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    GameData& data = GameData::Or(_gameData);
     if (!data.state.appIsReady) {
         return false;
     }
@@ -66,7 +66,7 @@ bool OverlaySwitcher::StartWhenReady() {
 }
 
 void OverlaySwitcher::FollowSharedRecords() {
-    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    GameData& data = GameData::Or(_gameData);
     if (_executePrestige != data.ui.ExecutePrestige && data.ui.ExecutePrestige != nullptr) {
         _executePrestige = data.ui.ExecutePrestige;
         SubscribeTo(*_executePrestige,
@@ -84,7 +84,7 @@ void OverlaySwitcher::Update(const engine::FrameClock& /*clock*/) {
         return;
     }
     FollowSharedRecords();
-    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    GameData& data = GameData::Or(_gameData);
     if (ZapOverlay != nullptr) {
         const bool wanted = data.state.tutorialData.zapOverlayActive;
         if (ZapOverlay->ActiveSelf() != wanted) {
@@ -115,7 +115,7 @@ void OverlaySwitcher::OnStopPrestigeAnimation() {
     if (PrestigeAnimator != nullptr) {
         PrestigeAnimator->SetSpeed(0.0f);
     }
-    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    GameData& data = GameData::Or(_gameData);
     data.ui.prestigeLoadingScreenIsActive = true;
 }
 

@@ -55,7 +55,7 @@ bool PopupController::RunStartingRoutine() {
     if (_state == State::Running) {
         return true;
     }
-    GameData& data = _services.gameData != nullptr ? *_services.gameData : GameData::Instance();
+    GameData& data = GameData::Or(_services.gameData);
     if (!data.state.appIsReady) {
         return false;
     }

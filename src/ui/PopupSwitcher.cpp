@@ -70,7 +70,7 @@ void PopupSwitcher::Wire() {
         return;
     }
     _wired = true;
-    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    GameData& data = GameData::Or(_gameData);
     _ui = &data.ui;
     for (PopupBase* view :
          {LevelUpPopup, NewCardDiscoveredPopup, StageCompletedPopup, GameOverPopup,

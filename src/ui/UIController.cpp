@@ -15,7 +15,7 @@ bool UIController::StartWhenReady() {
     if (_started) {
         return true;
     }
-    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    GameData& data = GameData::Or(_gameData);
     if (!data.state.appIsReady) {
         return false;
     }
@@ -43,7 +43,7 @@ bool UIController::StartWhenReady() {
 }
 
 void UIController::FollowSharedRecords() {
-    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    GameData& data = GameData::Or(_gameData);
     if (data.ui.OnPageChanged != nullptr && _pageChanged != data.ui.OnPageChanged) {
         // A progress reset brings a fresh UI record: the page starts over at the battle.
         _pageChanged = data.ui.OnPageChanged;
@@ -59,7 +59,7 @@ void UIController::Update(const engine::FrameClock& /*clock*/) {
         return;
     }
     FollowSharedRecords();
-    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    GameData& data = GameData::Or(_gameData);
     if (data.ui.buttonBar.currentPage != _nextPage) {
         data.ui.buttonBar.currentPage = _nextPage;
     }
@@ -88,12 +88,12 @@ void UIController::OnClearSavedBattle() {
 }
 
 void UIController::OnToggleSound() {
-    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    GameData& data = GameData::Or(_gameData);
     data.player.enableSound = !data.player.enableSound;
 }
 
 void UIController::OnToggleMusic() {
-    GameData& data = _gameData != nullptr ? *_gameData : GameData::Instance();
+    GameData& data = GameData::Or(_gameData);
     data.player.enableMusic = !data.player.enableMusic;
 }
 

@@ -34,7 +34,7 @@ std::shared_ptr<const engine::AnimatorController> UIPopupView::Animation() {
 }
 
 GameData& UIPopupView::Data() const {
-    return _gameData != nullptr ? *_gameData : GameData::Instance();
+    return GameData::Or(_gameData);
 }
 
 engine::ui::Node* UIPopupView::Build(engine::ui::Node& parent) {
