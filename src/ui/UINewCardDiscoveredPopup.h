@@ -3,8 +3,8 @@
 #include "app/Event.h"
 #include "core/UIData.h"
 #include "ui/PopupPanel.h"
-#include "ui/UIPopupView.h"
 #include "ui/UIRewardWidget.h"
+#include "ui/UIVideoOfferPopup.h"
 
 namespace VorlApp {
 
@@ -13,15 +13,10 @@ class FancyText;
 
 // The new card popup: the Jelly level just discovered, its name and description, the gold it
 // brings, a video button that multiplies the gold and a plain "Get".
-class UINewCardDiscoveredPopup : public UIPopupView {
+class UINewCardDiscoveredPopup : public UIVideoOfferPopup {
 public:
     using UIData = UINewCardDiscoveredPopupUIData;
-    using UIPopupView::UIPopupView;
-
-    Event OnAdVideoPressed;
-    Event OnClosePressed;
-    Event* ConfirmButtonEvent() override { return &OnAdVideoPressed; }
-    Event* CancelButtonEvent() override { return &OnClosePressed; }
+    using UIVideoOfferPopup::UIVideoOfferPopup;
 
     const FancyText* LevelText() const { return _levelText; }
     const FancyText* NameText() const { return _nameText; }

@@ -2,8 +2,8 @@
 
 #include "app/Event.h"
 #include "core/UIData.h"
-#include "ui/UIPopupView.h"
 #include "ui/UIRewardWidget.h"
+#include "ui/UIVideoOfferPopup.h"
 
 namespace engine::ui {
 class Button;
@@ -15,15 +15,10 @@ class FancyText;
 
 // The time warp popup: watching a video skips time ahead and pays the gold of those hours.
 // Without a video there is only the note that none is available and the close button.
-class UITimeRewardInstantPopup : public UIPopupView {
+class UITimeRewardInstantPopup : public UIVideoOfferPopup {
 public:
     using UIData = UITimeRewardInstantPopupUIData;
-    using UIPopupView::UIPopupView;
-
-    Event OnAdVideoPressed;
-    Event OnClosePressed;
-    Event* ConfirmButtonEvent() override { return &OnAdVideoPressed; }
-    Event* CancelButtonEvent() override { return &OnClosePressed; }
+    using UIVideoOfferPopup::UIVideoOfferPopup;
 
     const FancyText* GoldProductionText() const { return _goldProductionText; }
     const FancyText* TimeSkippedText() const { return _timeSkippedText; }

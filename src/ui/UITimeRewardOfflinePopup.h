@@ -3,8 +3,8 @@
 #include "app/Event.h"
 #include "core/UIData.h"
 #include "ui/PopupPanel.h"
-#include "ui/UIPopupView.h"
 #include "ui/UIRewardWidget.h"
+#include "ui/UIVideoOfferPopup.h"
 
 namespace VorlApp {
 
@@ -12,15 +12,10 @@ class FancyText;
 
 // The welcome-back popup: how long the player was away, the gold per hour the grid makes and
 // the gold earned meanwhile, with a video button that multiplies it and a plain "Get".
-class UITimeRewardOfflinePopup : public UIPopupView {
+class UITimeRewardOfflinePopup : public UIVideoOfferPopup {
 public:
     using UIData = UITimeRewardOfflinePopupUIData;
-    using UIPopupView::UIPopupView;
-
-    Event OnAdVideoPressed;
-    Event OnClosePressed;
-    Event* ConfirmButtonEvent() override { return &OnAdVideoPressed; }
-    Event* CancelButtonEvent() override { return &OnClosePressed; }
+    using UIVideoOfferPopup::UIVideoOfferPopup;
 
     const FancyText* GoldProductionText() const { return _goldProductionText; }
     const FancyText* OfflineTimeText() const { return _offlineTimeText; }

@@ -2,7 +2,7 @@
 
 #include "app/Event.h"
 #include "core/UIData.h"
-#include "ui/UIPopupView.h"
+#include "ui/UIVideoOfferPopup.h"
 
 namespace engine::ui {
 class Button;
@@ -15,15 +15,10 @@ class FancyText;
 
 // The upgrade card offer: a video raises the merged Jelly by a level. Shows the card before and
 // after, the video button (greyed out while no video is ready) and the button that declines.
-class UIUpgradeCardPopup : public UIPopupView {
+class UIUpgradeCardPopup : public UIVideoOfferPopup {
 public:
     using UIData = UIUpgradeCardPopupUIData;
-    using UIPopupView::UIPopupView;
-
-    Event OnAdVideoPressed;
-    Event OnClosePressed;
-    Event* ConfirmButtonEvent() override { return &OnAdVideoPressed; }
-    Event* CancelButtonEvent() override { return &OnClosePressed; }
+    using UIVideoOfferPopup::UIVideoOfferPopup;
 
     const FancyText* OldLevelText() const { return _oldLevelText; }
     const FancyText* NewLevelText() const { return _newLevelText; }
