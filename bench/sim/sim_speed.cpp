@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/HeadlessGame.h"
+#include "game/HeadlessGame.h"
 #include "core/GameData.h"
 #include "engine/DataFolder.h"
 #include "sim/Simulation.h"

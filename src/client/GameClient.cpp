@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/Application.h"
-#include "app/HeadlessGame.h"
+#include "game/HeadlessGame.h"
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "engine/DrawList.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "ui/ClientOptions.h"
+#include "client/ClientOptions.h"
 
 namespace VorlApp {
 

@@ -11,7 +11,7 @@
 #include "engine/DataFolder.h"
 #include "engine/Version.h"
 #include "platform/DesktopNotificationService.h"
-#include "ui/ClientOptions.h"
+#include "client/ClientOptions.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

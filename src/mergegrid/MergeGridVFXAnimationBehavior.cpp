@@ -6,7 +6,7 @@
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/ui/Node.h"
-#include "presentation/ArtImage.h"
+#include "art/ArtImage.h"
 
 namespace VorlApp {
 

@@ -15,8 +15,8 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "mergegrid/MergeGridVFXAnimationBehavior.h"
-#include "presentation/ArtImage.h"
-#include "presentation/LevelPalette.h"
+#include "art/ArtImage.h"
+#include "art/LevelPalette.h"
 #include "ui/OutlinedText.h"
 
 namespace VorlApp {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mergegrid/MergeGridVFXAnimationBehavior.h"
-#include "presentation/ArtImage.h"
+#include "art/ArtImage.h"
 
 namespace VorlApp {
 

@@ -5,7 +5,7 @@
 
 #include "app/Application.h"
 #include "app/GameEvent.h"
-#include "app/HeadlessGame.h"
+#include "game/HeadlessGame.h"
 #include "balancing/Balancing.h"
 #include "balancing/PrestigeBalancing.h"
 #include "balancing/ZapBalancing.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "app/Application.h"
-#include "app/HeadlessGame.h"
+#include "game/HeadlessGame.h"
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "engine/Scene.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "mergegrid/MergeGridController.h"
 #include "mergegrid/MergeGridView.h"
-#include "presentation/BattleAreaView.h"
+#include "art/BattleAreaView.h"
 #include "ui/OutlinedText.h"
 #include "ui/UIButtonBar.h"
 #include "ui/UILowHealthGlow.h"

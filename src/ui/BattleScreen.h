@@ -6,7 +6,7 @@
 #include "engine/SceneRef.h"
 #include "engine/Vector.h"
 #include "engine/ui/Canvas.h"
-#include "presentation/BattleSnapshotReader.h"
+#include "art/BattleSnapshotReader.h"
 #include "ui/CurrencyCounter.h"
 #include "ui/UIStageProgressHUD.h"
 #include "ui/UIZapEnergy.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/BigInt.h"
-#include "presentation/ArtImage.h"
+#include "art/ArtImage.h"
 
 namespace engine::ui {
 class Image;

@@ -12,7 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
-#include "presentation/JellyArt.h"
+#include "art/JellyArt.h"
 
 namespace VorlApp {
 

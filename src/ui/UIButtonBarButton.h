@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/Event.h"
-#include "presentation/ArtImage.h"
+#include "art/ArtImage.h"
 #include "ui/UIBadge.h"
 
 namespace engine::ui {

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "presentation/ArtImage.h"
+#include "art/ArtImage.h"
 #include "ui/OutlinedText.h"
 
 namespace VorlApp {

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "meta/Prestige.h"
-#include "presentation/ArtImage.h"
+#include "art/ArtImage.h"
 #include "ui/FancyText.h"
 #include "ui/PageLook.h"
 #include "ui/PopupPanel.h"

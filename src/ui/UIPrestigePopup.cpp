@@ -5,7 +5,7 @@
 #include "core/GameData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "presentation/ArtImage.h"
+#include "art/ArtImage.h"
 #include "ui/FancyText.h"
 #include "ui/PopupPanel.h"
 

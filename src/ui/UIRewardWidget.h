@@ -2,7 +2,7 @@
 
 #include "core/BigInt.h"
 #include "engine/ui/Geometry.h"
-#include "presentation/ArtImage.h"
+#include "art/ArtImage.h"
 
 namespace engine::ui {
 class Node;

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "meta/TalentsController.h"
-#include "presentation/ArtImage.h"
+#include "art/ArtImage.h"
 
 namespace engine::ui {
 class Button;

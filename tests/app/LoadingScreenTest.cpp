@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/SceneBuilders.h"
+#include "game/SceneBuilders.h"
 #include "core/GameData.h"
 #include "engine/Animator.h"
 #include "engine/FrameRunner.h"

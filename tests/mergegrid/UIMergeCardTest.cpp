@@ -13,7 +13,7 @@
 #include "mergegrid/MergeGridDragItem.h"
 #include "mergegrid/MergeGridSlot.h"
 #include "mergegrid/MergeGridVFXAnimationBehavior.h"
-#include "presentation/ArtImage.h"
+#include "art/ArtImage.h"
 
 namespace VorlApp {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "app/HeadlessGame.h"
+#include "game/HeadlessGame.h"
 #include "core/GameData.h"
 #include "core/SaveFormat.h"
 #include "engine/DataFolder.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "app/HeadlessGame.h"
+#include "game/HeadlessGame.h"
 #include "balancing/Balancing.h"
 #include "battle/BattleCamera.h"
 #include "battle/BattleController.h"
@@ -21,8 +21,8 @@
 #include "engine/ui/EventSystem.h"
 #include "mergegrid/MergeGridController.h"
 #include "platform/LocalNotificationService.h"
-#include "presentation/BattleAreaView.h"
-#include "presentation/BattleSnapshotReader.h"
+#include "art/BattleAreaView.h"
+#include "art/BattleSnapshotReader.h"
 #include "ui/BattleScreen.h"
 
 namespace VorlApp {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/Application.h"
-#include "app/HeadlessGame.h"
+#include "game/HeadlessGame.h"
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "engine/DataFolder.h"
@@ -18,7 +18,7 @@
 #include "mergegrid/MergeGridSlot.h"
 #include "mergegrid/MergeGridView.h"
 #include "platform/LocalNotificationService.h"
-#include "presentation/BattleAreaView.h"
+#include "art/BattleAreaView.h"
 
 namespace VorlApp {
 namespace {

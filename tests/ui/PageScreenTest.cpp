@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "app/HeadlessGame.h"
+#include "game/HeadlessGame.h"
 #include "balancing/Balancing.h"
 #include "balancing/PrestigeBalancing.h"
 #include "balancing/TalentAttributes.h"

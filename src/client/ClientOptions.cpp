@@ -1,4 +1,4 @@
-#include "ui/ClientOptions.h"
+#include "client/ClientOptions.h"
 
 #include "engine/CommandLine.h"
 

@@ -1,4 +1,4 @@
-#include "presentation/BotArt.h"
+#include "art/BotArt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "app/HeadlessGame.h"
+#include "game/HeadlessGame.h"
 
 #include "app/Application.h"
 #include "app/RoutineRunner.h"
-#include "app/SceneBuilders.h"
+#include "game/SceneBuilders.h"
 #include "balancing/Balancing.h"
 #include "balancing/BalancingLoader.h"
 #include "core/GameData.h"

@@ -1,8 +1,8 @@
-#include "presentation/JellyArt.h"
+#include "art/JellyArt.h"
 
 #include <gtest/gtest.h>
 
-#include "presentation/LevelPalette.h"
+#include "art/LevelPalette.h"
 
 namespace VorlApp {
 namespace {

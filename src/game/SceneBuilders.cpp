@@ -1,4 +1,4 @@
-#include "app/SceneBuilders.h"
+#include "game/SceneBuilders.h"
 
 #include "app/AppConnector.h"
 #include "app/Application.h"

@@ -1,7 +1,7 @@
-#include "presentation/ArtImage.h"
+#include "art/ArtImage.h"
 
-#include "presentation/BotArt.h"
-#include "presentation/IconArt.h"
+#include "art/BotArt.h"
+#include "art/IconArt.h"
 
 namespace VorlApp {
 

@@ -1,4 +1,4 @@
-#include "presentation/BattleAreaView.h"
+#include "art/BattleAreaView.h"
 
 #include <gtest/gtest.h>
 

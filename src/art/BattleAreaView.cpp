@@ -1,12 +1,12 @@
-#include "presentation/BattleAreaView.h"
+#include "art/BattleAreaView.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "presentation/BattleBackdrop.h"
-#include "presentation/BotArt.h"
-#include "presentation/IconArt.h"
-#include "presentation/JellyArt.h"
+#include "art/BattleBackdrop.h"
+#include "art/BotArt.h"
+#include "art/IconArt.h"
+#include "art/JellyArt.h"
 
 namespace VorlApp {
 

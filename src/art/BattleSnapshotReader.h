@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "presentation/BattleSnapshot.h"
+#include "art/BattleSnapshot.h"
 
 namespace VorlApp {
 

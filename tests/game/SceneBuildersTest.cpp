@@ -1,4 +1,4 @@
-#include "app/SceneBuilders.h"
+#include "game/SceneBuilders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/HeadlessGame.h"
+#include "game/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "app/Application.h"
 #include "app/RoutineRunner.h"
-#include "app/SceneBuilders.h"
+#include "game/SceneBuilders.h"
 #include "balancing/Balancing.h"
 #include "balancing/MergeGridBalancing.h"
 #include "core/GameData.h"

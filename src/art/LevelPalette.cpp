@@ -1,4 +1,4 @@
-#include "presentation/LevelPalette.h"
+#include "art/LevelPalette.h"
 
 #include <algorithm>
 #include <array>

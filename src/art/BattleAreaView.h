@@ -9,7 +9,7 @@
 #include "balancing/UnitType.h"
 #include "engine/Vector.h"
 #include "engine/ui/Node.h"
-#include "presentation/BattleSnapshot.h"
+#include "art/BattleSnapshot.h"
 
 namespace VorlApp {
 

@@ -1,4 +1,4 @@
-#include "presentation/BattleBackdrop.h"
+#include "art/BattleBackdrop.h"
 
 #include <cmath>
 #include <cstdint>

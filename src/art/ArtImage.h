@@ -6,7 +6,7 @@
 #include "balancing/UnitType.h"
 #include "engine/Color.h"
 #include "engine/ui/Node.h"
-#include "presentation/JellyArt.h"
+#include "art/JellyArt.h"
 
 namespace VorlApp {
 

@@ -1,11 +1,11 @@
-#include "presentation/IconArt.h"
+#include "art/IconArt.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include "presentation/LevelPalette.h"
+#include "art/LevelPalette.h"
 
 namespace VorlApp {
 

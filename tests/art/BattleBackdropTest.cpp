@@ -1,11 +1,11 @@
-#include "presentation/BattleBackdrop.h"
+#include "art/BattleBackdrop.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "presentation/BattleAreaView.h"
+#include "art/BattleAreaView.h"
 
 namespace VorlApp {
 namespace {

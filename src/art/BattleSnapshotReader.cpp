@@ -1,4 +1,4 @@
-#include "presentation/BattleSnapshotReader.h"
+#include "art/BattleSnapshotReader.h"
 
 #include <algorithm>
 #include <cmath>
