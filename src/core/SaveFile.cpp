@@ -112,11 +112,14 @@ bool MoveNoReplace(const fs::path& from, const fs::path& to, int& error) {
 
 std::string KeptName(const std::string& stamp, int counter,
                      std::string_view prefix = "brume_save.unreadable-") {
-    std::string name = std::string(prefix) + stamp;
+    std::string name(prefix);
+    name += stamp;
     if (counter > 0) {
-        name += std::string("-") + std::to_string(counter);
+        name += '-';
+        name += std::to_string(counter);
     }
-    return name + ".json";
+    name += ".json";
+    return name;
 }
 
 std::string Stamp(const engine::WallClock& clock) {
