@@ -85,7 +85,9 @@ std::optional<std::string> AtomicFile::Write(const fs::path& folder, std::string
 
     // Every name below is taken relative to this descriptor, so the folder cannot be swapped
     // for another one between the steps.
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // An empty folder is the working folder, as a path joined onto it would be.
+    const fs::path where = folder.empty() ? fs::path(".") : folder;
+    Descriptor dir(::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() < 0) {
         return Reason("cannot open the folder", folder, errno);
     }
