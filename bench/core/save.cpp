@@ -1,5 +1,7 @@
 // Saving and loading a late-game record: a full grid, every talent, long statistics.
-// Goal: serialise + write and read + parse each under 1 ms.
+// Goals: the game thread's cost per save (serialise + hand-off to the writer thread) at most
+// 1 ms, against today's whole synchronous write in the same run; serialise at most 0.3 ms,
+// against the serialiser that builds the JSON tree first; read + parse under 1 ms.
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
@@ -8,6 +10,7 @@
 #include "core/Player.h"
 #include "core/SaveFile.h"
 #include "core/SaveFormat.h"
+#include "core/SaveWriter.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
@@ -49,7 +52,9 @@ Player LateGamePlayer() {
     }
     p.battle.stage.stageIndex = 900;
     p.battle.stage.stageVictories.assign(1'800, 3);
-    p.battle.stage.playedSets = {0, 1, 2, 3, 4, 5};
+    // Set ids are name hashes, about half of them negative.
+    p.battle.stage.playedSets = {-1'394'271'421, 220'119'617, -5'012'377,
+                                 1'702'443'905,  -77'120'003, 9'415};
     for (int i = 0; i < 12; ++i) {
         p.battle.playerUnits.push_back(
             {i + 1, VorlApp::UnitType::Jelly, 60 + i, i, BigInt(300, 20, 1), nullptr, false});
@@ -84,21 +89,75 @@ void BM_Serialise(benchmark::State& state) {
 }
 BENCHMARK(BM_Serialise)->Unit(benchmark::kMicrosecond);
 
-// What a save costs the frame: serialise, write the temporary file, flush it to the device,
-// rename it over the save and flush the folder.
-void BM_SerialiseAndWrite(benchmark::State& state) {
+// Baseline of BM_Serialise: the same text through a JSON tree, as the game saved before.
+void BM_SerialiseThroughTree(benchmark::State& state) {
+    const Player player = LateGamePlayer();
+    for (auto _ : state) {
+        std::string text = VorlApp::SaveFormat::WriteThroughTree(player);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_SerialiseThroughTree)->Unit(benchmark::kMicrosecond);
+
+// Baseline of BM_SaveOnTheGameThread: what a save cost the frame before the writer thread:
+// serialise through the tree, write the temporary file, flush it to the device, rename it over
+// the save and flush the folder, all on the game thread.
+void BM_SaveSynchronouslyAsBefore(benchmark::State& state) {
     const Player player = LateGamePlayer();
     Folder folder;
     for (auto _ : state) {
-        auto error =
-            VorlApp::SaveFile::WriteAtomically(folder.path, VorlApp::SaveFormat::Write(player));
+        auto error = VorlApp::SaveFile::WriteAtomically(
+            folder.path, VorlApp::SaveFormat::WriteThroughTree(player));
         if (error) {
             state.SkipWithError(error->c_str());
             break;
         }
     }
 }
-BENCHMARK(BM_SerialiseAndWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveSynchronouslyAsBefore)->Unit(benchmark::kMicrosecond);
+
+// The synchronous writer of today (the simulator's): direct serialiser, then the same write.
+void BM_SaveSynchronously(benchmark::State& state) {
+    const Player player = LateGamePlayer();
+    Folder folder;
+    engine::LogCapture quiet;  // one line per save
+    VorlApp::SaveWriter writer(folder.path);
+    for (auto _ : state) {
+        if (writer.SaveNow(player) != VorlApp::SaveWriter::Result::Written) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        state.PauseTiming();
+        quiet.Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveSynchronously)->Unit(benchmark::kMicrosecond);
+
+// The desktop game's save as the frame pays for it: serialise and hand the text to the writer
+// thread. Between saves (seconds apart in play) the writer finishes, outside the timing.
+void BM_SaveOnTheGameThread(benchmark::State& state) {
+    const Player player = LateGamePlayer();
+    Folder folder;
+    engine::LogCapture quiet;
+    VorlApp::SaveWriter::Options options;
+    options.mode = VorlApp::SaveWriter::Mode::Background;
+    VorlApp::SaveWriter writer(folder.path, options);
+    for (auto _ : state) {
+        if (writer.SaveNow(player) != VorlApp::SaveWriter::Result::Queued) {
+            state.SkipWithError("save not handed over");
+            break;
+        }
+        state.PauseTiming();
+        if (writer.Flush() != VorlApp::SaveWriter::Result::Written) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        quiet.Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveOnTheGameThread)->Unit(benchmark::kMicrosecond);
 
 void BM_Parse(benchmark::State& state) {
     const std::string text = VorlApp::SaveFormat::Write(LateGamePlayer());

@@ -1,10 +1,12 @@
 // Arbitrary bytes as the save file: reading never crashes, and whatever it gives is a player
-// the game can run on, which writes back and reads again to the same record.
+// the game can run on, which writes back (the same text by either writer) and reads again to
+// the same record.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "core/FieldTable.h"
@@ -95,10 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     player.statistic.RecordCardLevel(player.mergeGrid.GetMaxJellyLvl() + 1);
     (void)player.mergeGrid.IsDefeated();
 
+    // The direct writer gives exactly the JSON tree's text, whatever the record holds.
+    const std::string written = VorlApp::SaveFormat::Write(player);
+    Check(written == VorlApp::SaveFormat::WriteThroughTree(player));
+
     // Written back and read again, the record stays the same.
     Player again;
-    VorlApp::SaveFormat::ReadResult second =
-        VorlApp::SaveFormat::Read(VorlApp::SaveFormat::Write(player), again);
+    VorlApp::SaveFormat::ReadResult second = VorlApp::SaveFormat::Read(written, again);
     Check(second.status == VorlApp::SaveFormat::Status::Loaded);
     Check(second.warnings.empty());
     Check(again == player);

@@ -205,7 +205,9 @@ void Application::WriteSaveGame(SaveWriter::Attempt attempt) {
         player.lifeTimeSeconds += ClampedPlayTime(player.lifeTimeSeconds, now - *_startTimeStamp);
     }
     _startTimeStamp = now;
-    if (GameData::Save(*_gameData, *_saveWriter, attempt) == SaveWriter::Result::Written) {
+    const SaveWriter::Result result = GameData::Save(*_gameData, *_saveWriter, attempt);
+    if (result == SaveWriter::Result::Written || result == SaveWriter::Result::Queued) {
+        // A queued save that fails later makes the writer want a retry (Step).
         _savePending = false;
         _timeSinceLastSave = 0.0f;
     } else {
@@ -260,7 +262,10 @@ void Application::Startup() {
         _context.hooks.keepScreenOn();
     }
     _startTimeStamp = NowTicks();
-    _saveWriter = std::make_unique<SaveWriter>(_context.dataFolder);
+    SaveWriter::Options saveOptions;
+    saveOptions.mode =
+        _context.saveInBackground ? SaveWriter::Mode::Background : SaveWriter::Mode::Synchronous;
+    _saveWriter = std::make_unique<SaveWriter>(_context.dataFolder, std::move(saveOptions));
 
     GameNotificationsManager = _context.notifications;
     if (GameNotificationsManager != nullptr) {
@@ -308,6 +313,9 @@ void Application::Step(float unscaledDeltaTime) {
         return;
     }
     _saveWriter->Step(unscaledDeltaTime);
+    if (_saveWriter->RetryWanted()) {
+        _savePending = true;
+    }
     StartAdsAndTracking();
     _timeSinceLastSave = UpdateState(unscaledDeltaTime);
     if (Has(_flags, Flag::WriteSaveGame) || _savePending ||
@@ -575,6 +583,9 @@ void Application::OnPaused(bool paused) {
         // player did since the last idle save goes to the file now, even
         // while the writer waits after a failure.
         WriteSaveGame(SaveWriter::Attempt::Now);
+        // Bounded: a hanging device must not hold the pause; a failure is logged by the
+        // writer and retried once the game runs again.
+        _saveWriter->Flush(SaveWriter::kFlushTimeout);
         ScheduleLocalAlarms();
     } else if (_gameData->state.appIsReady) {
         _gameData->ui.OnApplicationFocus->Raise();
@@ -587,6 +598,7 @@ void Application::OnQuitting() {
     }
     // The last chance to keep the progress: no wait after a failure holds it back.
     WriteSaveGame(SaveWriter::Attempt::Now);
+    _finalSaveResult = _saveWriter->Flush(SaveWriter::kFlushTimeout);
     ScheduleLocalAlarms();
 }
 

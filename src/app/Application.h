@@ -155,6 +155,10 @@ public:
     bool IsStarted() const { return _started; }
     const ApplicationContext& Context() const { return _context; }
     const SaveWriter* Writer() const { return _saveWriter.get(); }
+    // The outcome of the save made when the game quit: Written when the player's last progress
+    // is on disk, Failed when it is not (also when the writer did not finish within
+    // SaveWriter::kFlushTimeout); none before the game quit (or when it never started).
+    std::optional<SaveWriter::Result> FinalSaveResult() const { return _finalSaveResult; }
 
 protected:
     void Awake() override;
@@ -184,6 +188,7 @@ private:
     // A save asked for but not yet written (the writer is waiting after a
     // failure); kept beyond the frame so the request is not lost.
     bool _savePending = false;
+    std::optional<SaveWriter::Result> _finalSaveResult;
     float _timeSinceLastSave = 0.0f;
     int _mainSceneId = -1;
     int _subSceneId = -1;

@@ -54,6 +54,10 @@ struct ApplicationContext {
     LocalNotificationService* notifications = nullptr;
     // The persistent data folder the save file lives in.
     std::filesystem::path dataFolder;
+    // Whether the save file is written on a thread of its own, so that no frame waits for the
+    // disk (the desktop game); otherwise it is written within the frame that saves (tests and
+    // the simulator, whose runs must not depend on a thread's timing).
+    bool saveInBackground = false;
     // The balancing data the player is set up against; none means the shared
     // GameData's own.
     const Balancing* balancing = nullptr;

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "app/Application.h"
-#include "game/HeadlessGame.h"
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "engine/DrawList.h"
@@ -17,6 +16,7 @@
 #include "engine/WallClock.h"
 #include "engine/sdl/Window.h"
 #include "engine/ui/EventSystem.h"
+#include "game/HeadlessGame.h"
 #include "mergegrid/MergeGridController.h"
 #include "platform/AdManager.h"
 #include "ui/BattleScreen.h"
@@ -172,6 +172,8 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     gameOptions.seed = options.seed.value_or(SeedFromClock());
     gameOptions.frameSeconds = 1.0f / 60.0f;
     gameOptions.startTicks = engine::SystemWallClock().NowTicks();
+    // A save costs the frame only its text; the disk is the writer thread's.
+    gameOptions.saveInBackground = true;
     HeadlessGame game(std::move(gameOptions));
     if (!game.IsStarted()) {
         std::fprintf(stderr, "brume: the game could not start (see the log above)\n");

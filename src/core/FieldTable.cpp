@@ -1,5 +1,6 @@
 #include "core/FieldTable.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace VorlApp {
@@ -23,6 +24,49 @@ void RecordType::Write(const void* record, Json& out) const {
         field.write(field, record, value);
         out.emplace(std::string(field.key), std::move(value));
     }
+}
+
+void RecordType::WriteText(const void* record, TextOut& out) const {
+    out.BeginObject();
+    for (const Field& field : fields) {
+        if (!field.saved) {
+            continue;
+        }
+        out.Key(field.key);
+        field.emit(field, record, out);
+    }
+    out.EndObject();
+}
+
+void TextOut::Integer(int64_t value) {
+    char text[24];
+    auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+    _out.append(text, static_cast<size_t>(end - text));
+}
+
+void TextOut::Double(double value) {
+    if (!std::isfinite(value)) {
+        _out.append("null");  // as the JSON library dumps it; the field writers never pass one
+        return;
+    }
+    // The JSON library's own formatting, so the text is the one its dump would give.
+    char text[64];
+    char* end = nlohmann::detail::to_chars(text, text + sizeof(text), value);
+    _out.append(text, static_cast<size_t>(end - text));
+}
+
+void TextOut::String(std::string_view value) {
+    const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+    });
+    if (plain) {
+        _out.push_back('"');
+        _out.append(value);
+        _out.push_back('"');
+        return;
+    }
+    // Escapes and text that is not valid UTF-8: exactly as the library writes them.
+    _out.append(Json(std::string(value)).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 void RecordType::Read(const ReadJson& in, void* record, ReadContext& context) const {
@@ -80,18 +124,21 @@ void ReadContext::Warn(std::string_view problem) {
 
 namespace field_detail {
 
-void WriteFloat(float value, Json& out) {
+double WidenFloat(float value) {
     char text[32];
     auto [end, error] = std::to_chars(text, text + sizeof(text), value);
     if (error != std::errc()) {
-        out = static_cast<double>(value);
-        return;
+        return static_cast<double>(value);
     }
     double widened = 0.0;
     if (std::from_chars(text, end, widened).ec != std::errc()) {
         widened = static_cast<double>(value);
     }
-    out = widened;
+    return widened;
+}
+
+void WriteFloat(float value, Json& out) {
+    out = WidenFloat(value);
 }
 
 void WriteDouble(double value, Json& out) {

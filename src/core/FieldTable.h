@@ -26,6 +26,7 @@ enum class FieldKind { Int, Long, Float, Double, Bool, String, BigInt, Enum, Rec
 
 struct RecordType;
 class ReadContext;
+class TextOut;
 
 // Bounds applied when a value comes from outside (the save file). Integers are clamped into
 // [min, max]; a list keeps at most `maxItems` entries; for an enumeration `max` is its last value,
@@ -61,6 +62,8 @@ struct Field {
     void* (*address)(void* owner);
     void (*write)(const Field& self, const void* owner, Json& out);
     void (*read)(const Field& self, const ReadJson& in, void* owner, ReadContext& context);
+    // The same value as `write`, appended as text without building a JSON tree.
+    void (*emit)(const Field& self, const void* owner, TextOut& out);
 };
 
 // The field table of one record type.
@@ -71,6 +74,8 @@ struct RecordType {
     const Field* Find(std::string_view key) const;
     // The saved fields as a JSON object, in declaration order.
     void Write(const void* record, Json& out) const;
+    // The same object as text: byte for byte what `Write` gives, dumped with an indent of 4.
+    void WriteText(const void* record, TextOut& out) const;
     // Overwrites each saved field whose key is present; other keys are ignored.
     void Read(const ReadJson& in, void* record, ReadContext& context) const;
 };
@@ -90,6 +95,60 @@ public:
 private:
     std::vector<std::string> _path;
     std::vector<std::string> _warnings;
+};
+
+// Appends JSON text in the layout of a tree dumped with an indent of 4 (nested values on their
+// own lines, ", " never used): the save is written straight from the records, which costs the
+// saving frame a fraction of building the tree first.
+class TextOut {
+public:
+    explicit TextOut(std::string& out) : _out(out) {}
+
+    void BeginObject() { Begin('{'); }
+    // The next member's key (plain ASCII, as the field tables' keys are).
+    void Key(std::string_view key) {
+        Next();
+        _out.push_back('"');
+        _out.append(key);
+        _out.append("\": ");
+    }
+    void EndObject() { End('}'); }
+    void BeginArray() { Begin('['); }
+    // Before each element of an array.
+    void Element() { Next(); }
+    void EndArray() { End(']'); }
+
+    void Bool(bool value) { _out.append(value ? "true" : "false"); }
+    void Integer(int64_t value);
+    // In the JSON library's own shortest form ("1.0", "0.25", "1e+20"); never NaN or infinity.
+    void Double(double value);
+    void String(std::string_view value);
+
+private:
+    void Begin(char open) {
+        _out.push_back(open);
+        _indent += 4;
+        _first = true;
+    }
+    void Next() {
+        _out.append(_first ? "\n" : ",\n");
+        _first = false;
+        _out.append(static_cast<size_t>(_indent), ' ');
+    }
+    void End(char close) {
+        _indent -= 4;
+        if (!_first) {
+            _out.push_back('\n');
+            _out.append(static_cast<size_t>(_indent), ' ');
+        }
+        _out.push_back(close);
+        // The enclosing object or array has at least this value.
+        _first = false;
+    }
+
+    std::string& _out;
+    int _indent = 0;
+    bool _first = false;
 };
 
 namespace field_detail {
@@ -143,6 +202,8 @@ constexpr FieldKind KindOf() {
 
 // Writes a float through its shortest decimal form, so 0.1f is saved as 0.1.
 void WriteFloat(float value, Json& out);
+// The double a float is saved as: the value of its shortest decimal form.
+double WidenFloat(float value);
 void WriteDouble(double value, Json& out);
 
 // Reads an integer clamped into [min, max]; false (with a warning) when `in` is not one.
@@ -200,6 +261,51 @@ void WriteValue(const Field& self, const T& value, const T& fallback, Json& out)
             WriteValue<E>(self, item, Defaults<E>(), element);
             out.push_back(std::move(element));
         }
+    } else {
+        static_assert(sizeof(T) == 0, "no save form for this field type");
+    }
+}
+
+template <class T>
+void EmitValue(const T& value, const T& fallback, TextOut& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out.Bool(value);
+    } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) {
+        out.Integer(value);
+    } else if constexpr (std::is_enum_v<T>) {
+        out.Integer(static_cast<int64_t>(value));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        out.String(value);
+    } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+        // As WriteValue: a non-finite value goes out as the record's default.
+        T safe = std::isfinite(value) ? value : (std::isfinite(fallback) ? fallback : T{});
+        if constexpr (std::is_same_v<T, float>) {
+            out.Double(WidenFloat(safe));
+        } else {
+            out.Double(safe);
+        }
+    } else if constexpr (std::is_same_v<T, VorlLib::BigInt>) {
+        out.BeginObject();
+        out.Key("mantissa");
+        out.Integer(value.mantissa);
+        out.Key("exponent");
+        out.Integer(value.exponent);
+        out.Key("fraction");
+        out.Integer(value.fraction);
+        out.EndObject();
+    } else if constexpr (HasFieldTable<T>) {
+        T::Fields().WriteText(&value, out);
+    } else if constexpr (IsVector<T>::value || requires {
+                             value.data();
+                             value.size();
+                         }) {
+        using E = std::remove_cvref_t<decltype(*value.begin())>;
+        out.BeginArray();
+        for (const auto& item : value) {
+            out.Element();
+            EmitValue<E>(item, Defaults<E>(), out);
+        }
+        out.EndArray();
     } else {
         static_assert(sizeof(T) == 0, "no save form for this field type");
     }
@@ -357,6 +463,10 @@ constexpr Field MakeField(std::string_view key, Limits limits = {}) {
                  },
                  [](const Field& self, const ReadJson& in, void* owner, ReadContext& context) {
                      field_detail::ReadValue<T>(self, in, static_cast<R*>(owner)->*Member, context);
+                 },
+                 [](const Field&, const void* owner, TextOut& out) {
+                     field_detail::EmitValue<T>(static_cast<const R*>(owner)->*Member,
+                                                field_detail::Defaults<R>().*Member, out);
                  }};
 }
 
@@ -373,7 +483,8 @@ constexpr Field MakeBindField(std::string_view key) {
     return Field{key,     field_detail::KindOf<T>(),
                  false,   Limits{},
                  record,  [](void* owner) -> void* { return &(static_cast<R*>(owner)->*Member); },
-                 nullptr, nullptr};
+                 nullptr, nullptr,
+                 nullptr};
 }
 
 // Whether a field of this kind holds a T (the data accessors read fields only as their own type).

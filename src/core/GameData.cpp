@@ -105,6 +105,12 @@ std::unique_ptr<GameData> GameData::LoadFromJSON(const std::filesystem::path& da
         KeepAside(dataFolder, clock, file.content, "is not valid JSON");
         return nullptr;
     }
+    if (!read.versionPresent) {
+        // `{}` or some other program's JSON: nothing says it is this game's save, so it is
+        // treated like a save of another version and never adopted or overwritten.
+        KeepAside(dataFolder, clock, file.content, "has no version");
+        return nullptr;
+    }
     for (const std::string& warning : read.warnings) {
         engine::LogWarning("GameData.LoadFromJSON > " + warning);
     }
@@ -115,6 +121,19 @@ std::unique_ptr<GameData> GameData::LoadFromJSON(const std::filesystem::path& da
         KeepAside(dataFolder, clock, file.content,
                   std::string("has version ") + std::to_string(loaded->player.version) +
                       std::string(", not ") + std::to_string(Player::kCurrentVersion));
+    } else if (!read.warnings.empty()) {
+        // The repaired record is adopted and its first save replaces the file: what was on
+        // disk is kept beside it, so a repair that guessed wrong loses nothing.
+        std::string error;
+        std::optional<std::filesystem::path> copy =
+            SaveFile::KeepRepairedCopy(dataFolder, clock, file.content, error);
+        if (copy) {
+            engine::LogWarning("GameData.LoadFromJSON > the save file '" + path +
+                               "' needed repairs: kept the original as '" + copy->string() + "'.");
+        } else {
+            engine::LogError("GameData.LoadFromJSON > the save file '" + path +
+                             "' needed repairs and the original could not be kept: " + error + ".");
+        }
     }
     return loaded;
 }

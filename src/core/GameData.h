@@ -49,9 +49,11 @@ public:
 
     // Reads the save file of `dataFolder` into a separate, new GameData whose player the caller
     // may adopt after comparing its version. A missing file gives null silently. A file that
-    // cannot be read or parsed, or that has another version, is first kept aside under
-    // "brume_save.unreadable-<stamp>.json" (stamp from `clock`), so no later save overwrites
-    // it; the unreadable cases give null, the other version gives the record it read.
+    // cannot be read or parsed, that has no version or another version, is first kept aside
+    // under "brume_save.unreadable-<stamp>.json" (stamp from `clock`), so no later save
+    // overwrites it; the unreadable and version-less cases give null, the other version gives
+    // the record it read. A save of this version that needed repairs to load is copied to
+    // "brume_save.repaired-<stamp>.json" (the newest few are kept) before it is returned.
     static std::unique_ptr<GameData> LoadFromJSON(const std::filesystem::path& dataFolder,
                                                   const engine::WallClock& clock);
 

@@ -113,7 +113,8 @@ const RecordType& Player::Battle::Stage::Fields() {
         // CountStageVictory may append a whole stage number of entries at once.
         MakeField<&Stage::stageVictories>("stageVictories",
                                           Limits{.min = 0, .maxItems = 2 * (kMaxStageIndex + 1)}),
-        MakeField<&Stage::playedSets>("playedSets", Limits{.min = 0, .maxItems = 1'024}),
+        // Set ids are 32-bit hashes of the set names: any int, negative ones included.
+        MakeField<&Stage::playedSets>("playedSets", Limits{.maxItems = 1'024}),
     };
     static constexpr RecordType type{"Player.Battle.Stage", fields};
     return type;

@@ -1,8 +1,13 @@
 #include "core/SaveFile.h"
 
+#include "core/AtomicFile.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -105,12 +110,16 @@ bool MoveNoReplace(const fs::path& from, const fs::path& to, int& error) {
     return false;
 }
 
-std::string KeptName(const std::string& stamp, int counter) {
-    std::string name = "brume_save.unreadable-" + stamp;
+std::string KeptName(const std::string& stamp, int counter,
+                     std::string_view prefix = "brume_save.unreadable-") {
+    std::string name(prefix);
+    name += stamp;
     if (counter > 0) {
-        name += std::string("-") + std::to_string(counter);
+        name += '-';
+        name += std::to_string(counter);
     }
-    return name + ".json";
+    name += ".json";
+    return name;
 }
 
 std::string Stamp(const engine::WallClock& clock) {
@@ -126,6 +135,36 @@ bool NameTaken(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+// The stamp and counter of a repaired copy's name, for ordering the copies oldest first.
+struct CopyName {
+    std::string stamp;
+    long counter = 0;
+    fs::path path;
+};
+
+std::optional<CopyName> ParseCopyName(const fs::path& path, std::string_view prefix) {
+    const std::string name = path.filename().string();
+    constexpr std::string_view kSuffix = ".json";
+    if (name.size() <= prefix.size() + kSuffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
+        return std::nullopt;
+    }
+    std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+    CopyName parsed;
+    parsed.path = path;
+    size_t dash = middle.find('-');
+    parsed.stamp = middle.substr(0, dash);
+    if (dash != std::string::npos) {
+        const std::string digits = middle.substr(dash + 1);
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos) {
+            return std::nullopt;
+        }
+        parsed.counter = std::stol(digits);
+    }
+    return parsed;
+}
+
 }  // namespace
 
 fs::path SaveFile::TargetPath(const fs::path& folder) {
@@ -138,36 +177,7 @@ fs::path SaveFile::TempPath(const fs::path& folder) {
 
 std::optional<std::string> SaveFile::WriteAtomically(const fs::path& folder,
                                                      std::string_view content) {
-    const fs::path temp = TempPath(folder);
-    const fs::path target = TargetPath(folder);
-
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.Get() < 0) {
-        return std::string("cannot open '") + temp.string() + std::string("': ") +
-               SystemError(errno);
-    }
-    if (!WriteAll(fd.Get(), content)) {
-        std::string error =
-            std::string("cannot write '") + temp.string() + std::string("': ") + SystemError(errno);
-        ::unlink(temp.c_str());
-        return error;
-    }
-    // The content must be on the device before the rename makes it the save: otherwise a power
-    // cut could leave a renamed but empty file.
-    if (::fsync(fd.Get()) != 0 || fd.Close() != 0) {
-        std::string error =
-            std::string("cannot flush '") + temp.string() + std::string("': ") + SystemError(errno);
-        ::unlink(temp.c_str());
-        return error;
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        std::string error = std::string("cannot replace '") + target.string() + std::string("': ") +
-                            SystemError(errno);
-        ::unlink(temp.c_str());
-        return error;
-    }
-    SyncFolder(folder);
-    return std::nullopt;
+    return AtomicFile::Write(folder, kSaveFileName, kTempFileName, content);
 }
 
 SaveFile::ReadResult SaveFile::Read(const fs::path& folder) {
@@ -265,6 +275,48 @@ std::optional<fs::path> SaveFile::KeepAside(const fs::path& folder, const engine
     error = std::string("cannot move it (") + SystemError(lastError) + ") nor copy it (" +
             copyError + ")";
     return std::nullopt;
+}
+
+std::optional<fs::path> SaveFile::KeepRepairedCopy(const fs::path& folder,
+                                                   const engine::WallClock& clock,
+                                                   std::string_view content, std::string& error) {
+    const std::string stamp = Stamp(clock);
+    std::optional<fs::path> kept;
+    // Bounded like KeepAside: thousands of repaired loads within one second are not a real case.
+    for (int counter = 0; counter < 10'000; ++counter) {
+        const std::string name = KeptName(stamp, counter, kRepairedPrefix);
+        if (NameTaken(folder / name)) {
+            continue;
+        }
+        std::optional<std::string> failed =
+            AtomicFile::Write(folder, name, kRepairedTempFileName, content);
+        if (failed) {
+            error = *failed;
+            return std::nullopt;
+        }
+        kept = folder / name;
+        break;
+    }
+    if (!kept) {
+        error = "no free name";
+        return std::nullopt;
+    }
+
+    std::vector<CopyName> copies;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        if (std::optional<CopyName> copy = ParseCopyName(entry.path(), kRepairedPrefix)) {
+            copies.push_back(std::move(*copy));
+        }
+    }
+    std::sort(copies.begin(), copies.end(), [](const CopyName& a, const CopyName& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.counter < b.counter;
+    });
+    while (copies.size() > kMaxRepairedCopies) {
+        ::unlink(copies.front().path.c_str());
+        copies.erase(copies.begin());
+    }
+    return kept;
 }
 
 }  // namespace VorlApp

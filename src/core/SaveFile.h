@@ -15,6 +15,11 @@ namespace VorlApp {
 struct SaveFile {
     static constexpr std::string_view kSaveFileName = "brume_save.json";
     static constexpr std::string_view kTempFileName = "brume_tmp.json";
+    // Copies of saves that needed repairs to load, newest kept: the original as it was on disk
+    // before the first save of the repaired record replaced it.
+    static constexpr std::string_view kRepairedPrefix = "brume_save.repaired-";
+    static constexpr std::string_view kRepairedTempFileName = "brume_repaired_tmp.json";
+    static constexpr size_t kMaxRepairedCopies = 3;
     // Larger files are not read (no save comes near it); they are kept aside like any other
     // unreadable save.
     static constexpr size_t kMaxFileBytes = 16u << 20;
@@ -37,6 +42,13 @@ struct SaveFile {
     };
     // The whole save file. Only the save file is ever read, never the temporary file.
     static ReadResult Read(const std::filesystem::path& folder);
+
+    // The reading as it came from the disk, kept beside the save as
+    // "brume_save.repaired-<stamp>.json" (with "-1", "-2" ... when taken); older copies beyond
+    // kMaxRepairedCopies are removed. Returns the copy's path, or nullopt with `error` set.
+    static std::optional<std::filesystem::path> KeepRepairedCopy(
+        const std::filesystem::path& folder, const engine::WallClock& clock,
+        std::string_view content, std::string& error);
 
     // "brume_save.unreadable-20261223T012345Z.json", or with "-1", "-2" ... before ".json"
     // when that name is taken: the file name a save is kept aside under.

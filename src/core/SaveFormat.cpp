@@ -5,11 +5,20 @@
 namespace VorlApp {
 
 std::string SaveFormat::Write(const Player& player) {
+    // Straight from the field tables to text: the same bytes as the JSON tree dumped with an
+    // indent of 4 (keys in declaration order), at a fraction of the cost of the tree. Non-finite
+    // floats are replaced by the field writers; text that is not valid UTF-8 (a name set by
+    // code) is replaced, never thrown about.
+    std::string text;
+    text.reserve(kTypicalBytes);
+    TextOut out(text);
+    Player::Fields().WriteText(&player, out);
+    return text;
+}
+
+std::string SaveFormat::WriteThroughTree(const Player& player) {
     Json document;
     Player::Fields().Write(&player, document);
-    // Non-finite floats never reach here (the field writers replace them), so dump cannot meet
-    // a value it would have to write as null.
-    // Text that is not valid UTF-8 (a name set by code) is replaced, never thrown about.
     return document.dump(4, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -31,6 +40,7 @@ SaveFormat::ReadResult SaveFormat::Read(std::string_view text, Player& player) {
     result.warnings = context.Warnings();
 
     auto version = document.find("version");
+    result.versionPresent = version != document.end();
     if (version != document.end() && !version->is_number_integer()) {
         player.version = 0;
     }

@@ -2,12 +2,12 @@
 
 #include "app/Application.h"
 #include "app/RoutineRunner.h"
-#include "game/SceneBuilders.h"
 #include "balancing/Balancing.h"
 #include "balancing/BalancingLoader.h"
 #include "core/GameData.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "game/SceneBuilders.h"
 #include "platform/DesktopNotificationService.h"
 
 namespace VorlApp {
@@ -56,6 +56,7 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options)
     context.random = &_random;
     context.notifications = notifications;
     context.dataFolder = _dataFolder;
+    context.saveInBackground = options.saveInBackground;
     context.sceneManager = &scenes;
     context.gameData = _gameData;
     context.hooks = std::move(options.hooks);

@@ -28,6 +28,8 @@ struct HeadlessGameOptions {
     LocalNotificationService* notifications = nullptr;
     // Services this build has beyond the game itself (SDK, ads, audio...).
     ApplicationHooks hooks;
+    // The save file written on a thread of its own (the desktop game) instead of in the frame.
+    bool saveInBackground = false;
 };
 
 // The whole game without a window: the shared records, the scenes, the

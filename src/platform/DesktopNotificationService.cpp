@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -15,8 +16,9 @@ namespace VorlApp {
 namespace fs = std::filesystem;
 
 DesktopNotificationService::DesktopNotificationService(fs::path dataFolder,
-                                                       const engine::WallClock& clock)
-    : _folder(std::move(dataFolder)), _clock(clock) {}
+                                                       const engine::WallClock& clock,
+                                                       AtomicFile::System system)
+    : _folder(std::move(dataFolder)), _clock(clock), _system(std::move(system)) {}
 
 void DesktopNotificationService::Initialize(const std::vector<NotificationChannel>& channels) {
     _channels = channels;
@@ -84,22 +86,14 @@ void DesktopNotificationService::Schedule(const GameNotification& notification) 
                        {"largeIcon", n.largeIcon},
                        {"smallIcon", n.smallIcon}});
     }
-    // Written beside and renamed over, so a reader never sees half a file.
-    fs::path target = _folder / kFileName;
-    fs::path temporary = _folder / "notifications.tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << doc.dump(2) << '\n';
-        if (!out) {
-            engine::LogWarning("notifications: cannot write " + temporary.string());
-            return;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        engine::LogWarning("notifications: cannot replace " + target.string() + ": " +
-                           ec.message());
+    // The same atomic replace as the save: a full disk or a crash leaves the previous
+    // reminders whole, never an empty or torn file.
+    const std::string content = doc.dump(2) + '\n';
+    std::optional<std::string> error =
+        AtomicFile::Write(_folder, kFileName, kTempFileName, content, _system);
+    if (error) {
+        engine::LogWarning("notifications: cannot save " + (_folder / kFileName).string() + ": " +
+                           *error + "; the previous reminders are kept");
     }
 }
 

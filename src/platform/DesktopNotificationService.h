@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/AtomicFile.h"
 #include "engine/WallClock.h"
 #include "platform/LocalNotificationService.h"
 
@@ -14,7 +15,9 @@ namespace VorlApp {
 // game is paused.
 class DesktopNotificationService final : public LocalNotificationService {
 public:
-    DesktopNotificationService(std::filesystem::path dataFolder, const engine::WallClock& clock);
+    // `system`: the calls of the file write (tests make them fail as a full disk would).
+    DesktopNotificationService(std::filesystem::path dataFolder, const engine::WallClock& clock,
+                               AtomicFile::System system = AtomicFile::RealSystem());
 
     void Initialize(const std::vector<NotificationChannel>& channels) override;
     void Schedule(const GameNotification& notification) override;
@@ -27,6 +30,7 @@ public:
     static std::string Describe(const std::vector<GameNotification>& notifications);
 
     static constexpr const char* kFileName = "notifications.json";
+    static constexpr const char* kTempFileName = "notifications.tmp";
     // More pending reminders than this are never useful; the oldest go first.
     static constexpr size_t kMaxPending = 32;
 
@@ -34,6 +38,7 @@ private:
     std::filesystem::path _folder;
     const engine::WallClock& _clock;
     std::vector<NotificationChannel> _channels;
+    AtomicFile::System _system;
 };
 
 }  // namespace VorlApp

@@ -312,5 +312,105 @@ TEST_F(SaveFileTest, FailedWritesBackOffAndRecover) {
     }
 }
 
+// Files that are not a save, or that only load after repairs, must never be lost to the first
+// save: what has no version is kept aside like a save of another version and not adopted; a
+// save that needed repairs is adopted, and its original is kept beside it before any write.
+TEST_F(SaveFileTest, HostileFilesAreNeverOverwrittenByTheFirstSave) {
+    enum class Outcome { KeptAside, AdoptedWithCopy, Adopted };
+    struct Case {
+        const char* name;
+        std::string content;
+        Outcome outcome;
+    } cases[] = {
+        {"empty object", "{}", Outcome::KeptAside},
+        {"a save without a version",
+         R"({"playerId": "abc", "lifeTimeSeconds": 500,
+             "currencies": {"gold": {"mantissa": 5, "exponent": 1, "fraction": 0}}})",
+         Outcome::KeptAside},
+        {"another program's settings", R"({"name": "settings", "volume": 3})", Outcome::KeptAside},
+        {"every section of the wrong type",
+         R"({"version": 4, "playerId": 5, "currencies": [], "progression": "x", "talents": {},
+             "mergeGrid": 1, "battle": true, "zap": null, "statistic": [], "compoundBoosts": "a",
+             "ads": 2, "quest": [], "unlockedFeatures": "all", "seenEnvironments": {}})",
+         Outcome::AdoptedWithCopy},
+        {"one repaired value", R"({"version": 4, "enableMusic": "yes", "lifeTimeSeconds": 9})",
+         Outcome::AdoptedWithCopy},
+        {"a clean save", SaveFormat::Write(testing::FullyPopulatedPlayer()), Outcome::Adopted},
+    };
+    const fs::path copy = folder / "brume_save.repaired-20260101T000000Z.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            fs::remove_all(entry.path());
+        }
+        WriteAll(Target(), c.content);
+
+        std::unique_ptr<GameData> loaded = GameData::LoadFromJSON(folder, clock);
+        switch (c.outcome) {
+            case Outcome::KeptAside:
+                EXPECT_EQ(loaded, nullptr);
+                EXPECT_EQ(Files(), std::vector<std::string>{kKeptName});
+                EXPECT_EQ(ReadAll(folder / kKeptName), c.content);
+                EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                                         "GameData.LoadFromJSON > the save file '" +
+                                             Target().string() + "' has no version: kept it as '" +
+                                             (folder / kKeptName).string() +
+                                             "'; the game starts fresh."));
+                break;
+            case Outcome::AdoptedWithCopy:
+                ASSERT_NE(loaded, nullptr);
+                EXPECT_EQ(loaded->player.version, Player::kCurrentVersion);
+                EXPECT_EQ(ReadAll(copy), c.content) << "kept byte for byte";
+                EXPECT_TRUE(log.Contains(
+                    LogLevel::Warning,
+                    "GameData.LoadFromJSON > the save file '" + Target().string() +
+                        "' needed repairs: kept the original as '" + copy.string() + "'."));
+                break;
+            case Outcome::Adopted:
+                ASSERT_NE(loaded, nullptr);
+                EXPECT_EQ(loaded->player, testing::FullyPopulatedPlayer());
+                EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+                EXPECT_EQ(Files(), std::vector<std::string>{"brume_save.json"});
+                break;
+        }
+
+        // The game's first save, with whatever it adopted, never touches what was kept.
+        SaveWriter writer(folder);
+        ASSERT_EQ(writer.Save(loaded ? loaded->player : Player{}), SaveWriter::Result::Written);
+        if (c.outcome == Outcome::KeptAside) {
+            EXPECT_EQ(ReadAll(folder / kKeptName), c.content);
+        } else if (c.outcome == Outcome::AdoptedWithCopy) {
+            EXPECT_EQ(ReadAll(copy), c.content);
+        }
+    }
+}
+
+// Copies of repaired saves do not pile up: the newest three stay, in the order they were made
+// (also within one second, where the names count on).
+TEST_F(SaveFileTest, OnlyTheNewestRepairedCopiesAreKept) {
+    for (int i = 0; i < 12; ++i) {
+        WriteAll(Target(), R"({"version": 4, "enableMusic": )" + std::to_string(i) + "}");
+        ASSERT_NE(GameData::LoadFromJSON(folder, clock), nullptr);
+        if (i % 4 == 3) {
+            clock.AdvanceSeconds(1.0);
+        }
+    }
+    std::vector<std::string> copies;
+    for (const std::string& name : Files()) {
+        if (name.rfind("brume_save.repaired-", 0) == 0) {
+            copies.push_back(name);
+        }
+    }
+    ASSERT_EQ(copies.size(), SaveFile::kMaxRepairedCopies);
+    // Loads 9, 10 and 11: the fourth second's second to fourth copy.
+    EXPECT_EQ(ReadAll(folder / "brume_save.repaired-20260101T000002Z-1.json"),
+              R"({"version": 4, "enableMusic": 9})");
+    EXPECT_EQ(ReadAll(folder / "brume_save.repaired-20260101T000002Z-2.json"),
+              R"({"version": 4, "enableMusic": 10})");
+    EXPECT_EQ(ReadAll(folder / "brume_save.repaired-20260101T000002Z-3.json"),
+              R"({"version": 4, "enableMusic": 11})");
+}
+
 }  // namespace
 }  // namespace VorlApp

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -399,6 +401,91 @@ TEST(SaveFormat, FloatsAreWrittenInTheirShortestForm) {
     player.compoundBoosts.jellyAttackSpeedMultiplier = 1.1f;
     std::string text = SaveFormat::Write(player);
     EXPECT_NE(text.find("\"jellyAttackSpeedMultiplier\": 1.1,"), std::string::npos) << text;
+}
+
+// The shipped encounter sets are told apart by 32-bit hashes of their names, and about half of
+// them are negative: the history of played sets must read back as written, without a warning.
+TEST(SaveFormat, PlayedSetIdsOfAnySignReadBackWithoutAWarning) {
+    Player player;
+    player.battle.stage.playedSets = {-1'394'271'421,
+                                      7,
+                                      std::numeric_limits<int32_t>::min(),
+                                      std::numeric_limits<int32_t>::max(),
+                                      0,
+                                      -1};
+    const std::string text = SaveFormat::Write(player);
+    Player loaded;
+    SaveFormat::ReadResult result = ReadText(text, loaded);
+    ASSERT_EQ(result.status, SaveFormat::Status::Loaded);
+    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+    EXPECT_EQ(loaded.battle.stage.playedSets, player.battle.stage.playedSets);
+    EXPECT_EQ(SaveFormat::Write(loaded), text);
+}
+
+TEST(SaveFormat, OnlyAFileWithAVersionKeySaysItHasOne) {
+    struct Case {
+        const char* text;
+        bool present;
+    } cases[] = {
+        {"{}", false},
+        {R"({"playerId": "x", "lifeTimeSeconds": 5})", false},
+        {R"({"battle": {"version": 4}})", false},
+        {R"({"version": 4})", true},
+        {R"({"version": "4"})", true},
+    };
+    for (const Case& c : cases) {
+        Player loaded;
+        EXPECT_EQ(ReadText(c.text, loaded).versionPresent, c.present) << c.text;
+    }
+}
+
+// The save text is written straight from the records; it must be, byte for byte, the JSON
+// tree's dump, whatever the values: odd floats, extreme integers, text that needs escaping or is
+// not valid UTF-8, empty lists.
+TEST(SaveFormat, TheDirectWriterGivesTheBytesOfTheTree) {
+    struct Case {
+        const char* name;
+        std::function<void(Player&)> change;
+    } cases[] = {
+        {"fresh", [](Player&) {}},
+        {"fully populated", [](Player& p) { p = testing::FullyPopulatedPlayer(); }},
+        {"odd floats",
+         [](Player& p) {
+             p.offlineTimeInSeconds = 1e-7f;
+             p.zap.currentZapEnergy = -0.0f;
+             p.compoundBoosts.zapDamageMultiplier = 3.4e38f;
+             p.compoundBoosts.secondsPerAutoZap = std::nanf("");
+             p.compoundBoosts.jellyDamageMultiplier = 123456789.0f;
+             p.compoundBoosts.goldPerCoinMultiplier = 1e15f;
+             p.ads.adBoostActiveSeconds = 0.1 + 0.2;
+             p.mergeGrid.createCardTimer = std::numeric_limits<float>::infinity();
+             p.mergeGrid.timeBroke = 0.0001f;
+             p.mergeGrid.createInstantTimeRewardCardTimer = 0.00001f;
+         }},
+        {"extreme integers",
+         [](Player& p) {
+             p.timeStampOfLastSaveInSeconds = std::numeric_limits<int64_t>::max();
+             p.lifeTimeSeconds = std::numeric_limits<int32_t>::min();
+             p.battle.stage.playedSets = {std::numeric_limits<int32_t>::min(), -1, 0};
+             p.currencies.gold = VorlLib::BigInt::FromParts(999, 680, 999'999'999);
+         }},
+        {"text that needs escaping",
+         [](Player& p) {
+             p.playerId = "quote \" back \\ slash \n\t\x01\x1f\x7f";
+             p.quest.activeQuestID = "caf\xc3\xa9 \xe2\x82\xac";
+             p.talents = {{"broken \xff\xfe utf8 \xc3", 1}, {"", 0}};
+         }},
+        {"empty lists",
+         [](Player& p) {
+             p.statistic.totalNumberOfCardLevelsReached.clear();
+             p.seenEnvironments.clear();
+         }},
+    };
+    for (const Case& c : cases) {
+        Player player;
+        c.change(player);
+        EXPECT_EQ(SaveFormat::Write(player), SaveFormat::WriteThroughTree(player)) << c.name;
+    }
 }
 
 }  // namespace
