@@ -196,6 +196,7 @@ void Application::WriteSaveGame(SaveWriter::Attempt attempt) {
         // The device failed a moment ago; the writer says when to try again and
         // the request waits for it.
         _savePending = true;
+        _lastSaveResult = SaveWriter::Result::Deferred;
         return;
     }
     Player& player = _gameData->player;
@@ -205,7 +206,8 @@ void Application::WriteSaveGame(SaveWriter::Attempt attempt) {
         player.lifeTimeSeconds += ClampedPlayTime(player.lifeTimeSeconds, now - *_startTimeStamp);
     }
     _startTimeStamp = now;
-    if (GameData::Save(*_gameData, *_saveWriter, attempt) == SaveWriter::Result::Written) {
+    _lastSaveResult = GameData::Save(*_gameData, *_saveWriter, attempt);
+    if (_lastSaveResult == SaveWriter::Result::Written) {
         _savePending = false;
         _timeSinceLastSave = 0.0f;
     } else {

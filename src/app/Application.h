@@ -155,6 +155,9 @@ public:
     bool IsStarted() const { return _started; }
     const ApplicationContext& Context() const { return _context; }
     const SaveWriter* Writer() const { return _saveWriter.get(); }
+    // What became of the last save asked for (none before the first): the programs report a
+    // run whose quitting save was not written.
+    std::optional<SaveWriter::Result> LastSaveResult() const { return _lastSaveResult; }
 
 protected:
     void Awake() override;
@@ -184,6 +187,7 @@ private:
     // A save asked for but not yet written (the writer is waiting after a
     // failure); kept beyond the frame so the request is not lost.
     bool _savePending = false;
+    std::optional<SaveWriter::Result> _lastSaveResult;
     float _timeSinceLastSave = 0.0f;
     int _mainSceneId = -1;
     int _subSceneId = -1;
