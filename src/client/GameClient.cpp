@@ -216,7 +216,8 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
-    game.RunRealTime(realSeconds());
+    const double realStart = realSeconds();
+    game.RunRealTime(realStart);
     int frame = 0;
     int exitCode = 0;
     while (true) {
@@ -247,6 +248,10 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         }
         window.EndFrame();
     }
+    char pace[160];
+    std::snprintf(pace, sizeof pace, "GameClient > %d pictures, %.2f s of game time in %.2f s",
+                  frame, game.Runner().Clock().UnscaledTime(), realSeconds() - realStart);
+    engine::LogInfo(pace);
     // Quitting saves and schedules the reminder. A last save that did not reach the file is a
     // failed run, said on the last line.
     if (!game.Quit()) {
