@@ -47,8 +47,10 @@ int ListNotifications(const SimOptions& options) {
     return 0;
 }
 
-// The temporary data folders of runs: "brume-sim-<pid>-XXXXXX".
+// The temporary data folders of runs: "brume-sim-<pid>-XXXXXX", and "brume-sim-kept-XXXXXX"
+// for those asked to be kept.
 constexpr const char* kTemporaryPrefix = "brume-sim";
+constexpr const char* kKeptPrefix = "brume-sim-kept";
 
 double WallSecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -89,7 +91,9 @@ int Play(const SimOptions& options) {
     } else {
         // The folders of runs that died without clearing up (killed, crashed) go first.
         engine::RemoveStaleProcessTemporaryFolders(kTemporaryPrefix);
-        folder.path = engine::MakeProcessTemporaryFolder(kTemporaryPrefix);
+        // A folder to keep is named apart, so that no later run takes it for a dead one's.
+        folder.path = options.keep ? engine::MakeTemporaryFolderInMemory(kKeptPrefix)
+                                   : engine::MakeProcessTemporaryFolder(kTemporaryPrefix);
         if (folder.path.empty()) {
             std::fprintf(stderr, "brume-sim: cannot make a temporary data folder\n");
             return 1;

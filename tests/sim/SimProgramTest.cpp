@@ -286,11 +286,20 @@ TEST_F(SimProgramTest, TheTemporaryFolderOfARunThatDiedIsRemovedByTheNext) {
     const fs::path alive = parent / ("brume-sim-" + std::to_string(::getpid()) + "-a11ve0");
     fs::create_directory(alive);
 
+    // A folder kept on purpose by an earlier run is the player's, not a leftover.
+    const ProgramRun kept = Run({"--minutes", "0.1", "--quiet", "--keep"});
+    ASSERT_EQ(kept.exitCode, 0) << kept.err;
+    const std::string prefix = "data folder: ";
+    ASSERT_EQ(kept.out.rfind(prefix, 0), 0u) << kept.out;
+    const fs::path keptFolder = kept.out.substr(prefix.size(), kept.out.size() - prefix.size() - 1);
+
     const ProgramRun run = Run({"--minutes", "0.1", "--quiet"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(fs::exists(keptFolder / "brume_save.json"));
     std::error_code ignored;
+    fs::remove_all(keptFolder, ignored);
     fs::remove_all(stale, ignored);
     fs::remove_all(alive, ignored);
 }
