@@ -54,10 +54,10 @@ public:
     // since the previous call joins a reserve and as many whole fixed frames
     // as it holds are run (none when the display is faster than the frames,
     // several when the machine fell behind); the remainder waits for the next
-    // call. A gap above kMaxCatchUpSeconds (a stall, a debugger stop, a clock
-    // read backwards) is cut to it, as the frame clock's maximum delta cuts one
-    // frame: the game then falls behind rather than racing. Returns the frames
-    // run.
+    // call. A gap above kMaxCatchUpSeconds (a stall, a debugger stop) is cut
+    // to it, as the frame clock's maximum delta cuts one frame: the game then
+    // falls behind rather than racing. A clock read backwards counts as no
+    // time. Returns the frames run.
     int RunRealTime(double realNowSeconds);
     // Real seconds received but not yet run as frames (below one frame).
     double RealTimeReserve() const { return _reserve; }
