@@ -10,8 +10,9 @@ const char* const kClientUsage =
     "  --data-dir DIR       the player's data folder (default: $XDG_DATA_HOME/brume)\n"
     "  --seed N             seed of the random source (default: from the clock)\n"
     "  --window WxH         window size in pixels (default 540x960)\n"
-    "  --screenshot FILE    render --frames frames at a fixed frame time, write FILE (PNG), quit\n"
+    "  --screenshot FILE    render --frames frames of 1/60 s, unpaced, write FILE (PNG), quit\n"
     "  --frames N           frames to render before the screenshot (default 60)\n"
+    "  --verbose            print every log line, not only warnings and errors\n"
     "  --notifications      list the reminders scheduled in the data folder\n"
     "  --help               show this help\n"
     "  --version            print the version\n";
@@ -63,6 +64,8 @@ ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
             o.mode = ClientOptions::Mode::Version;
         } else if (arg == "--notifications") {
             o.mode = ClientOptions::Mode::Notifications;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--data-dir") {
             if (!value(v) || v.empty()) {
                 return fail("--data-dir needs a folder");

@@ -19,9 +19,13 @@ struct ClientOptions {
     std::optional<uint64_t> seed;
     int windowWidth = 540;
     int windowHeight = 960;
-    // Render `frames` frames with a fixed frame time, write this PNG, quit.
+    // Render `frames` frames, each one fixed 1/60 s of game time and drawn as fast as the
+    // machine can, write this PNG, quit.
     std::optional<std::filesystem::path> screenshot;
     int frames = 60;
+    // Print every log line on the terminal, not only warnings and errors (the full log is in
+    // "brume.log" in the data folder either way).
+    bool verbose = false;
 };
 
 struct ClientOptionsResult {

@@ -160,8 +160,9 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
     windowOptions.hidden = screenshot;
-    // A screenshot renders as fast as it can: the frame time is fixed anyway.
+    // A screenshot renders as fast as it can: each picture is one fixed frame of game time.
     windowOptions.vsync = !screenshot;
+    windowOptions.paced = !screenshot;
     if (!window.Open(windowOptions)) {
         std::fprintf(stderr, "brume: the window could not be opened (see the log above)\n");
         return 1;
@@ -174,6 +175,12 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     gameOptions.startTicks = engine::SystemWallClock().NowTicks();
     // A save costs the frame only its text; the disk is the writer thread's.
     gameOptions.saveInBackground = true;
+    // Played, the game dates its saves and the time away on the real calendar; a screenshot
+    // keeps the virtual one that moves with its fixed frames, so the picture replays.
+    engine::SystemWallClock realCalendar;
+    if (!screenshot) {
+        gameOptions.wallClock = &realCalendar;
+    }
     HeadlessGame game(std::move(gameOptions));
     if (!game.IsStarted()) {
         std::fprintf(stderr, "brume: the game could not start (see the log above)\n");
@@ -205,6 +212,14 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         }
     };
 
+    // Played, the frames follow the real clock: as many fixed frames as the real time since the
+    // last picture holds, whatever the display's rate or the machine's speed.
+    auto realSeconds = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    const double realStart = realSeconds();
+    game.RunRealTime(realStart);
     int frame = 0;
     int exitCode = 0;
     while (true) {
@@ -212,7 +227,11 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         if (window.QuitRequested()) {
             break;
         }
-        game.Step();
+        if (screenshot) {
+            game.Step();
+        } else {
+            game.RunRealTime(realSeconds());
+        }
         dresser.Dress();
         ++frame;
 
@@ -231,8 +250,19 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         }
         window.EndFrame();
     }
-    // Quitting saves and schedules the reminder.
-    game.Quit();
+    char pace[160];
+    std::snprintf(pace, sizeof pace, "GameClient > %d pictures, %.2f s of game time in %.2f s",
+                  frame, game.Runner().Clock().UnscaledTime(), realSeconds() - realStart);
+    engine::LogInfo(pace);
+    // Quitting saves and schedules the reminder. A last save that did not reach the file is a
+    // failed run, said on the last line.
+    if (!game.Quit()) {
+        std::fprintf(stderr,
+                     "brume: the last save could not be written to %s; the progress since the "
+                     "last save that was written is lost\n",
+                     dataFolder.string().c_str());
+        return 1;
+    }
     return exitCode;
 }
 

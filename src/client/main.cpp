@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "client/ClientOptions.h"
 #include "client/GameClient.h"
 #include "engine/DataFolder.h"
+#include "engine/Log.h"
+#include "engine/LogFile.h"
 #include "engine/Version.h"
+#include "engine/WallClock.h"
 #include "platform/DesktopNotificationService.h"
-#include "client/ClientOptions.h"
+
+namespace {
+constexpr const char* kLogFileName = "brume.log";
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -47,5 +54,17 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    return VorlApp::GameClient::Run(options, folder.path);
+    // The full log is kept in the data folder; the terminal shows what needs the player's eye.
+    const engine::SystemWallClock calendar;
+    engine::LogFile logFile(folder.path / kLogFileName, calendar);
+    const int console = engine::Log::AttachConsole(options.verbose ? engine::LogLevel::Info
+                                                                   : engine::LogLevel::Warning);
+    if (logFile.IsOpen()) {
+        logFile.Attach();
+    } else {
+        engine::LogWarning("brume > the log is not kept in a file: " + logFile.Error());
+    }
+    const int exitCode = VorlApp::GameClient::Run(options, folder.path);
+    engine::Log::Detach(console);
+    return exitCode;
 }

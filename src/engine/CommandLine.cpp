@@ -1,9 +1,7 @@
 #include "engine/CommandLine.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace engine {
 
@@ -44,13 +42,27 @@ bool ParseWholeNumber(const std::string& text, int& out) {
 }
 
 bool ParseFiniteNumber(const std::string& text, double& out) {
-    // strtod would skip leading spaces; a value with spaces is a typing error.
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) {
+    size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+    size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) {
         return false;
     }
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value)) {
+    // from_chars reads the same text whatever the process's locale.
+    double value = 0.0;
+    auto [ptr, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) {
         return false;
     }
     out = value;

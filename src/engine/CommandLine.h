@@ -31,7 +31,9 @@ private:
 // types, no spaces, no trailing characters).
 bool ParseWholeNumber(const std::string& text, uint64_t& out);
 bool ParseWholeNumber(const std::string& text, int& out);
-// The whole text as a finite decimal number.
+// The whole text as a plain decimal number: an optional '-', digits, and an optional '.' with
+// more digits ("2.5", "-3", ".5"). No spaces, no '+', no exponent, no hexadecimal ("0x10" is a
+// typing error, not 16), no "inf" or "nan".
 bool ParseFiniteNumber(const std::string& text, double& out);
 
 }  // namespace engine

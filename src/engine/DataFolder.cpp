@@ -1,9 +1,15 @@
 #include "engine/DataFolder.h"
 
-#include <cstdlib>
-#include <system_error>
-
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
 namespace engine {
 
@@ -50,6 +56,45 @@ fs::path MakeFolderUnder(const fs::path& parent, const std::string& prefix) {
     return fs::path(pattern);
 }
 
+const fs::path kMemoryFolder("/dev/shm");
+
+bool HasMemoryFolder() {
+    std::error_code error;
+    return fs::is_directory(kMemoryFolder, error);
+}
+
+// The pid in "<prefix>-<pid>-XXXXXX", or none when the name is not of that pattern.
+std::optional<long> PidOfProcessFolder(std::string_view name, std::string_view prefix) {
+    if (name.size() <= prefix.size() + 1 || name.substr(0, prefix.size()) != prefix ||
+        name[prefix.size()] != '-') {
+        return std::nullopt;
+    }
+    std::string_view rest = name.substr(prefix.size() + 1);
+    const size_t dash = rest.find('-');
+    // mkdtemp replaces exactly six characters.
+    if (dash == std::string_view::npos || dash == 0 || dash > 9 || rest.size() != dash + 7) {
+        return std::nullopt;
+    }
+    long pid = 0;
+    for (char c : rest.substr(0, dash)) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        pid = pid * 10 + (c - '0');
+    }
+    for (char c : rest.substr(dash + 1)) {
+        const bool plain =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!plain) {
+            return std::nullopt;
+        }
+    }
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    return pid;
+}
+
 }  // namespace
 
 fs::path MakeTemporaryFolder(const std::string& prefix) {
@@ -57,14 +102,69 @@ fs::path MakeTemporaryFolder(const std::string& prefix) {
 }
 
 fs::path MakeTemporaryFolderInMemory(const std::string& prefix) {
-    std::error_code error;
-    const fs::path memory("/dev/shm");
-    if (fs::is_directory(memory, error)) {
-        if (fs::path folder = MakeFolderUnder(memory, prefix); !folder.empty()) {
+    if (HasMemoryFolder()) {
+        if (fs::path folder = MakeFolderUnder(kMemoryFolder, prefix); !folder.empty()) {
             return folder;
         }
     }
     return MakeTemporaryFolder(prefix);
+}
+
+fs::path MakeProcessTemporaryFolder(const std::string& prefix) {
+    return MakeTemporaryFolderInMemory(prefix + "-" + std::to_string(::getpid()));
+}
+
+bool IsProcessRunning(long pid) {
+    if (pid <= 0) {
+        return false;
+    }
+    // EPERM: it runs, under another user.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+int RemoveStaleProcessFolders(const fs::path& parent, const std::string& prefix,
+                              const std::function<bool(long pid)>& isRunning) {
+    std::error_code error;
+    fs::directory_iterator it(parent, error);
+    if (error) {
+        return 0;
+    }
+    int removed = 0;
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        if (error) {
+            break;
+        }
+        const fs::path path = it->path();
+        const std::optional<long> pid = PidOfProcessFolder(path.filename().string(), prefix);
+        if (!pid || *pid == static_cast<long>(::getpid()) || isRunning(*pid)) {
+            continue;
+        }
+        // lstat: the name itself must be a folder of ours, not a link to one.
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::getuid()) {
+            continue;
+        }
+        std::error_code ignored;
+        // remove_all takes links inside away as links; it never follows them.
+        if (fs::remove_all(path, ignored) > 0 && !ignored) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+int RemoveStaleProcessTemporaryFolders(const std::string& prefix) {
+    int removed = 0;
+    if (HasMemoryFolder()) {
+        removed += RemoveStaleProcessFolders(kMemoryFolder, prefix);
+    }
+    std::error_code error;
+    const fs::path temp = fs::temp_directory_path(error);
+    if (!error && temp != kMemoryFolder) {
+        removed += RemoveStaleProcessFolders(temp, prefix);
+    }
+    return removed;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,5 +32,22 @@ std::filesystem::path MakeTemporaryFolder(const std::string& prefix);
 // whose folder is thrown away at the end (the simulator, its benchmark), which then do not wait
 // for the disk on every save.
 std::filesystem::path MakeTemporaryFolderInMemory(const std::string& prefix);
+
+// A throwaway folder of this process's run, in memory when possible: named
+// "<prefix>-<pid>-XXXXXX", so that a later run can tell it from the folder of a run still
+// going and clear it away once its process has ended without doing so (killed, crashed).
+std::filesystem::path MakeProcessTemporaryFolder(const std::string& prefix);
+
+// Whether a process of that id is alive (or exists but is not ours to signal).
+bool IsProcessRunning(long pid);
+
+// Removes the folders "<prefix>-<pid>-XXXXXX" directly under `parent` whose process is no
+// longer running. Only real folders of exactly that pattern and owned by this user are touched;
+// a symbolic link of that name is left alone, and nothing inside a folder is followed through a
+// link. Returns the number removed.
+int RemoveStaleProcessFolders(const std::filesystem::path& parent, const std::string& prefix,
+                              const std::function<bool(long pid)>& isRunning = IsProcessRunning);
+// The same in every place MakeProcessTemporaryFolder may have used.
+int RemoveStaleProcessTemporaryFolders(const std::string& prefix);
 
 }  // namespace engine

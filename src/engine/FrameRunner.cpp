@@ -1,5 +1,6 @@
 #include "engine/FrameRunner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -43,6 +44,32 @@ int FrameRunner::RunFor(double seconds) {
     const int64_t before = _framesRun;
     Run(frames);
     return static_cast<int>(_framesRun - before);
+}
+
+int FrameRunner::RunRealTime(double realNowSeconds) {
+    if (!std::isfinite(realNowSeconds)) {
+        return 0;
+    }
+    if (!_lastRealSeconds) {
+        _lastRealSeconds = realNowSeconds;
+        return 0;
+    }
+    const double elapsed = std::clamp(realNowSeconds - *_lastRealSeconds, 0.0, kMaxCatchUpSeconds);
+    _lastRealSeconds = realNowSeconds;
+    const double step = static_cast<double>(_clock.FixedStep());
+    // Kept below one cut's worth of frames even across calls, so a run of slow
+    // frames never builds a debt that is paid out later in one burst.
+    _reserve = std::min(_reserve + elapsed, kMaxCatchUpSeconds);
+    // Real time that falls less than a microsecond short of a whole frame
+    // (the clock's rounding, the float step's own) counts as that frame.
+    constexpr double kTolerance = 1e-6;
+    int frames = 0;
+    while (_reserve + kTolerance >= step && !_scenes.HasQuit()) {
+        Step();
+        _reserve = std::max(_reserve - step, 0.0);
+        ++frames;
+    }
+    return frames;
 }
 
 bool FrameRunner::RunUntil(const std::function<bool()>& done, int maxFrames) {

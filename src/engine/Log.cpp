@@ -35,6 +35,13 @@ std::vector<Log::Entry>& Log::Sinks() {
     return sinks;
 }
 
+namespace {
+void Print(std::FILE* out, const LogRecord& record) {
+    std::fprintf(out, "[%.*s] %s\n", static_cast<int>(LogLevelName(record.level).size()),
+                 LogLevelName(record.level).data(), record.text.c_str());
+}
+}  // namespace
+
 void Log::Write(LogLevel level, std::string_view text) {
     if (level < g_minimumLevel.load()) {
         return;
@@ -46,8 +53,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         sinks = Sinks();
     }
     if (sinks.empty()) {
-        std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(LogLevelName(level).size()),
-                     LogLevelName(level).data(), record.text.c_str());
+        Print(stderr, record);
         return;
     }
     for (const Entry& entry : sinks) {
@@ -60,6 +66,14 @@ int Log::Attach(Sink sink) {
     std::lock_guard lock(Mutex());
     Sinks().push_back({id, std::move(sink)});
     return id;
+}
+
+int Log::AttachConsole(LogLevel minimum, std::FILE* out) {
+    return Attach([minimum, out](const LogRecord& record) {
+        if (record.level >= minimum) {
+            Print(out, record);
+        }
+    });
 }
 
 void Log::Detach(int id) {

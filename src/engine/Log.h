@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -30,6 +31,10 @@ public:
 
     // Attaches a sink and returns its id for Detach.
     static int Attach(Sink sink);
+    // Attaches a sink that prints the lines from `minimum` on to `out` in the form used when no
+    // sink is attached ("[WARNING] text"): the terminal of a program whose full log goes
+    // elsewhere shows only what needs the player's eye.
+    static int AttachConsole(LogLevel minimum, std::FILE* out = stderr);
     static void Detach(int id);
 
     // Lines below this level are dropped (default: Info).

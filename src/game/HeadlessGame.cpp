@@ -40,10 +40,11 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options)
     _gameData->AdoptBalancing(options.balancing ? std::move(options.balancing)
                                                 : LoadBuiltInBalancing());
 
+    const engine::WallClock* wallClock =
+        options.wallClock != nullptr ? options.wallClock : &_runner->Wall();
     LocalNotificationService* notifications = options.notifications;
     if (notifications == nullptr) {
-        _ownedNotifications =
-            std::make_unique<DesktopNotificationService>(_dataFolder, _runner->Wall());
+        _ownedNotifications = std::make_unique<DesktopNotificationService>(_dataFolder, *wallClock);
         notifications = _ownedNotifications.get();
     }
 
@@ -52,7 +53,7 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options)
     Application::RunOnStart(scenes);
 
     ApplicationContext context;
-    context.wallClock = &_runner->Wall();
+    context.wallClock = wallClock;
     context.random = &_random;
     context.notifications = notifications;
     context.dataFolder = _dataFolder;
@@ -79,6 +80,12 @@ HeadlessGame::~HeadlessGame() {
         SingletonHome::Set(nullptr);
     }
     _runner.reset();
+}
+
+bool HeadlessGame::Quit() {
+    _runner->Quit();
+    const std::optional<SaveWriter::Result> saved = _app->FinalSaveResult();
+    return _app->IsStarted() && saved == SaveWriter::Result::Written;
 }
 
 bool HeadlessGame::IsStarted() const {

@@ -22,6 +22,10 @@ struct HeadlessGameOptions {
     float frameSeconds = 1.0f / 60.0f;
     // The virtual calendar's start, in ticks since 0001-01-01 UTC.
     int64_t startTicks = engine::TicksFromUnixSeconds(1'767'225'600);
+    // The calendar that dates saves, offline time and reminders; none: the virtual one above,
+    // which moves on with the frames. The window passes the real one, so that time away is
+    // counted as it was really spent, whatever the frames did.
+    const engine::WallClock* wallClock = nullptr;
     // The balancing data; none: "GrubbBalancing" from the built-in resources.
     std::unique_ptr<Balancing> balancing;
     // The reminders' service; none: the desktop one, kept in the data folder.
@@ -53,13 +57,18 @@ public:
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
 
     void Step() { _runner->Step(); }
+    // The window's frames, on a monotonic clock's reading (see FrameRunner::RunRealTime).
+    int RunRealTime(double realNowSeconds) { return _runner->RunRealTime(realNowSeconds); }
     void Run(int frames) { _runner->Run(frames); }
     // The frames run.
     int RunFor(double seconds) { return _runner->RunFor(seconds); }
     // Pause, resume and quit as the platform reports them.
     void Pause() { _runner->Pause(); }
     void Resume() { _runner->Resume(); }
-    void Quit() { _runner->Quit(); }
+    // Quits the game (once; later calls only report): the quit writes the last save. Returns
+    // whether that save reached the file; false means the progress since the last save that
+    // did is lost, which the programs must not report as success.
+    bool Quit();
 
     // The consent screen's part, for runs without its controller: accept the
     // privacy policy, save, and start the battle.

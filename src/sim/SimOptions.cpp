@@ -9,11 +9,13 @@ const char* const kSimUsage =
     "Plays the game headless with an auto-player.\n"
     "  --data-dir DIR       data folder of the run (default: a fresh temporary folder)\n"
     "  --keep               keep the temporary data folder and print its path\n"
-    "  --minutes M          game minutes to play (default 1)\n"
+    "  --minutes M          game minutes to play, at most 525600 (default 1)\n"
     "  --seed N             seed of the random source (default 1)\n"
-    "  --speed max|F        as fast as possible (default), or F game seconds per wall second\n"
+    "  --speed max|F        as fast as possible (default), or F >= 0.01 game seconds per wall\n"
+    "                       second\n"
     "  --csv FILE           write one row per game minute to FILE\n"
     "  --quiet              no progress bar and no summary\n"
+    "  --verbose            print the game's log lines (default: only progress and summary)\n"
     "  --check-data [DIR]   validate the balancing data in DIR (default: the shipped data)\n"
     "  --notifications      list the scheduled notifications of the data folder\n"
     "  --help               show this help\n"
@@ -44,6 +46,8 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
             }
         } else if (arg == "--quiet") {
             o.quiet = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--keep") {
             o.keep = true;
         } else if (arg == "--data-dir") {
@@ -57,9 +61,12 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
             }
             o.csv = v;
         } else if (arg == "--minutes") {
-            if (!value(v) || !engine::ParseFiniteNumber(v, o.minutes) || o.minutes <= 0.0 ||
-                o.minutes > 60.0 * 24.0 * 365.0) {
+            if (!value(v) || !engine::ParseFiniteNumber(v, o.minutes) || o.minutes <= 0.0) {
                 return fail("--minutes needs a number of game minutes above 0 (got '" + v + "')");
+            }
+            if (o.minutes > SimOptions::kMaxMinutes) {
+                return fail("--minutes allows at most 525600 game minutes, a year (got '" + v +
+                            "')");
             }
         } else if (arg == "--seed") {
             if (!value(v) || !engine::ParseWholeNumber(v, o.seed)) {
@@ -73,6 +80,10 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
                 o.speed = 0.0;
             } else if (!engine::ParseFiniteNumber(v, o.speed) || o.speed <= 0.0) {
                 return fail("--speed needs 'max' or a factor above 0 (got '" + v + "')");
+            } else if (o.speed < SimOptions::kMinSpeed) {
+                // Slower than this a run of any length would wait for years, beyond what the
+                // pacing's clock can count.
+                return fail("--speed needs a factor of at least 0.01 (got '" + v + "')");
             }
         } else {
             return fail("unknown option '" + arg + "'");

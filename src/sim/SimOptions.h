@@ -24,6 +24,14 @@ struct SimOptions {
     std::optional<std::filesystem::path> csv;
     bool quiet = false;
     bool keep = false;
+    // Print the game's log lines above the progress bar; without it the run prints only its
+    // progress and its summary (which counts the warnings and errors).
+    bool verbose = false;
+
+    // The longest run: a year of game time.
+    static constexpr double kMaxMinutes = 60.0 * 24.0 * 365.0;
+    // The slowest pace: one game second per 100 wall seconds.
+    static constexpr double kMinSpeed = 0.01;
 };
 
 struct SimOptionsResult {

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -13,7 +14,9 @@
 #include "balancing/BalancingLoader.h"
 #include "balancing/DataCheck.h"
 #include "engine/DataFolder.h"
+#include "engine/Log.h"
 #include "engine/Version.h"
+#include "game/HeadlessGame.h"
 #include "platform/DesktopNotificationService.h"
 #include "sim/ProgressBar.h"
 #include "sim/SimOptions.h"
@@ -42,6 +45,15 @@ int ListNotifications(const SimOptions& options) {
                    .c_str(),
                stdout);
     return 0;
+}
+
+// The temporary data folders of runs: "brume-sim-<pid>-XXXXXX", and "brume-sim-kept-XXXXXX"
+// for those asked to be kept.
+constexpr const char* kTemporaryPrefix = "brume-sim";
+constexpr const char* kKeptPrefix = "brume-sim-kept";
+
+double WallSecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // "12:34" of game time, hours and minutes.
@@ -77,7 +89,15 @@ int Play(const SimOptions& options) {
         }
         folder.path = resolved.path;
     } else {
-        folder.path = engine::MakeTemporaryFolderInMemory("brume-sim");
+        // The folders of runs that died without clearing up (killed, crashed) go first.
+        engine::RemoveStaleProcessTemporaryFolders(kTemporaryPrefix);
+        // A folder to keep is named apart, so that no later run takes it for a dead one's.
+        folder.path = options.keep ? engine::MakeTemporaryFolderInMemory(kKeptPrefix)
+                                   : engine::MakeProcessTemporaryFolder(kTemporaryPrefix);
+        if (folder.path.empty()) {
+            std::fprintf(stderr, "brume-sim: cannot make a temporary data folder\n");
+            return 1;
+        }
         folder.temporary = true;
     }
 
@@ -110,15 +130,29 @@ int Play(const SimOptions& options) {
     setup.dataFolder = folder.path;
     setup.seed = options.seed;
     setup.balancing = std::move(loaded.balancing);
-    setup.onProblem = [](const engine::LogRecord& record) {
-        // Above the progress bar, which redraws at its next step.
-        std::fprintf(stderr, "\r\x1b[K%.*s: %s\n",
-                     static_cast<int>(engine::LogLevelName(record.level).size()),
-                     engine::LogLevelName(record.level).data(), record.text.c_str());
-    };
+    // The run's own counts of warnings and errors are in the summary; the lines themselves only
+    // when asked for, above the progress bar, which redraws at its next step.
+    const bool drawsBar = !options.quiet && ::isatty(STDERR_FILENO) == 1;
+    int verboseSink = -1;
+    if (options.verbose) {
+        verboseSink = engine::Log::Attach([drawsBar](const engine::LogRecord& record) {
+            std::fprintf(stderr, "%s%.*s: %s\n", drawsBar ? "\r\x1b[K" : "",
+                         static_cast<int>(engine::LogLevelName(record.level).size()),
+                         engine::LogLevelName(record.level).data(), record.text.c_str());
+        });
+    }
+    struct DetachOnExit {
+        int id;
+        ~DetachOnExit() {
+            if (id >= 0) {
+                engine::Log::Detach(id);
+            }
+        }
+    } detachVerbose{verboseSink};
     brume_sim::Simulation sim(std::move(setup));
     if (!sim.IsStarted()) {
-        std::fprintf(stderr, "brume-sim: the game did not start\n");
+        std::fprintf(stderr, "brume-sim: the game did not start%s\n",
+                     options.verbose ? "" : " (--verbose shows why)");
         return 1;
     }
 
@@ -148,13 +182,19 @@ int Play(const SimOptions& options) {
                    Clock(sim.GameSeconds()) + "  gold " + now.gold.ToString() + "  merges " +
                        std::to_string(now.merges) + "  bought " + std::to_string(now.cardsBought));
         if (options.speed > 0.0) {
-            // Real time paced: game seconds per wall second.
-            std::this_thread::sleep_until(
-                wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                std::chrono::duration<double>(sim.GameSeconds() / options.speed)));
+            // Real time paced: game seconds per wall second. Waited in short naps, counted in
+            // seconds as doubles: no long wait overflows the clock's ticks, and Ctrl-C is
+            // heard within half a second.
+            const double due = sim.GameSeconds() / options.speed;
+            for (double ahead = due - WallSecondsSince(wallStart);
+                 ahead > 0.0 && g_stopRequested == 0; ahead = due - WallSecondsSince(wallStart)) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(std::min(ahead, 0.5)));
+            }
         }
     }
     sim.Finish();
+    // The quit wrote the last save; a run whose progress did not reach the file has failed.
+    const bool saved = sim.Game().Quit();
     const double wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     bar.Finish();
@@ -177,9 +217,14 @@ int Play(const SimOptions& options) {
     if (g_stopRequested != 0) {
         std::fprintf(stderr, "brume-sim: stopped at %s of game time\n",
                      Clock(sim.GameSeconds()).c_str());
-        return 130;
     }
-    return 0;
+    if (!saved) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "brume-sim: the last save could not be written to %s\n",
+                     folder.path.string().c_str());
+        return 1;
+    }
+    return g_stopRequested != 0 ? 130 : 0;
 }
 
 }  // namespace

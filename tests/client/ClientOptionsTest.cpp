@@ -20,7 +20,7 @@ TEST(ClientOptions, DefaultsArePortraitPlayWithoutScreenshot) {
 
 TEST(ClientOptions, ReadsEveryOption) {
     auto r = ParseClientOptions({"--data-dir", "/tmp/x", "--seed", "42", "--window", "720x1280",
-                                 "--screenshot", "shot.png", "--frames", "12"});
+                                 "--screenshot", "shot.png", "--frames", "12", "--verbose"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.options.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(r.options.seed, 42u);
@@ -28,6 +28,8 @@ TEST(ClientOptions, ReadsEveryOption) {
     EXPECT_EQ(r.options.windowHeight, 1280);
     EXPECT_EQ(r.options.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(r.options.frames, 12);
+    EXPECT_TRUE(r.options.verbose);
+    EXPECT_FALSE(ParseClientOptions({}).options.verbose);
 
     struct ModeCase {
         const char* arg;

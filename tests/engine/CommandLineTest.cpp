@@ -25,10 +25,23 @@ TEST(CommandLine, NumbersMustBeWholeTexts) {
         std::string text;
         bool whole;
         bool finite;
-    } cases[] = {{"42", true, true},    {"-1", false, true},
-                 {"1x", false, false},  {"", false, false},
-                 {" 7", false, false},  {"2.5", false, true},
-                 {"inf", false, false}, {"99999999999999999999999", false, true}};
+    } cases[] = {{"42", true, true},
+                 {"-1", false, true},
+                 {"1x", false, false},
+                 {"", false, false},
+                 {" 7", false, false},
+                 {"2.5", false, true},
+                 {"inf", false, false},
+                 {"99999999999999999999999", false, true},
+                 // Plain decimals only: hexadecimal, exponents and signs are typing errors.
+                 {"0x10", false, false},
+                 {"1e3", false, false},
+                 {"+3", false, false},
+                 {".5", false, true},
+                 {"-", false, false},
+                 {".", false, false},
+                 {"1.2.3", false, false},
+                 {"nan", false, false}};
     for (const Case& c : cases) {
         uint64_t whole = 0;
         double number = 0.0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine/Animator.h"
@@ -110,6 +112,66 @@ TEST(FrameRunner, RunForAndRunUntilCountFrames) {
     EXPECT_EQ(runner.FramesRun(), 4);
     EXPECT_FALSE(runner.RunUntil([] { return false; }, 10));
     EXPECT_EQ(runner.FramesRun(), 14);
+}
+
+// The window's frames on an injected real clock: whatever the display's rate or the machine's
+// speed, ten real seconds are ten seconds of game time (600 fixed frames at 60 per second).
+TEST(FrameRunner, RealTimeFramesFollowTheRealClockAtAnyRenderRate) {
+    struct Case {
+        const char* name;
+        double renderSeconds;  // real time between two pictures
+        double jitter;         // every other picture this much later, the next one earlier
+    } cases[] = {
+        {"60 Hz display", 1.0 / 60.0, 0.0},
+        {"60 Hz display with a ragged present", 1.0 / 60.0, 0.004},
+        {"120 Hz display", 1.0 / 120.0, 0.0},
+        {"144 Hz display", 1.0 / 144.0, 0.0},
+        {"slow machine, 36 pictures a second", 1.0 / 36.0, 0.0},
+        {"very slow machine, 8 pictures a second", 1.0 / 8.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::FrameRunner runner(1.0f / 60.0f);
+        double now = 1000.0;
+        EXPECT_EQ(runner.RunRealTime(now), 0);  // the first reading starts the count
+        int pictures = 0;
+        int most = 0;
+        while (now < 1010.0 - 1e-9) {
+            now += c.renderSeconds + (pictures % 2 == 0 ? c.jitter : -c.jitter);
+            most = std::max(most, runner.RunRealTime(now));
+            ++pictures;
+        }
+        // Whole frames only: at most the one not yet due is left over.
+        EXPECT_NEAR(static_cast<double>(runner.FramesRun()), 600.0, 1.0);
+        EXPECT_NEAR(runner.Clock().UnscaledTime(), 10.0, 1.0 / 60.0 + 1e-3);
+        EXPECT_LT(runner.RealTimeReserve(), 1.0 / 60.0);
+        // A slow machine catches up with several frames per picture, a fast display idles.
+        if (c.jitter == 0.0) {
+            EXPECT_EQ(most, static_cast<int>(std::ceil(c.renderSeconds * 60.0 - 1e-6)));
+        }
+    }
+}
+
+TEST(FrameRunner, RealTimeCatchUpIsCutAndBuildsNoDebt) {
+    engine::FrameRunner runner(1.0f / 60.0f);
+    runner.RunRealTime(50.0);
+    // A five-second stall (a debugger, a dragged window) catches up a quarter of a second only.
+    EXPECT_EQ(runner.RunRealTime(55.0), 15);
+    // The rest is dropped, not paid out later: the next pictures run one frame each.
+    double now = 55.0;
+    for (int i = 0; i < 30; ++i) {
+        now += 1.0 / 60.0;
+        EXPECT_EQ(runner.RunRealTime(now), 1) << i;
+    }
+    // A clock read backwards or a broken reading runs nothing and does not unsettle the count.
+    EXPECT_EQ(runner.RunRealTime(now - 3.0), 0);
+    EXPECT_EQ(runner.RunRealTime(NAN), 0);
+    EXPECT_EQ(runner.RunRealTime(now - 3.0 + 1.0 / 60.0), 1);
+    // The frames themselves stay fixed: replays stay exact.
+    EXPECT_FLOAT_EQ(runner.Clock().UnscaledDeltaTime(), 1.0f / 60.0f);
+    // Nothing runs after the game quit.
+    runner.Quit();
+    EXPECT_EQ(runner.RunRealTime(now + 1.0), 0);
 }
 
 }  // namespace

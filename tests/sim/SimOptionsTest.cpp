@@ -9,7 +9,7 @@ using brume_sim::SimOptions;
 
 TEST(SimOptions, ReadsEveryOption) {
     auto r = ParseSimOptions({"--data-dir", "/tmp/x", "--minutes", "2.5", "--seed", "42", "--speed",
-                              "30", "--csv", "out.csv", "--quiet", "--keep"});
+                              "30", "--csv", "out.csv", "--quiet", "--keep", "--verbose"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.options.mode, SimOptions::Mode::Play);
     EXPECT_EQ(r.options.dataDir, std::filesystem::path("/tmp/x"));
@@ -19,6 +19,8 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_EQ(r.options.csv, std::filesystem::path("out.csv"));
     EXPECT_TRUE(r.options.quiet);
     EXPECT_TRUE(r.options.keep);
+    EXPECT_TRUE(r.options.verbose);
+    EXPECT_FALSE(ParseSimOptions({}).options.verbose);
 
     auto check = ParseSimOptions({"--check-data"});
     ASSERT_TRUE(check.ok());
@@ -42,11 +44,32 @@ TEST(SimOptions, BadArgumentsNameWhatIsWrong) {
         {{"--speed", "0"}, "--speed needs 'max' or a factor above 0 (got '0')"},
         {{"--data-dir", "--quiet"}, "--data-dir needs a folder"},
         {{"--csv"}, "--csv needs a file name"},
+        // Beyond the real limit the message names it.
+        {{"--minutes", "600000"},
+         "--minutes allows at most 525600 game minutes, a year (got '600000')"},
+        {{"--minutes", "525600.5"},
+         "--minutes allows at most 525600 game minutes, a year (got '525600.5')"},
+        // Plain decimals only: not hexadecimal 16, not an exponent.
+        {{"--minutes", "0x10"}, "--minutes needs a number of game minutes above 0 (got '0x10')"},
+        {{"--minutes", "1e3"}, "--minutes needs a number of game minutes above 0 (got '1e3')"},
+        {{"--minutes", " 5"}, "--minutes needs a number of game minutes above 0 (got ' 5')"},
+        // A pace so slow its waits would overflow the clock.
+        {{"--speed", "0.0000000001"},
+         "--speed needs a factor of at least 0.01 (got '0.0000000001')"},
+        {{"--speed", "0.009"}, "--speed needs a factor of at least 0.01 (got '0.009')"},
+        {{"--speed", "1e-300"}, "--speed needs 'max' or a factor above 0 (got '1e-300')"},
+        {{"--speed", "0x1p-9"}, "--speed needs 'max' or a factor above 0 (got '0x1p-9')"},
+        {{"--speed", "-2"}, "--speed needs 'max' or a factor above 0 (got '-2')"},
     };
     for (const Case& c : cases) {
         auto r = ParseSimOptions(c.args);
-        EXPECT_EQ(r.error, c.error) << c.args[0];
+        EXPECT_EQ(r.error, c.error) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
     }
+    // The limits themselves are accepted.
+    for (const char* edge : {"525600", "0.01"}) {
+        EXPECT_TRUE(ParseSimOptions({"--minutes", edge}).ok()) << edge;
+    }
+    EXPECT_TRUE(ParseSimOptions({"--speed", "0.01"}).ok());
 }
 
 }  // namespace

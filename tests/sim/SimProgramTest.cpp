@@ -2,6 +2,7 @@
 // data folder and its exit codes.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,92 @@ TEST_F(SimProgramTest, BalancingDataChecksAndInvalidDataStopsTheRunWithOne) {
     EXPECT_NE(run.err.find("in the balancing data in " + broken.string()), std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(folder / "brume_save.json"));
+}
+
+// The last line printed (stdout, then stderr, as a terminal shows a finished run).
+std::string LastLine(const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n') {
+        trimmed.pop_back();
+    }
+    const size_t start = trimmed.rfind('\n');
+    return start == std::string::npos ? trimmed : trimmed.substr(start + 1);
+}
+
+// A folder where every save fails (the save's temporary name is taken by a folder, which no
+// write can replace, not even root's): the run must not end as a success.
+TEST_F(SimProgramTest, ARunWhoseLastSaveFailedExitsWithOneAndSaysSoLast) {
+    const fs::path folder = Folder("unwritable");
+    fs::create_directory(folder / "brume_tmp.json");
+    const ProgramRun run = Run({"--minutes", "0.2", "--data-dir", folder.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(LastLine(run.err),
+              "brume-sim: the last save could not be written to " + folder.string())
+        << run.err;
+    // The summary still tells the run, and counts the failures the log had.
+    EXPECT_NE(run.out.find("saves written: 0\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("errors: 0\n"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(folder / "brume_save.json"));
+    // Without --verbose nothing but that line reaches the terminal.
+    EXPECT_EQ(run.err, LastLine(run.err) + "\n");
+
+    const ProgramRun verbose =
+        Run({"--minutes", "0.2", "--verbose", "--data-dir", folder.string()});
+    EXPECT_EQ(verbose.exitCode, 1);
+    EXPECT_NE(verbose.err.find("ERROR: "), std::string::npos) << verbose.err;
+    EXPECT_EQ(LastLine(verbose.err), LastLine(run.err));
+}
+
+TEST_F(SimProgramTest, OnlyVerboseRunsPrintTheLog) {
+    const fs::path quietFolder = Folder("not-verbose");
+    const ProgramRun quiet = Run({"--minutes", "0.2", "--data-dir", quietFolder.string()});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+    const fs::path folder = Folder("verbose");
+    const ProgramRun verbose =
+        Run({"--minutes", "0.2", "--verbose", "--data-dir", folder.string()});
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("INFO: GameData.Save > saved game state to '" +
+                               (folder / "brume_save.json").string() + "'."),
+              std::string::npos)
+        << verbose.err;
+    // Printing changes nothing of the run.
+    EXPECT_EQ(WithoutWallClockLines(verbose.out), WithoutWallClockLines(quiet.out));
+}
+
+// A run killed before it could clear up left its temporary folder; the next run removes it.
+TEST_F(SimProgramTest, TheTemporaryFolderOfARunThatDiedIsRemovedByTheNext) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    // Where the program makes its folders: memory when the machine has it.
+    const fs::path parent =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path stale = parent / ("brume-sim-" + std::to_string(child) + "-d1ed00");
+    fs::create_directory(stale);
+    std::ofstream(stale / "brume_save.json") << "{}";
+    const fs::path alive = parent / ("brume-sim-" + std::to_string(::getpid()) + "-a11ve0");
+    fs::create_directory(alive);
+
+    // A folder kept on purpose by an earlier run is the player's, not a leftover.
+    const ProgramRun kept = Run({"--minutes", "0.1", "--quiet", "--keep"});
+    ASSERT_EQ(kept.exitCode, 0) << kept.err;
+    const std::string prefix = "data folder: ";
+    ASSERT_EQ(kept.out.rfind(prefix, 0), 0u) << kept.out;
+    const fs::path keptFolder = kept.out.substr(prefix.size(), kept.out.size() - prefix.size() - 1);
+
+    const ProgramRun run = Run({"--minutes", "0.1", "--quiet"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(fs::exists(keptFolder / "brume_save.json"));
+    std::error_code ignored;
+    fs::remove_all(keptFolder, ignored);
+    fs::remove_all(stale, ignored);
+    fs::remove_all(alive, ignored);
 }
 
 }  // namespace

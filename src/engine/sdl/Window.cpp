@@ -7,12 +7,12 @@
 #include <map>
 #include <optional>
 
+#include "engine/FramePacing.h"
 #include "engine/Log.h"
 
 namespace engine::sdl {
 
 namespace {
-constexpr double kFrameBudget = 1.0 / 60.0;
 
 void LogSdlError(const std::string& what) {
     LogError("Window > " + what + ": " + SDL_GetError());
@@ -381,10 +381,11 @@ void Window::EndFrame() {
     Uint64 now = SDL_GetPerformanceCounter();
     if (m.lastFrameEnd != 0) {
         double elapsed = static_cast<double>(now - m.lastFrameEnd) / static_cast<double>(frequency);
-        // Vertical sync holds the pace when it works; when presenting came
-        // back far too early (virtual displays, sync refused), wait instead.
-        if (elapsed < kFrameBudget && (!m.vsyncActive || elapsed < kFrameBudget * 0.6)) {
-            SDL_Delay(static_cast<Uint32>((kFrameBudget - elapsed) * 1000.0));
+        FramePacing pacing;
+        pacing.paced = m.options.paced;
+        pacing.vsyncActive = m.vsyncActive;
+        if (const double wait = pacing.WaitAfter(elapsed); wait > 0.0) {
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             now = SDL_GetPerformanceCounter();
         }
         m.lastFrameSeconds =

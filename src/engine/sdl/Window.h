@@ -21,6 +21,9 @@ struct WindowOptions {
     int height = 960;
     bool resizable = true;
     bool vsync = true;
+    // Hold the 60 Hz budget when vertical sync does not; off, frames are drawn as fast as the
+    // machine can (screenshots).
+    bool paced = true;
     // For tests and screenshots under a virtual display.
     bool hidden = false;
     Color clearColor = Color::FromHex(0x1B1F2AFF);
@@ -28,7 +31,7 @@ struct WindowOptions {
 
 // The desktop window: SDL set-up, the renderer, the frame's render target,
 // input and window events turned into the engine's notifications, frame
-// pacing at 60 frames per second, and screenshots.
+// pacing at 60 frames per second (unless asked not to), and screenshots.
 //
 // A frame: PumpEvents, BeginFrame, Draw (any number of lists), optionally
 // SaveScreenshot, EndFrame.
@@ -59,8 +62,8 @@ public:
     // Writes what this frame drew so far to a PNG file (call before
     // EndFrame). False, with the reason logged, when it fails.
     bool SaveScreenshot(const std::filesystem::path& file);
-    // Shows the frame and waits out the rest of the 60 Hz budget when the
-    // display's vertical sync does not already hold the pace.
+    // Shows the frame and, when paced, waits out the rest of the 60 Hz budget
+    // when the display's vertical sync does not already hold the pace.
     void EndFrame();
     // Real seconds between the last two EndFrame calls (0 before the
     // second), for the frame clock.
