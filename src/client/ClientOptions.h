@@ -22,6 +22,8 @@ struct ClientOptions {
     // Render `frames` frames with a fixed frame time, write this PNG, quit.
     std::optional<std::filesystem::path> screenshot;
     int frames = 60;
+    // Write what the play needs to be replayed (brume-sim --replay) to this file.
+    std::optional<std::filesystem::path> record;
 };
 
 struct ClientOptionsResult {

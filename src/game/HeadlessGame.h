@@ -7,12 +7,14 @@
 #include "app/ApplicationContext.h"
 #include "engine/FrameRunner.h"
 #include "engine/Random.h"
+#include "game/PlayClock.h"
 
 namespace VorlApp {
 
 class Application;
 class GameData;
 class LocalNotificationService;
+class PlayRecorder;
 struct Balancing;
 
 struct HeadlessGameOptions {
@@ -28,6 +30,14 @@ struct HeadlessGameOptions {
     LocalNotificationService* notifications = nullptr;
     // Services this build has beyond the game itself (SDK, ads, audio...).
     ApplicationHooks hooks;
+    // Where the game's date and time come from; none: the frames' calendar (startTicks on,
+    // moved by the frames).
+    const engine::WallClock* wallClock = nullptr;
+    // Records the play: what it starts from, each frame, notice and wall clock reading. It
+    // must outlive the game.
+    PlayRecorder* recorder = nullptr;
+    // A replay's wall clock: answers each reading as it was recorded.
+    PlayClock::Answer replayedWallClock;
 };
 
 // The whole game without a window: the shared records, the scenes, the
@@ -50,14 +60,20 @@ public:
     GameData& Data() { return *_gameData; }
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
 
-    void Step() { _runner->Step(); }
-    void Run(int frames) { _runner->Run(frames); }
+    // A recorded play must be stepped, paused and quit through these, not through Runner().
+    void Step();
+    void Run(int frames);
     // The frames run.
-    int RunFor(double seconds) { return _runner->RunFor(seconds); }
+    int RunFor(double seconds);
     // Pause, resume and quit as the platform reports them.
-    void Pause() { _runner->Pause(); }
-    void Resume() { _runner->Resume(); }
-    void Quit() { _runner->Quit(); }
+    void Pause();
+    void Resume();
+    void Quit();
+
+    // The date and time the game reads (its readings are numbered for records and replays).
+    const PlayClock& Wall() const { return *_wall; }
+    // The recorder given at the start, or null.
+    PlayRecorder* Recorder() const { return _recorder; }
 
     // The consent screen's part, for runs without its controller: accept the
     // privacy policy, save, and start the battle.
@@ -68,6 +84,8 @@ private:
     engine::Random _random;
     std::unique_ptr<LocalNotificationService> _ownedNotifications;
     std::unique_ptr<engine::FrameRunner> _runner;
+    std::unique_ptr<PlayClock> _wall;
+    PlayRecorder* _recorder = nullptr;
     GameData* _gameData = nullptr;
     Application* _app = nullptr;
 };

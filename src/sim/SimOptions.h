@@ -10,7 +10,7 @@ namespace brume_sim {
 
 // What the headless program was asked to do.
 struct SimOptions {
-    enum class Mode { Play, Help, Version, CheckData, Notifications };
+    enum class Mode { Play, Help, Version, CheckData, Notifications, Replay };
 
     Mode mode = Mode::Play;
     // Data folder of the run; none = a fresh temporary folder.
@@ -24,6 +24,8 @@ struct SimOptions {
     std::optional<std::filesystem::path> csv;
     bool quiet = false;
     bool keep = false;
+    // The record --replay plays again.
+    std::optional<std::filesystem::path> replayFile;
 };
 
 struct SimOptionsResult {

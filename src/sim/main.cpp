@@ -16,6 +16,7 @@
 #include "engine/Version.h"
 #include "platform/DesktopNotificationService.h"
 #include "sim/ProgressBar.h"
+#include "sim/Replay.h"
 #include "sim/SimOptions.h"
 #include "sim/Simulation.h"
 
@@ -205,6 +206,8 @@ int main(int argc, char** argv) {
                                          std::cout);
         case SimOptions::Mode::Notifications:
             return ListNotifications(options);
+        case SimOptions::Mode::Replay:
+            return brume_sim::Replay::Run(*options.replayFile, stdout, stderr);
         case SimOptions::Mode::Play:
             break;
     }
