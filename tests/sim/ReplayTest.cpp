@@ -165,6 +165,10 @@ struct ReplayCase {
     const char* fixture;
 };
 
+void PrintTo(const ReplayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RecordedPlay : public ::testing::TestWithParam<ReplayCase> {
 protected:
     fs::path played = engine::MakeTemporaryFolder("brume-played");
