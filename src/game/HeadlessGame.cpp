@@ -53,7 +53,9 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options)
     : _dataFolder(std::move(options.dataFolder)),
       _random(options.seed),
       _runner(std::make_unique<engine::FrameRunner>(options.frameSeconds, options.startTicks)),
-      _wall(std::make_unique<PlayClock>(_runner->Wall())),
+      _wall(std::make_unique<PlayClock>(
+          _runner->Clock(), options.startTicks,
+          options.wallClock != nullptr ? *options.wallClock : _runner->Wall())),
       _recorder(options.recorder) {
     if (_recorder != nullptr) {
         PlayRecordHeader header = RecordHeader(options, _dataFolder);
@@ -61,17 +63,15 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options)
         header.frameSeconds = _runner->FrameSeconds();
         _recorder->Begin(header);
     }
-    const engine::WallClock* source = options.wallClock;
     if (options.replayedWallClock) {
         _wall->SetAnswer(std::move(options.replayedWallClock));
     } else if (_recorder != nullptr) {
-        _wall->SetAnswer([recorder = _recorder, source](uint64_t reading, int64_t frameTicks) {
-            const int64_t ticks = source != nullptr ? source->NowTicks() : frameTicks;
-            recorder->WallReading(reading, frameTicks, ticks);
-            return ticks;
-        });
-    } else if (source != nullptr) {
-        _wall->SetAnswer([source](uint64_t, int64_t) { return source->NowTicks(); });
+        _wall->SetAnswer(
+            [recorder = _recorder, wall = _wall.get()](uint64_t reading, int64_t calendarTicks) {
+                const int64_t ticks = wall->Source().NowTicks();
+                recorder->WallReading(reading, calendarTicks, ticks);
+                return ticks;
+            });
     }
     // A game started in a process where another one ran (tests) begins with
     // fresh shared records and an application that has not quit.
