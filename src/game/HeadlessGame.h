@@ -30,11 +30,12 @@ struct HeadlessGameOptions {
     LocalNotificationService* notifications = nullptr;
     // Services this build has beyond the game itself (SDK, ads, audio...).
     ApplicationHooks hooks;
-    // Where the game's date and time come from; none: the frames' calendar (startTicks on,
+    // Where the game's date and time come from; none: the runner's calendar (startTicks on,
     // moved by the frames).
     const engine::WallClock* wallClock = nullptr;
     // Records the play: what it starts from, each frame, notice and wall clock reading. It
-    // must outlive the game.
+    // must outlive the game. A replay plays on the built-in balancing data, so a recorded game
+    // runs on it too (no `balancing` given).
     PlayRecorder* recorder = nullptr;
     // A replay's wall clock: answers each reading as it was recorded.
     PlayClock::Answer replayedWallClock;
