@@ -48,8 +48,7 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 // read beside a fixed frame step does.
 class DriftingClock final : public engine::WallClock {
 public:
-    DriftingClock(VorlApp::HeadlessGame* const& game, int64_t start)
-        : _game(game), _start(start) {}
+    DriftingClock(VorlApp::HeadlessGame* const& game, int64_t start) : _game(game), _start(start) {}
     int64_t NowTicks() const override {
         const int64_t frames = _game != nullptr ? _game->Runner().FramesRun() : 0;
         // 1/58 s a frame, and an hour more once the play is past 900 frames.
