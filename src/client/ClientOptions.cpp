@@ -13,6 +13,7 @@ const char* const kClientUsage =
     "  --screenshot FILE    render --frames frames of 1/60 s, unpaced, write FILE (PNG), quit\n"
     "  --frames N           frames to render before the screenshot (default 60)\n"
     "  --verbose            print every log line, not only warnings and errors\n"
+    "  --record FILE        record the play to FILE, for brume-sim --replay FILE\n"
     "  --notifications      list the reminders scheduled in the data folder\n"
     "  --help               show this help\n"
     "  --version            print the version\n";
@@ -40,6 +41,16 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     }
     width = w;
     height = h;
+    return true;
+}
+
+// --record FILE; false when the value is missing.
+bool ParseRecordOption(engine::ArgumentCursor& cursor, ClientOptions& o) {
+    std::string file;
+    if (!cursor.TakeValue(file) || file.empty()) {
+        return false;
+    }
+    o.record = file;
     return true;
 }
 
@@ -92,6 +103,10 @@ ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
                 return fail("--frames needs a whole number from 1 to 100000 (got '" + v + "')");
             }
             framesGiven = true;
+        } else if (arg == "--record") {
+            if (!ParseRecordOption(cursor, o)) {
+                return fail("--record needs a file name");
+            }
         } else {
             return fail("unknown option '" + arg + "'");
         }

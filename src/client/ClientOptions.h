@@ -26,6 +26,8 @@ struct ClientOptions {
     // Print every log line on the terminal, not only warnings and errors (the full log is in
     // "brume.log" in the data folder either way).
     bool verbose = false;
+    // Write what the play needs to be replayed (brume-sim --replay) to this file.
+    std::optional<std::filesystem::path> record;
 };
 
 struct ClientOptionsResult {

@@ -15,140 +15,45 @@
 #include "engine/SceneObject.h"
 #include "engine/WallClock.h"
 #include "engine/sdl/Window.h"
-#include "engine/ui/EventSystem.h"
 #include "game/HeadlessGame.h"
-#include "mergegrid/MergeGridController.h"
-#include "platform/AdManager.h"
-#include "ui/BattleScreen.h"
-#include "ui/FirstStartScreen.h"
-#include "ui/LoadingCoverView.h"
-#include "ui/PageScreen.h"
-#include "ui/PopupScreen.h"
-#include "ui/PopupSwitcher.h"
+#include "game/PlayRecorder.h"
+#include "game/PlayScreens.h"
 
 namespace VorlApp {
 
 namespace {
 
-constexpr const char* kBattleScreenObject = "BattleScreen";
-constexpr const char* kFirstStartScreenObject = "FirstStartScreen";
-constexpr const char* kPopupScreenObject = "PopupScreen";
-constexpr const char* kPageScreenObject = "PageScreen";
-// Canvas units the finger must travel before a press becomes a drag.
-constexpr float kDragThreshold = 10.0f;
-
-// Finds a screen component on its object in a loaded scene, or null.
-template <typename T>
-T* FindScreen(engine::SceneManager& scenes, const char* sceneName, const char* objectName) {
-    engine::Scene* scene = scenes.GetSceneByName(sceneName);
-    if (scene == nullptr) {
-        return nullptr;
-    }
-    engine::SceneObject* object = scene->FindObject(objectName);
-    return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
-
-// Puts the screens into the game's scenes as they load: the scenes hold the game's own
-// objects, the client adds what the player sees and touches.
-class ScreenDresser {
-public:
-    ScreenDresser(HeadlessGame& game, engine::ui::EventSystem& events)
-        : _game(game), _events(events) {}
-
-    void Dress() {
-        engine::SceneManager& scenes = _game.Runner().Scenes();
-        if (engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName)) {
-            // The screen shows the scene's own grid controller, built with the scene.
-            MergeGridController* grid = nullptr;
-            for (const auto& root : battle->RootObjects()) {
-                if (grid == nullptr) {
-                    grid = root->GetComponentInChildren<MergeGridController>(true);
-                }
-            }
-            if (grid != nullptr && battle->FindObject(kBattleScreenObject) == nullptr) {
-                engine::SceneObject* object = battle->CreateObject(kBattleScreenObject);
-                auto* screen = object->AddComponent<BattleScreen>(_game.Data(), *grid);
-                _events.AddCanvas(&screen->Canvas());
-            }
-        }
-        // The page bar and its pages sit on the main scene, beside the UI root they talk to.
-        if (engine::Scene* main = scenes.GetSceneByName(Application::s_mainSceneName)) {
-            if (main->FindObject(kPageScreenObject) == nullptr) {
-                engine::SceneObject* object = main->CreateObject(kPageScreenObject);
-                auto* screen = object->AddComponent<PageScreen>(_game.Data());
-                _events.AddCanvas(&screen->Canvas());
-            }
-        }
-        // The popup views join the popup flow's switcher, wherever the game put it.
-        if (_popups == nullptr) {
-            if (auto* switcher = scenes.FindObjectOfType<PopupSwitcher>(true)) {
-                if (engine::Scene* scene = switcher->Owner()->GetScene()) {
-                    engine::SceneObject* object = scene->CreateObject(kPopupScreenObject);
-                    _popups = object->AddComponent<PopupScreen>(_game.Data());
-                    _popups->Attach(*switcher, scenes.FindObjectOfType<AdManager>(true));
-                    _popupsToken = _popups->LifeToken();
-                    _events.AddCanvas(&_popups->Canvas());
-                }
-            }
-        } else if (_popupsToken.expired()) {
-            _popups = nullptr;
-        }
-        if (engine::Scene* first = scenes.GetSceneByName(Application::s_gdprSceneName)) {
-            if (first->FindObject(kFirstStartScreenObject) == nullptr) {
-                engine::SceneObject* object = first->CreateObject(kFirstStartScreenObject);
-                auto* screen = object->AddComponent<FirstStartScreen>(_game.Data(), _game.App());
-                _events.AddCanvas(&screen->Canvas());
-            }
-        }
-    }
-
-    void Draw(engine::DrawList& list, engine::ui::Vec2 pixels, float time) {
-        engine::SceneManager& scenes = _game.Runner().Scenes();
-        if (auto* battle = FindScreen<BattleScreen>(scenes, Application::s_battleSceneName,
-                                                    kBattleScreenObject)) {
-            battle->Canvas().SetScreenSize(pixels);
-            battle->Canvas().Draw(list);
-        }
-        if (auto* pages =
-                FindScreen<PageScreen>(scenes, Application::s_mainSceneName, kPageScreenObject)) {
-            if (pages->Canvas().active) {
-                pages->Canvas().SetScreenSize(pixels);
-                pages->Canvas().Draw(list);
-            }
-        }
-        if (auto* first = FindScreen<FirstStartScreen>(scenes, Application::s_gdprSceneName,
-                                                       kFirstStartScreenObject)) {
-            first->Canvas().SetScreenSize(pixels);
-            first->Canvas().Draw(list);
-        }
-        if (_popups != nullptr && !_popupsToken.expired()) {
-            _popups->Canvas().SetScreenSize(pixels);
-            _popups->Canvas().Draw(list);
-        }
-        // The prestige transition covers the screen the same way while the run is reset.
-        float cover = std::max(LoadingCoverView::Coverage(scenes),
-                               LoadingCoverView::PrestigeCoverage(scenes));
-        // Before the first scene is up there is nothing to show but the cover.
-        if (!_anyScreen(scenes)) {
-            cover = 1.0f;
-        }
-        LoadingCoverView::Draw(list, {0, 0, pixels.x, pixels.y}, cover, time);
-    }
-
-private:
-    static bool _anyScreen(engine::SceneManager& scenes) {
-        return scenes.GetSceneByName(Application::s_battleSceneName) != nullptr ||
-               scenes.GetSceneByName(Application::s_gdprSceneName) != nullptr;
-    }
-
-    HeadlessGame& _game;
-    engine::ui::EventSystem& _events;
-    PopupScreen* _popups = nullptr;
-    std::weak_ptr<int> _popupsToken;
-};
-
 uint64_t SeedFromClock() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// The recorder of --record FILE, or null (also when the file cannot be written: said once).
+std::unique_ptr<PlayRecorder> OpenRecorder(const ClientOptions& options, bool& failed) {
+    failed = false;
+    if (!options.record) {
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<PlayRecorder> recorder = PlayRecorder::Open(*options.record, error);
+    if (recorder == nullptr) {
+        std::fprintf(stderr, "brume: %s\n", error.c_str());
+        failed = true;
+    }
+    return recorder;
+}
+
+// Completes the record after the game quit; false when it could not be written.
+bool FinishRecord(PlayRecorder* recorder) {
+    if (recorder == nullptr) {
+        return true;
+    }
+    std::string error;
+    if (!recorder->Finish(error)) {
+        std::fprintf(stderr, "brume: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("brume: the play is recorded in %s\n", recorder->File().string().c_str());
+    return true;
 }
 
 }  // namespace
@@ -168,6 +73,12 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         return 1;
     }
 
+    bool recordFailed = false;
+    std::unique_ptr<PlayRecorder> recorder = OpenRecorder(options, recordFailed);
+    if (recordFailed) {
+        return 1;
+    }
+
     HeadlessGameOptions gameOptions;
     gameOptions.dataFolder = dataFolder;
     gameOptions.seed = options.seed.value_or(SeedFromClock());
@@ -181,24 +92,23 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     if (!screenshot) {
         gameOptions.wallClock = &realCalendar;
     }
+    gameOptions.recorder = recorder.get();
     HeadlessGame game(std::move(gameOptions));
     if (!game.IsStarted()) {
         std::fprintf(stderr, "brume: the game could not start (see the log above)\n");
         return 1;
     }
 
-    engine::ui::EventSystem events;
-    events.SetDragThreshold(kDragThreshold);
-    ScreenDresser dresser(game, events);
+    PlayScreens screens(game);
 
-    window.onPointerDown = [&](int id, engine::ui::Vec2 p) { events.PointerDown(id, p); };
-    window.onPointerMove = [&](int id, engine::ui::Vec2 p) { events.PointerMove(id, p); };
-    window.onPointerUp = [&](int id, engine::ui::Vec2 p) { events.PointerUp(id, p); };
-    window.onPointerLeave = [&](int id) { events.PointerLeave(id); };
+    window.onPointerDown = [&](int id, engine::ui::Vec2 p) { screens.PointerDown(id, p); };
+    window.onPointerMove = [&](int id, engine::ui::Vec2 p) { screens.PointerMove(id, p); };
+    window.onPointerUp = [&](int id, engine::ui::Vec2 p) { screens.PointerUp(id, p); };
+    window.onPointerLeave = [&](int id) { screens.PointerLeave(id); };
     // Losing focus is where a phone would pause the game: the Application saves there.
     window.onFocus = [&](bool focused) {
         if (!focused) {
-            events.CancelAll();
+            screens.CancelPointers();
             game.Pause();
         } else {
             game.Resume();
@@ -232,13 +142,13 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         } else {
             game.RunRealTime(realSeconds());
         }
-        dresser.Dress();
+        screens.Dress();
         ++frame;
 
         engine::DrawList list;
         list.SetTextMeasurer(&window.Measurer());
         float time = static_cast<float>(game.Runner().Clock().UnscaledTime());
-        dresser.Draw(list, window.OutputSize(), time);
+        screens.Draw(list, window.OutputSize(), time);
         window.BeginFrame();
         window.Draw(list);
         if (screenshot && frame >= options.frames) {
@@ -256,7 +166,11 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     engine::LogInfo(pace);
     // Quitting saves and schedules the reminder. A last save that did not reach the file is a
     // failed run, said on the last line.
-    if (!game.Quit()) {
+    const bool saved = game.Quit();
+    if (!FinishRecord(recorder.get())) {
+        exitCode = 1;
+    }
+    if (!saved) {
         std::fprintf(stderr,
                      "brume: the last save could not be written to %s; the progress since the "
                      "last save that was written is lost\n",

@@ -7,12 +7,14 @@
 #include "app/ApplicationContext.h"
 #include "engine/FrameRunner.h"
 #include "engine/Random.h"
+#include "game/PlayClock.h"
 
 namespace VorlApp {
 
 class Application;
 class GameData;
 class LocalNotificationService;
+class PlayRecorder;
 struct Balancing;
 
 struct HeadlessGameOptions {
@@ -34,6 +36,12 @@ struct HeadlessGameOptions {
     ApplicationHooks hooks;
     // The save file written on a thread of its own (the desktop game) instead of in the frame.
     bool saveInBackground = false;
+    // Records the play: what it starts from, each frame, notice and wall clock reading. It
+    // must outlive the game. A replay plays on the built-in balancing data, so a recorded game
+    // runs on it too (no `balancing` given).
+    PlayRecorder* recorder = nullptr;
+    // A replay's wall clock: answers each reading as it was recorded.
+    PlayClock::Answer replayedWallClock;
 };
 
 // The whole game without a window: the shared records, the scenes, the
@@ -56,19 +64,25 @@ public:
     GameData& Data() { return *_gameData; }
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
 
-    void Step() { _runner->Step(); }
+    // A recorded play must be stepped, paused and quit through these, not through Runner().
+    void Step();
     // The window's frames, on a monotonic clock's reading (see FrameRunner::RunRealTime).
-    int RunRealTime(double realNowSeconds) { return _runner->RunRealTime(realNowSeconds); }
-    void Run(int frames) { _runner->Run(frames); }
+    int RunRealTime(double realNowSeconds);
+    void Run(int frames);
     // The frames run.
-    int RunFor(double seconds) { return _runner->RunFor(seconds); }
+    int RunFor(double seconds);
     // Pause, resume and quit as the platform reports them.
-    void Pause() { _runner->Pause(); }
-    void Resume() { _runner->Resume(); }
+    void Pause();
+    void Resume();
     // Quits the game (once; later calls only report): the quit writes the last save. Returns
     // whether that save reached the file; false means the progress since the last save that
     // did is lost, which the programs must not report as success.
     bool Quit();
+
+    // The date and time the game reads (its readings are numbered for records and replays).
+    const PlayClock& Wall() const { return *_wall; }
+    // The recorder given at the start, or null.
+    PlayRecorder* Recorder() const { return _recorder; }
 
     // The consent screen's part, for runs without its controller: accept the
     // privacy policy, save, and start the battle.
@@ -79,6 +93,8 @@ private:
     engine::Random _random;
     std::unique_ptr<LocalNotificationService> _ownedNotifications;
     std::unique_ptr<engine::FrameRunner> _runner;
+    std::unique_ptr<PlayClock> _wall;
+    PlayRecorder* _recorder = nullptr;
     GameData* _gameData = nullptr;
     Application* _app = nullptr;
 };

@@ -18,8 +18,28 @@ const char* const kSimUsage =
     "  --verbose            print the game's log lines (default: only progress and summary)\n"
     "  --check-data [DIR]   validate the balancing data in DIR (default: the shipped data)\n"
     "  --notifications      list the scheduled notifications of the data folder\n"
+    "  --replay FILE        replay a play recorded by brume --record, in a fresh temporary\n"
+    "                       folder, and print where its final save is\n"
     "  --help               show this help\n"
     "  --version            print the version\n";
+
+namespace {
+
+// A replay takes everything from its record and plays in a folder of its own: options that
+// say otherwise would be ignored, so they are refused.
+std::string CheckReplayOptions(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--data-dir" || arg == "--minutes" || arg == "--seed" || arg == "--csv" ||
+            arg == "--keep" || arg == "--speed") {
+            return "--replay takes its seed and length from the record and plays in a fresh "
+                   "temporary folder; " +
+                   arg + " cannot go with it";
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
     SimOptionsResult result;
@@ -85,8 +105,19 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
                 // pacing's clock can count.
                 return fail("--speed needs a factor of at least 0.01 (got '" + v + "')");
             }
+        } else if (arg == "--replay") {
+            if (!value(v) || v.empty()) {
+                return fail("--replay needs a record file");
+            }
+            o.mode = SimOptions::Mode::Replay;
+            o.replayFile = v;
         } else {
             return fail("unknown option '" + arg + "'");
+        }
+    }
+    if (o.mode == SimOptions::Mode::Replay) {
+        if (std::string problem = CheckReplayOptions(args); !problem.empty()) {
+            return fail(problem);
         }
     }
     return result;

@@ -10,7 +10,7 @@ namespace brume_sim {
 
 // What the headless program was asked to do.
 struct SimOptions {
-    enum class Mode { Play, Help, Version, CheckData, Notifications };
+    enum class Mode { Play, Help, Version, CheckData, Notifications, Replay };
 
     Mode mode = Mode::Play;
     // Data folder of the run; none = a fresh temporary folder.
@@ -32,6 +32,8 @@ struct SimOptions {
     static constexpr double kMaxMinutes = 60.0 * 24.0 * 365.0;
     // The slowest pace: one game second per 100 wall seconds.
     static constexpr double kMinSpeed = 0.01;
+    // The record --replay plays again.
+    std::optional<std::filesystem::path> replayFile;
 };
 
 struct SimOptionsResult {

@@ -19,6 +19,7 @@
 #include "game/HeadlessGame.h"
 #include "platform/DesktopNotificationService.h"
 #include "sim/ProgressBar.h"
+#include "sim/Replay.h"
 #include "sim/SimOptions.h"
 #include "sim/Simulation.h"
 
@@ -250,6 +251,8 @@ int main(int argc, char** argv) {
                                          std::cout);
         case SimOptions::Mode::Notifications:
             return ListNotifications(options);
+        case SimOptions::Mode::Replay:
+            return brume_sim::Replay::Run(*options.replayFile, stdout, stderr);
         case SimOptions::Mode::Play:
             break;
     }

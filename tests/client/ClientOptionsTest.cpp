@@ -78,4 +78,16 @@ TEST(ClientOptions, BadArgumentsNameWhatIsWrong) {
     }
 }
 
+TEST(ClientOptions, RecordTakesTheFileThePlayIsWrittenTo) {
+    auto r = ParseClientOptions({"--record", "plays/today.rec", "--seed", "5"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.mode, ClientOptions::Mode::Play);
+    EXPECT_EQ(r.options.record, std::filesystem::path("plays/today.rec"));
+    EXPECT_FALSE(ParseClientOptions({}).options.record.has_value());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--record"}, std::vector<std::string>{"--record", ""}}) {
+        EXPECT_EQ(ParseClientOptions(args).error, "--record needs a file name");
+    }
+}
+
 }  // namespace

@@ -72,4 +72,28 @@ TEST(SimOptions, BadArgumentsNameWhatIsWrong) {
     EXPECT_TRUE(ParseSimOptions({"--speed", "0.01"}).ok());
 }
 
+TEST(SimOptions, ReplayTakesARecordAndNothingTheRecordDecides) {
+    auto r = ParseSimOptions({"--replay", "play.rec", "--quiet"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.mode, SimOptions::Mode::Replay);
+    EXPECT_EQ(r.options.replayFile, std::filesystem::path("play.rec"));
+
+    EXPECT_EQ(ParseSimOptions({"--replay"}).error, "--replay needs a record file");
+    // The player's folder in particular: a replay never plays there.
+    for (const char* option : {"--data-dir", "--seed", "--minutes", "--csv", "--keep"}) {
+        std::vector<std::string> args = {"--replay", "play.rec", option};
+        if (std::string(option) != "--keep") {
+            args.push_back(std::string(option) == "--seed" ? "3" : "x");
+        }
+        if (std::string(option) == "--minutes") {
+            args.back() = "2";
+        }
+        EXPECT_EQ(ParseSimOptions(args).error,
+                  "--replay takes its seed and length from the record and plays in a fresh "
+                  "temporary folder; " +
+                      std::string(option) + " cannot go with it")
+            << option;
+    }
+}
+
 }  // namespace

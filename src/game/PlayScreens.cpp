@@ -1,0 +1,191 @@
+#include "game/PlayScreens.h"
+
+#include <algorithm>
+
+#include "app/Application.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+#include "game/HeadlessGame.h"
+#include "game/PlayRecorder.h"
+#include "mergegrid/MergeGridController.h"
+#include "platform/AdManager.h"
+#include "ui/BattleScreen.h"
+#include "ui/FirstStartScreen.h"
+#include "ui/LoadingCoverView.h"
+#include "ui/PageScreen.h"
+#include "ui/PopupScreen.h"
+#include "ui/PopupSwitcher.h"
+
+namespace VorlApp {
+
+namespace {
+
+constexpr const char* kBattleScreenObject = "BattleScreen";
+constexpr const char* kFirstStartScreenObject = "FirstStartScreen";
+constexpr const char* kPopupScreenObject = "PopupScreen";
+constexpr const char* kPageScreenObject = "PageScreen";
+
+// Finds a screen component on its object in a loaded scene, or null.
+template <typename T>
+T* FindScreen(engine::SceneManager& scenes, const char* sceneName, const char* objectName) {
+    engine::Scene* scene = scenes.GetSceneByName(sceneName);
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    engine::SceneObject* object = scene->FindObject(objectName);
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+PlayScreens::PlayScreens(HeadlessGame& game) : _game(game), _recorder(game.Recorder()) {
+    _events.SetDragThreshold(kDragThreshold);
+}
+
+void PlayScreens::PointerDown(int pointer, engine::ui::Vec2 at) {
+    if (_recorder != nullptr) {
+        _recorder->PointerDown(pointer, at);
+    }
+    _events.PointerDown(pointer, at);
+}
+
+void PlayScreens::PointerMove(int pointer, engine::ui::Vec2 at) {
+    if (_recorder != nullptr) {
+        _recorder->PointerMove(pointer, at);
+    }
+    _events.PointerMove(pointer, at);
+}
+
+void PlayScreens::PointerUp(int pointer, engine::ui::Vec2 at) {
+    if (_recorder != nullptr) {
+        _recorder->PointerUp(pointer, at);
+    }
+    _events.PointerUp(pointer, at);
+}
+
+void PlayScreens::PointerLeave(int pointer) {
+    if (_recorder != nullptr) {
+        _recorder->PointerLeave(pointer);
+    }
+    _events.PointerLeave(pointer);
+}
+
+void PlayScreens::CancelPointers() {
+    if (_recorder != nullptr) {
+        _recorder->CancelPointers();
+    }
+    _events.CancelAll();
+}
+
+void PlayScreens::Dress() {
+    if (_recorder != nullptr) {
+        _recorder->Dress();
+    }
+    engine::SceneManager& scenes = _game.Runner().Scenes();
+    if (engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName)) {
+        // The screen shows the scene's own grid controller, built with the scene.
+        MergeGridController* grid = nullptr;
+        for (const auto& root : battle->RootObjects()) {
+            if (grid == nullptr) {
+                grid = root->GetComponentInChildren<MergeGridController>(true);
+            }
+        }
+        if (grid != nullptr && battle->FindObject(kBattleScreenObject) == nullptr) {
+            engine::SceneObject* object = battle->CreateObject(kBattleScreenObject);
+            auto* screen = object->AddComponent<BattleScreen>(_game.Data(), *grid);
+            _events.AddCanvas(&screen->Canvas());
+        }
+    }
+    // The page bar and its pages sit on the main scene, beside the UI root they talk to.
+    if (engine::Scene* main = scenes.GetSceneByName(Application::s_mainSceneName)) {
+        if (main->FindObject(kPageScreenObject) == nullptr) {
+            engine::SceneObject* object = main->CreateObject(kPageScreenObject);
+            auto* screen = object->AddComponent<PageScreen>(_game.Data());
+            _events.AddCanvas(&screen->Canvas());
+        }
+    }
+    // The popup views join the popup flow's switcher, wherever the game put it.
+    if (_popups == nullptr) {
+        if (auto* switcher = scenes.FindObjectOfType<PopupSwitcher>(true)) {
+            if (engine::Scene* scene = switcher->Owner()->GetScene()) {
+                engine::SceneObject* object = scene->CreateObject(kPopupScreenObject);
+                _popups = object->AddComponent<PopupScreen>(_game.Data());
+                _popups->Attach(*switcher, scenes.FindObjectOfType<AdManager>(true));
+                _popupsToken = _popups->LifeToken();
+                _events.AddCanvas(&_popups->Canvas());
+            }
+        }
+    } else if (_popupsToken.expired()) {
+        _popups = nullptr;
+    }
+    if (engine::Scene* first = scenes.GetSceneByName(Application::s_gdprSceneName)) {
+        if (first->FindObject(kFirstStartScreenObject) == nullptr) {
+            engine::SceneObject* object = first->CreateObject(kFirstStartScreenObject);
+            auto* screen = object->AddComponent<FirstStartScreen>(_game.Data(), _game.App());
+            _events.AddCanvas(&screen->Canvas());
+        }
+    }
+}
+
+void PlayScreens::SetScreenSize(engine::ui::Vec2 pixels) {
+    if (_recorder != nullptr) {
+        _recorder->ScreenSize(pixels);
+    }
+    engine::SceneManager& scenes = _game.Runner().Scenes();
+    if (auto* battle =
+            FindScreen<BattleScreen>(scenes, Application::s_battleSceneName, kBattleScreenObject)) {
+        battle->Canvas().SetScreenSize(pixels);
+    }
+    if (auto* pages =
+            FindScreen<PageScreen>(scenes, Application::s_mainSceneName, kPageScreenObject)) {
+        if (pages->Canvas().active) {
+            pages->Canvas().SetScreenSize(pixels);
+        }
+    }
+    if (auto* first = FindScreen<FirstStartScreen>(scenes, Application::s_gdprSceneName,
+                                                   kFirstStartScreenObject)) {
+        first->Canvas().SetScreenSize(pixels);
+    }
+    if (_popups != nullptr && !_popupsToken.expired()) {
+        _popups->Canvas().SetScreenSize(pixels);
+    }
+}
+
+void PlayScreens::Draw(engine::DrawList& list, engine::ui::Vec2 pixels, float time) {
+    SetScreenSize(pixels);
+    engine::SceneManager& scenes = _game.Runner().Scenes();
+    if (auto* battle =
+            FindScreen<BattleScreen>(scenes, Application::s_battleSceneName, kBattleScreenObject)) {
+        battle->Canvas().Draw(list);
+    }
+    if (auto* pages =
+            FindScreen<PageScreen>(scenes, Application::s_mainSceneName, kPageScreenObject)) {
+        if (pages->Canvas().active) {
+            pages->Canvas().Draw(list);
+        }
+    }
+    if (auto* first = FindScreen<FirstStartScreen>(scenes, Application::s_gdprSceneName,
+                                                   kFirstStartScreenObject)) {
+        first->Canvas().Draw(list);
+    }
+    if (_popups != nullptr && !_popupsToken.expired()) {
+        _popups->Canvas().Draw(list);
+    }
+    // The prestige transition covers the screen the same way while the run is reset.
+    float cover =
+        std::max(LoadingCoverView::Coverage(scenes), LoadingCoverView::PrestigeCoverage(scenes));
+    // Before the first scene is up there is nothing to show but the cover.
+    if (!AnyScreen()) {
+        cover = 1.0f;
+    }
+    LoadingCoverView::Draw(list, {0, 0, pixels.x, pixels.y}, cover, time);
+}
+
+bool PlayScreens::AnyScreen() const {
+    engine::SceneManager& scenes = _game.Runner().Scenes();
+    return scenes.GetSceneByName(Application::s_battleSceneName) != nullptr ||
+           scenes.GetSceneByName(Application::s_gdprSceneName) != nullptr;
+}
+
+}  // namespace VorlApp

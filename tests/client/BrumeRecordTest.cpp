@@ -1,0 +1,82 @@
+// The desktop game's --record, replayed by brume-sim --replay: the two programs run as child
+// processes and end on the same save.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/DataFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BrumeProgram() {
+#ifdef BRUME_CLIENT_PROGRAM
+    return BRUME_CLIENT_PROGRAM;
+#else
+    return fs::path(BRUME_BINARY_DIR) / "brume";
+#endif
+}
+
+constexpr const char* kVirtualDisplay = "xvfb-run -a -s \"-screen 0 1024x1280x24\" ";
+// The window's system libraries keep a few blocks until exit, which a sanitizer build reports
+// as leaks; the game's own code is leak-checked by the test program itself.
+constexpr const char* kDesktopEnvironment = "ASAN_OPTIONS=detect_leaks=0 ";
+
+int Shell(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(BrumeRecord, ThePlayTheDesktopGameRecordsReplaysToItsFinalSave) {
+    const fs::path brume = BrumeProgram();
+    const fs::path sim = BRUME_SIM_PROGRAM;
+    if (!fs::exists(brume) || !fs::exists(sim)) {
+        GTEST_SKIP() << "brume or brume-sim is not built in this build";
+    }
+    if (Shell("command -v xvfb-run") != 0 || Shell(std::string(kVirtualDisplay) + "true") != 0) {
+        GTEST_SKIP() << "no X server can be started (xvfb-run missing or failing)";
+    }
+    const fs::path folder = engine::MakeTemporaryFolder("brume-record");
+    fs::copy_file(fs::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json",
+                  folder / "brume_save.json");
+    const fs::path record = folder / "play.rec";
+    const std::string play = std::string(kDesktopEnvironment) + kVirtualDisplay + "\"" +
+                             brume.string() + "\" --data-dir \"" + folder.string() +
+                             "\" --screenshot \"" + (folder / "shot.png").string() +
+                             "\" --frames 240 --record \"" + record.string() + "\"";
+    ASSERT_EQ(Shell(play), 0) << play;
+    ASSERT_TRUE(fs::exists(record));
+    EXPECT_FALSE(fs::exists(folder / "play.rec.part"));
+    const std::string played = ReadBytes(folder / "brume_save.json");
+
+    const fs::path said = folder / "replay.out";
+    const std::string replay =
+        "\"" + sim.string() + "\" --replay \"" + record.string() + "\" >\"" + said.string() + "\"";
+    ASSERT_EQ(std::system((replay + " 2>/dev/null").c_str()), 0) << replay;
+    const std::string out = ReadBytes(said);
+    const std::string prefix = "final save: ";
+    const size_t at = out.find(prefix);
+    ASSERT_NE(at, std::string::npos) << out;
+    const fs::path finalSave =
+        out.substr(at + prefix.size(), out.find('\n', at) - at - prefix.size());
+    // The replay played in a folder of its own, never in the one the game played in.
+    EXPECT_NE(finalSave.parent_path(), folder);
+    EXPECT_EQ(ReadBytes(finalSave), played);
+
+    std::error_code ignored;
+    fs::remove_all(finalSave.parent_path(), ignored);
+    fs::remove_all(folder, ignored);
+}
+
+}  // namespace
