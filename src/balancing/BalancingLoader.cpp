@@ -1,17 +1,18 @@
 #include "balancing/BalancingLoader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "balancing/JsonReader.h"
+#include "engine/SmallFile.h"
 
 namespace VorlApp {
 
@@ -157,6 +158,18 @@ constexpr std::array kMotions{
     EnumName<TutorialMonologue::AdvisorMotion>{"Cute", TutorialMonologue::AdvisorMotion::Cute},
 };
 
+// How far the data check evaluates each function: the first hundred levels, stages, cards
+// bought and prestiges. Past them a curve may run out of numbers (the economy then counts the
+// largest one); within them that is a fault of its parameters.
+constexpr int kCheckedSteps = 100;
+
+// "-10", "2.5": a computed number as short as it reads back.
+std::string ShortestText(double value) {
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+    return error == std::errc() ? std::string(text, end) : std::string("a number");
+}
+
 std::string KindList(std::initializer_list<std::string_view> kinds) {
     std::string text;
     size_t i = 0;
@@ -218,6 +231,21 @@ private:
     const BalancingFunction* FunctionRef(JsonReader& r, std::string_view key,
                                          std::initializer_list<std::string_view> kinds,
                                          std::string_view use);
+
+    // Once every record is read: checks that `function`, evaluated as the field `key` of `r`
+    // uses it over the first steps of play, gives finite values (and none below 0 when
+    // `nonNegative`). `evaluate` gets x over [xFrom, xTo] and y over [yFrom, yTo].
+    struct Domain {
+        std::string_view xName;
+        int xFrom;
+        int xTo;
+        std::string_view yName;  // empty for a one-argument use
+        int yFrom;
+        int yTo;
+        bool nonNegative = false;
+    };
+    void CheckFinite(const JsonReader& r, std::string_view key, const BalancingFunction* function,
+                     Domain domain, std::function<double(int, int)> evaluate);
 
     // Nested records.
     RangedFloat ReadRange(JsonReader& parent, std::string_view key);
@@ -292,6 +320,12 @@ BalancingLoadResult Loader::Run() {
             // references resolve whatever order the files and assets come in.
             std::set<std::string> listed;
             std::vector<std::string> files = root.StringList("Files");
+            if (files.size() > kMaxBalancingFiles) {
+                root.ReportAt("Files", "found a list of " + std::to_string(files.size()) +
+                                           " files (expected at most " +
+                                           std::to_string(kMaxBalancingFiles) + ")");
+                files.resize(kMaxBalancingFiles);
+            }
             for (size_t i = 0; i < files.size(); ++i) {
                 std::string path = "/Files/" + std::to_string(i);
                 fs::path relative(files[i]);
@@ -337,38 +371,57 @@ BalancingLoadResult Loader::Run() {
 }
 
 bool Loader::ReadDocument(const std::string& file, json& out) {
-    std::ifstream stream(_dir / file, std::ios::binary);
-    if (!stream) {
-        _problems.Add(file, "",
-                      "cannot open " + (_dir / file).string() +
-                          " (expected a readable file in the data folder)");
+    const fs::path path = _dir / file;
+    constexpr std::string_view expected = " (expected a readable file in the data folder)";
+    engine::SmallFile::ReadResult read = engine::SmallFile::Read(path, kMaxBalancingFileBytes);
+    switch (read.status) {
+        case engine::SmallFile::Status::Read:
+            break;
+        case engine::SmallFile::Status::Missing:
+            _problems.Add(file, "", "cannot open " + path.string() + std::string(expected));
+            return false;
+        case engine::SmallFile::Status::Failed:
+            _problems.Add(
+                file, "",
+                "cannot open " + path.string() + ": " + read.error + std::string(expected));
+            return false;
+        case engine::SmallFile::Status::NotRegular:
+            _problems.Add(
+                file, "",
+                path.string() + " is not a regular file but " + read.kind + std::string(expected));
+            return false;
+        case engine::SmallFile::Status::TooLarge:
+            _problems.Add(file, "",
+                          path.string() + " is larger than " +
+                              std::to_string(kMaxBalancingFileBytes) +
+                              " bytes (expected a balancing file of at most that size)");
+            return false;
+    }
+    const std::string& text = read.content;
+    std::optional<JsonParseFailure> failure = ParseJson(text, out);
+    if (!failure) {
+        return true;
+    }
+    if (failure->overflow) {
+        // Well-formed text, but a number no double can hold: named by its path like any other
+        // value out of range.
+        _problems.Add(
+            file, failure->path,
+            "found " + failure->token + ", beyond the largest number (expected a finite number)");
         return false;
     }
-    std::ostringstream buffer;
-    buffer << stream.rdbuf();
-    std::string text = buffer.str();
-    // The reader's only exception boundary: a malformed file becomes a problem with its line
-    // and column.
-    try {
-        out = json::parse(text);
-    } catch (const json::parse_error& error) {
-        auto [line, column] = LineAndColumn(text, error.byte);
-        std::string detail = error.what();
-        if (auto at = detail.find("column "); at != std::string::npos) {
-            if (auto colon = detail.find(": ", at); colon != std::string::npos) {
-                detail = detail.substr(colon + 2);
-            }
-        } else if (auto bracket = detail.find("] "); bracket != std::string::npos) {
-            detail = detail.substr(bracket + 2);
+    auto [line, column] = LineAndColumn(text, failure->byte);
+    std::string detail = failure->detail;
+    if (auto at = detail.find("column "); at != std::string::npos) {
+        if (auto colon = detail.find(": ", at); colon != std::string::npos) {
+            detail = detail.substr(colon + 2);
         }
-        _problems.AddText(file + ": line " + std::to_string(line) + ", column " +
-                          std::to_string(column) + ": malformed JSON: " + detail);
-        return false;
-    } catch (const std::exception& error) {
-        _problems.AddText(file + ": malformed JSON: " + error.what());
-        return false;
+    } else if (auto bracket = detail.find("] "); bracket != std::string::npos) {
+        detail = detail.substr(bracket + 2);
     }
-    return true;
+    _problems.AddText(file + ": line " + std::to_string(line) + ", column " +
+                      std::to_string(column) + ": malformed JSON: " + detail);
+    return false;
 }
 
 void Loader::DeclareDocument(const Document& document) {
@@ -595,6 +648,48 @@ const BalancingFunction* Loader::FunctionRef(JsonReader& r, std::string_view key
     return function;
 }
 
+void Loader::CheckFinite(const JsonReader& r, std::string_view key,
+                         const BalancingFunction* function, Domain domain,
+                         std::function<double(int, int)> evaluate) {
+    if (function == nullptr) {
+        return;
+    }
+    std::string file = r.File();
+    std::string path = r.Path() + "/" + EscapePointerToken(key);
+    _checks.push_back([this, file, path, function, domain, evaluate = std::move(evaluate)] {
+        for (int y = domain.yFrom; y <= domain.yTo; ++y) {
+            for (int x = domain.xFrom; x <= domain.xTo; ++x) {
+                double value = evaluate(x, y);
+                bool negative = domain.nonNegative && value < 0.0;
+                if (std::isfinite(value) && !negative) {
+                    continue;
+                }
+                std::string at = "(" + std::string(domain.xName) + " " + std::to_string(x);
+                if (!domain.yName.empty()) {
+                    at += ", " + std::string(domain.yName) + " " + std::to_string(y);
+                }
+                at += ")";
+                std::string range = std::string(domain.xName) + " " + std::to_string(domain.xFrom) +
+                                    " to " + std::to_string(domain.xTo);
+                if (!domain.yName.empty() && domain.yFrom != domain.yTo) {
+                    range += " and " + std::string(domain.yName) + " " +
+                             std::to_string(domain.yFrom) + " to " + std::to_string(domain.yTo);
+                }
+                std::string found = std::isnan(value) ? std::string("NaN")
+                                    : std::isinf(value)
+                                        ? (value > 0 ? "infinity" : "minus infinity")
+                                        : ShortestText(value);
+                _problems.Add(file, path,
+                              "BalancingFunction \"" + function->name + "\" gives " + found +
+                                  " at " + at + " (expected a finite value" +
+                                  (domain.nonNegative ? " of at least 0" : "") + " for " + range +
+                                  ": check its parameters)");
+                return;
+            }
+        }
+    });
+}
+
 RangedFloat Loader::ReadRange(JsonReader& parent, std::string_view key) {
     JsonReader r = parent.Object(key);
     RangedFloat range;
@@ -772,6 +867,10 @@ void Loader::Read(JsonReader& r, MergeGridBalancing& a) {
     a.BuyItem_CostFunction =
         FunctionRef(r, "BuyItem_CostFunction", {"BalancingFunctionCardCost"},
                     "a card's cost is evaluated with (cardLevel, numCardsBought)");
+    CheckFinite(
+        r, "BuyItem_CostFunction", a.BuyItem_CostFunction,
+        {"cardLevel", 1, kCheckedSteps, "numCardsBought", 0, kCheckedSteps, true},
+        [f = a.BuyItem_CostFunction](int level, int bought) { return f->Evaluate(level, bought); });
 }
 
 void Loader::Read(JsonReader& r, MergeCardDefinition& a) {
@@ -884,6 +983,13 @@ void Loader::Read(JsonReader& r, TalentAttributes& a) {
     a.DecimalPlaces = r.Int("DecimalPlaces", 0, 9);
     a.MilestoneEffectText = r.String("MilestoneEffectText");
     a.MaxLevel = r.Int("MaxLevel");
+    // A talent that stops below the checked levels is checked up to its last level.
+    int lastLevel = a.MaxLevel > 0 ? std::min(a.MaxLevel, kCheckedSteps) : kCheckedSteps;
+    CheckFinite(r, "CostFunction", a.CostFunction,
+                {"level", 0, lastLevel, "CostScale", a.CostScale, a.CostScale},
+                [f = a.CostFunction](int level, int scale) { return f->Evaluate(level, scale); });
+    CheckFinite(r, "ValueFunction", a.ValueFunction, {"level", 0, lastLevel, {}, 0, 0},
+                [&a](int level, int) { return a.CalculateValue(level); });
 }
 
 void Loader::Read(JsonReader& r, TalentsBalancing& a) {
@@ -1035,6 +1141,12 @@ void Loader::Read(JsonReader& r, StageBalancing& a) {
             stage.BoltsReward = FunctionRef(
                 e, "BoltsReward", {"BalancingFunctionStageBoltsReward"},
                 "a stage's Bolts are evaluated with (stageNumber, numberOfPrestigeConverts)");
+            CheckFinite(
+                e, "BoltsReward", stage.BoltsReward,
+                {"stageNumber", 1, kCheckedSteps, "numberOfPrestigeConverts", 0, kCheckedSteps},
+                [f = stage.BoltsReward](int stageNumber, int prestiges) {
+                    return f->Evaluate(stageNumber, prestiges);
+                });
             a.StageAttributes.push_back(stage);
             // Every encounter of the stage must find a collection to draw from.
             if (stage.Encounter != nullptr) {

@@ -135,6 +135,23 @@ private:
     std::set<std::string, std::less<>> _read;
 };
 
+// Why a text is no JSON document, and where.
+struct JsonParseFailure {
+    // A number literal beyond the range of a double (1e400): the text is well formed, but
+    // the value cannot be held. `path` says which value it is.
+    bool overflow = false;
+    // JSON pointer of the value being read when the parse stopped.
+    std::string path;
+    // The literal at fault, for an overflow.
+    std::string token;
+    // Byte offset of the fault, and the parser's own account of it.
+    size_t byte = 0;
+    std::string detail;
+};
+
+// Parses `text` into `out`, or says why and where it cannot be parsed.
+std::optional<JsonParseFailure> ParseJson(std::string_view text, nlohmann::json& out);
+
 // "a string", "an object", "3.5": what a value is, for "found ..." messages.
 std::string DescribeJson(const nlohmann::json& value);
 // "an EncounterBalancing", "a StageBalancing".

@@ -5,6 +5,8 @@
 #include <functional>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -214,6 +216,132 @@ TEST(BalancingLoader, DataCheckCountsTheRecordsOfValidData) {
     EXPECT_EQ(out.str().rfind("balancing data OK\n", 0), 0u);
     EXPECT_NE(out.str().find("  BalancingFunction: 4\n"), std::string::npos);
     EXPECT_NE(out.str().find("  TalentAttributes: 4\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+struct FileCase {
+    const char* what;
+    // Puts the thing named "Extra.json" into the data folder.
+    std::function<void(const fs::path& extra)> make;
+    // What the problem says after the path.
+    std::string says;
+};
+
+TEST(BalancingLoader, OnlyRegularFilesOfBoundedSizeAreRead) {
+    const FileCase cases[] = {
+        {"a folder", [](const fs::path& extra) { fs::create_directory(extra); },
+         " is not a regular file but a folder (expected a readable file in the data folder)"},
+        // Opening it for reading would wait for a writer for ever.
+        {"a named pipe", [](const fs::path& extra) { ASSERT_EQ(::mkfifo(extra.c_str(), 0644), 0); },
+         " is not a regular file but a named pipe (expected a readable file in the data folder)"},
+        // Reading it would never end.
+        {"a link to an endless device",
+         [](const fs::path& extra) { fs::create_symlink("/dev/zero", extra); },
+         " is not a regular file but a device (expected a readable file in the data folder)"},
+        {"a file one byte over the bound",
+         [](const fs::path& extra) { WriteText(extra, std::string((1u << 20) + 1, ' ')); },
+         " is larger than 1048576 bytes (expected a balancing file of at most that size)"},
+    };
+    for (const FileCase& c : cases) {
+        fs::path dir =
+            BrokenCopy("GrubbBalancing.json", [](json& d) { d["Files"].push_back("Extra.json"); });
+        c.make(dir / "Extra.json");
+        BalancingLoadResult result = LoadBalancing(dir);
+        EXPECT_EQ(result.balancing, nullptr) << c.what;
+        EXPECT_EQ(
+            result.problems,
+            std::vector<std::string>{"Extra.json: /: " + (dir / "Extra.json").string() + c.says})
+            << c.what;
+        fs::remove_all(dir);
+    }
+}
+
+TEST(BalancingLoader, AFileAtTheBoundIsRead) {
+    // The bound itself is allowed: the Meta file padded with spaces to exactly 1 MiB loads.
+    fs::path dir = BrokenCopy("Meta.json", nullptr);
+    std::ifstream in(dir / "Meta.json", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_LT(text.size(), 1u << 20);
+    text.append((1u << 20) - text.size(), ' ');
+    WriteText(dir / "Meta.json", text);
+    BalancingLoadResult result = LoadBalancing(dir);
+    EXPECT_TRUE(result.problems.empty()) << ::testing::PrintToString(result.problems);
+    fs::remove_all(dir);
+}
+
+struct FunctionCase {
+    const char* what;
+    std::function<void(json&)> mutate;
+    // Replaces the first "123456.5" of the written file, for literals no double holds.
+    const char* literal;
+    std::string expected;
+};
+
+TEST(BalancingLoader, FunctionsThatRunOutOfNumbersOrSellBelowZeroAreRefused) {
+    const FunctionCase cases[] = {
+        {"negative card start value",
+         [](json& d) { d["BalancingFunction"][0]["StartValue"] = -10; }, nullptr,
+         "Records.json: /MergeGridBalancing/0/BuyItem_CostFunction: BalancingFunction "
+         "\"CardCost\" gives -10 at (cardLevel 1, numCardsBought 0) (expected a finite value of "
+         "at least 0 for cardLevel 1 to 100 and numCardsBought 0 to 100: check its parameters)"},
+        {"negative card addend", [](json& d) { d["BalancingFunction"][0]["Addend"] = -100; },
+         nullptr,
+         "Records.json: /MergeGridBalancing/0/BuyItem_CostFunction: BalancingFunction "
+         "\"CardCost\" gives -89.5 at (cardLevel 1, numCardsBought 1) (expected a finite value of "
+         "at least 0 for cardLevel 1 to 100 and numCardsBought 0 to 100: check its parameters)"},
+        {"card scale that overflows on the second card",
+         [](json& d) { d["BalancingFunction"][0]["Scale"] = 1e300; }, nullptr,
+         "Records.json: /MergeGridBalancing/0/BuyItem_CostFunction: BalancingFunction "
+         "\"CardCost\" gives infinity at (cardLevel 26, numCardsBought 1) (expected a finite "
+         "value of at least 0 for cardLevel 1 to 100 and numCardsBought 0 to 100: check its "
+         "parameters)"},
+        {"stage base that overflows by stage 63",
+         [](json& d) { d["BalancingFunction"][1]["StageBase"] = 1e10; }, nullptr,
+         "Records.json: /StageBalancing/0/StageAttributes/0/BoltsReward: BalancingFunction "
+         "\"Bolts\" gives infinity at (stageNumber 63, numberOfPrestigeConverts 0) (expected a "
+         "finite value for stageNumber 1 to 100 and numberOfPrestigeConverts 0 to 100: check its "
+         "parameters)"},
+        {"talent value that overflows at level 2",
+         [](json& d) { d["BalancingFunction"][3]["IncreasePerLevel"] = 1e308; }, nullptr,
+         "Records.json: /TalentAttributes/0/ValueFunction: BalancingFunction \"TalentValue\" "
+         "gives infinity at (level 2) (expected a finite value for level 0 to 100: check its "
+         "parameters)"},
+        {"talent cost that overflows at level 2",
+         [](json& d) { d["BalancingFunction"][2]["StartValue"] = 1.7e308; }, nullptr,
+         "Records.json: /TalentAttributes/0/CostFunction: BalancingFunction \"TalentCost\" "
+         "gives infinity at (level 2, CostScale 1) (expected a finite value for level 0 to 100: "
+         "check its parameters)"},
+        {"parameter literal beyond the largest double",
+         [](json& d) { d["BalancingFunction"][0]["Scale"] = 123456.5; }, "1e400",
+         "Records.json: /BalancingFunction/0/Scale: found 1e400, beyond the largest number "
+         "(expected a finite number)"},
+        {"negative literal beyond the largest double",
+         [](json& d) { d["BalancingFunction"][1]["StartValue"] = 123456.5; }, "-1e999",
+         "Records.json: /BalancingFunction/1/StartValue: found -1e999, beyond the largest number "
+         "(expected a finite number)"},
+    };
+    for (const FunctionCase& c : cases) {
+        fs::path dir = BrokenCopy("Records.json", c.mutate);
+        if (c.literal != nullptr) {
+            std::ifstream in(dir / "Records.json", std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+            in.close();
+            size_t at = text.find("123456.5");
+            ASSERT_NE(at, std::string::npos) << c.what;
+            WriteText(dir / "Records.json", text.replace(at, 8, c.literal));
+        }
+        BalancingLoadResult result = LoadBalancing(dir);
+        EXPECT_EQ(result.balancing, nullptr) << c.what;
+        ASSERT_FALSE(result.problems.empty()) << c.what;
+        EXPECT_EQ(result.problems.front(), c.expected)
+            << c.what << ": " << ::testing::PrintToString(result.problems);
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace
