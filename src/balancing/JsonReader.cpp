@@ -495,7 +495,7 @@ bool JsonReader::OptionalObject(std::string_view key,
 }
 
 void JsonReader::Objects(std::string_view key, const std::function<void(JsonReader&, size_t)>& read,
-                         bool nonEmpty) {
+                         bool nonEmpty, size_t maxItems) {
     std::string expected = nonEmpty ? "a list of at least one object" : "a list of objects";
     const json* value = Get(key, expected);
     if (value == nullptr) {
@@ -503,6 +503,12 @@ void JsonReader::Objects(std::string_view key, const std::function<void(JsonRead
     }
     if (!value->is_array() || (nonEmpty && value->empty())) {
         ReportWrong(key, *value, expected);
+        return;
+    }
+    if (value->size() > maxItems) {
+        ReportAt(key, "found a list of " + std::to_string(value->size()) +
+                          " objects (expected a list of at most " + std::to_string(maxItems) +
+                          " objects)");
         return;
     }
     std::string path = ChildPath(key);

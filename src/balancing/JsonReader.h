@@ -2,6 +2,7 @@
 
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -102,10 +103,11 @@ public:
     JsonReader Object(std::string_view key);
     // A nested object that may be left out or null: calls `read` when it is there.
     bool OptionalObject(std::string_view key, const std::function<void(JsonReader&)>& read);
-    // A list of objects; `read` gets each element and its index. Unknown fields of each
-    // element are reported after `read`.
+    // A list of objects, of at most `maxItems` (a longer list is reported and not read);
+    // `read` gets each element and its index. Unknown fields of each element are reported
+    // after `read`.
     void Objects(std::string_view key, const std::function<void(JsonReader&, size_t)>& read,
-                 bool nonEmpty = false);
+                 bool nonEmpty = false, size_t maxItems = SIZE_MAX);
 
     // A reference by name to an asset of `table`. Required unless `optional`, in which case
     // it may be left out or null.

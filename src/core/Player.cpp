@@ -24,10 +24,10 @@ namespace {
 // small enough that no rule that walks, indexes or adds to them can overflow or exhaust memory.
 constexpr int32_t kMaxCardLevel = Player::MergeGrid::kMaxCardLevel;
 constexpr int32_t kMaxSlotId = 1 << 20;
-constexpr size_t kMaxSlotsPerList = 256;
+constexpr size_t kMaxSlotsPerList = Player::MergeGrid::kMaxSlotsPerList;
 constexpr int32_t kMaxRewardedSlots = 1'000;
-constexpr int32_t kMaxStageIndex = 100'000;
-constexpr size_t kMaxUnitsPerList = 256;
+constexpr int32_t kMaxStageIndex = Player::Battle::kMaxStageIndex;
+constexpr size_t kMaxUnitsPerList = Player::Battle::kMaxUnitsPerList;
 constexpr int64_t kMaxTimeStampSeconds = 315'537'897'599;  // 9999-12-31 23:59:59
 
 constexpr Limits kLevel{.min = 0, .max = kMaxCardLevel};
@@ -113,7 +113,8 @@ const RecordType& Player::Battle::Stage::Fields() {
         // CountStageVictory may append a whole stage number of entries at once.
         MakeField<&Stage::stageVictories>("stageVictories",
                                           Limits{.min = 0, .maxItems = 2 * (kMaxStageIndex + 1)}),
-        MakeField<&Stage::playedSets>("playedSets", Limits{.min = 0, .maxItems = 1'024}),
+        MakeField<&Stage::playedSets>("playedSets",
+                                      Limits{.min = 0, .maxItems = Battle::kMaxPlayedSets}),
     };
     static constexpr RecordType type{"Player.Battle.Stage", fields};
     return type;
@@ -263,7 +264,7 @@ const RecordType& Player::Fields() {
         MakeField<&Player::offlineTimeInSeconds>("offlineTimeInSeconds", kNonNegative),
         MakeField<&Player::currencies>("currencies"),
         MakeField<&Player::progression>("progression"),
-        MakeField<&Player::talents>("talents", Limits{.maxItems = 1'024}),
+        MakeField<&Player::talents>("talents", Limits{.maxItems = kMaxTalents}),
         MakeField<&Player::mergeGrid>("mergeGrid"),
         MakeField<&Player::battle>("battle"),
         MakeField<&Player::zap>("zap"),
