@@ -5,7 +5,6 @@
 #include <cmath>
 #include <deque>
 #include <functional>
-#include <initializer_list>
 #include <limits>
 #include <set>
 #include <type_traits>
@@ -966,8 +965,8 @@ const Fields<EncounterEnemySet> kFields<EncounterEnemySet> = {
     Step<EncounterEnemySet>([](Loader&, JsonReader&, EncounterEnemySet& a) {
         a.id = EncounterEnemySet::IdFromName(a.name);
     }),
-    List("TypeEntries", &EncounterEnemySet::TypeEntries),
-    List("ConnectorEntries", &EncounterEnemySet::ConnectorEntries),
+    List("TypeEntries", &EncounterEnemySet::TypeEntries, false, kMaxUnitsPerWave),
+    List("ConnectorEntries", &EncounterEnemySet::ConnectorEntries, false, kMaxUnitsPerWave),
     // The whole wave stands on the battlefield and in the save at once.
     Step<EncounterEnemySet>([](Loader&, JsonReader& r, EncounterEnemySet& a) {
         long long units = 0;

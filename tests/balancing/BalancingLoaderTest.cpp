@@ -416,6 +416,13 @@ TEST(BalancingLoader, EveryCountOfTheDataIsBounded) {
          },
          "Records.json: /EncounterEnemySet/0: 257 units in one wave (expected at most 256, the "
          "most units a save keeps)"},
+        {"more entries in a wave than it can have units", "Records.json",
+         [](json& d) {
+             d["EncounterEnemySet"][0]["TypeEntries"][0]["count"] = 0;
+             Repeat(d["EncounterEnemySet"][0]["TypeEntries"], 257);
+         },
+         "Records.json: /EncounterEnemySet/0/TypeEntries: found a list of 257 objects (expected a "
+         "list of at most 256 objects)"},
         {"more sets in a collection than a stage remembers", "Records.json",
          [](json& d) { Repeat(d["EncounterEnemyCollection"][0]["EnemySets"], 1025); },
          "Records.json: /EncounterEnemyCollection/0/EnemySets: found a list of 1025 objects "
