@@ -24,10 +24,7 @@ namespace {
 // small enough that no rule that walks, indexes or adds to them can overflow or exhaust memory.
 constexpr int32_t kMaxCardLevel = Player::MergeGrid::kMaxCardLevel;
 constexpr int32_t kMaxSlotId = 1 << 20;
-constexpr size_t kMaxSlotsPerList = Player::MergeGrid::kMaxSlotsPerList;
 constexpr int32_t kMaxRewardedSlots = 1'000;
-constexpr int32_t kMaxStageIndex = Player::Battle::kMaxStageIndex;
-constexpr size_t kMaxUnitsPerList = Player::Battle::kMaxUnitsPerList;
 constexpr int64_t kMaxTimeStampSeconds = 315'537'897'599;  // 9999-12-31 23:59:59
 
 constexpr Limits kLevel{.min = 0, .max = kMaxCardLevel};
@@ -85,7 +82,7 @@ const RecordType& Player::MergeGrid::SlotSaveData::Fields() {
 }
 
 const RecordType& Player::MergeGrid::Fields() {
-    static constexpr Limits kSlots{.maxItems = kMaxSlotsPerList};
+    static constexpr Limits kSlots{.maxItems = MergeGrid::kMaxSlotsPerList};
     static constexpr Limits kRewarded{.min = 0, .max = kMaxRewardedSlots};
     static constexpr Field fields[] = {
         MakeField<&MergeGrid::numInitialCards>("numInitialCards", kCount),
@@ -108,11 +105,12 @@ const RecordType& Player::MergeGrid::Fields() {
 
 const RecordType& Player::Battle::Stage::Fields() {
     static constexpr Field fields[] = {
-        MakeField<&Stage::stageIndex>("stageIndex", Limits{.min = 0, .max = kMaxStageIndex}),
+        MakeField<&Stage::stageIndex>("stageIndex",
+                                      Limits{.min = 0, .max = Battle::kMaxStageIndex}),
         MakeField<&Stage::encounterIndex>("encounterIndex", Limits{.min = 0, .max = 10'000}),
         // CountStageVictory may append a whole stage number of entries at once.
-        MakeField<&Stage::stageVictories>("stageVictories",
-                                          Limits{.min = 0, .maxItems = 2 * (kMaxStageIndex + 1)}),
+        MakeField<&Stage::stageVictories>(
+            "stageVictories", Limits{.min = 0, .maxItems = 2 * (Battle::kMaxStageIndex + 1)}),
         MakeField<&Stage::playedSets>("playedSets",
                                       Limits{.min = 0, .maxItems = Battle::kMaxPlayedSets}),
     };
@@ -133,7 +131,7 @@ const RecordType& Player::Battle::UnitSaveData::Fields() {
 }
 
 const RecordType& Player::Battle::Fields() {
-    static constexpr Limits kUnits{.maxItems = kMaxUnitsPerList};
+    static constexpr Limits kUnits{.maxItems = Battle::kMaxUnitsPerList};
     static constexpr Field fields[] = {
         MakeField<&Battle::numCompletedEncounters>("numCompletedEncounters", kCount),
         MakeField<&Battle::numCompletedStagesInRun>("numCompletedStagesInRun", kCount),
