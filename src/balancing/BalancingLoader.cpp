@@ -303,7 +303,8 @@ struct Field {
 template <class T>
 using Fields = std::vector<Field<T>>;
 
-// The table of a record type; one specialisation per type, below.
+// The table of a record type; one specialisation per type, below. The tables are built when
+// the program starts, before anything can load balancing data.
 template <class T>
 extern const Fields<T> kFields;
 
