@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "balancing/BalancingLoader.h"
 #include "engine/DataFolder.h"
@@ -11,18 +12,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The shipped data, copied once to a scratch folder whose files the inputs replace in turn.
+// The shipped data, copied to a scratch folder whose files the inputs replace in turn. A
+// long run may outlive its folder (a sweep of the temporary folder): it is then made again.
 const fs::path& Scratch() {
-    static const fs::path folder = [] {
-        fs::path dir = engine::MakeTemporaryFolder("brume-fuzz-balancing");
+    static fs::path folder;
+    std::error_code error;
+    if (folder.empty() || !fs::is_directory(folder, error)) {
+        folder = engine::MakeTemporaryFolder("brume-fuzz-balancing");
         for (const auto& entry : fs::directory_iterator(engine::ResourceFolder())) {
             if (entry.path().extension() == ".json") {
-                fs::copy_file(entry.path(), dir / entry.path().filename(),
+                fs::copy_file(entry.path(), folder / entry.path().filename(),
                               fs::copy_options::overwrite_existing);
             }
         }
-        return dir;
-    }();
+    }
     return folder;
 }
 
@@ -49,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result.balancing != nullptr && !result.problems.empty()) {
         __builtin_trap();  // never half-loaded
     }
-    fs::copy_file(original, target, fs::copy_options::overwrite_existing);
+    std::error_code error;  // a folder swept away meanwhile is made again on the next input
+    fs::copy_file(original, target, fs::copy_options::overwrite_existing, error);
     return 0;
 }

@@ -1,17 +1,20 @@
 #include "balancing/BalancingLoader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <deque>
-#include <fstream>
 #include <functional>
-#include <initializer_list>
+#include <limits>
 #include <set>
-#include <sstream>
+#include <type_traits>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "balancing/JsonReader.h"
+#include "core/Player.h"
+#include "engine/SmallFile.h"
 
 namespace VorlApp {
 
@@ -157,7 +160,37 @@ constexpr std::array kMotions{
     EnumName<TutorialMonologue::AdvisorMotion>{"Cute", TutorialMonologue::AdvisorMotion::Cute},
 };
 
-std::string KindList(std::initializer_list<std::string_view> kinds) {
+// How far the data check evaluates each function: the first hundred levels, stages, cards
+// bought and prestiges. Past them a curve may run out of numbers (the economy then counts the
+// largest one); within them that is a fault of its parameters.
+constexpr int kCheckedSteps = 100;
+
+// Bounds of the counts the data holds: what the game and its save can hold.
+// Slots the grid opens, per list: the save keeps no more.
+constexpr int kMaxSlots = Player::MergeGrid::kMaxSlotsPerList;
+// Card, Jelly, talent and player levels: the save clamps levels to this one.
+constexpr int kMaxLevel = Player::MergeGrid::kMaxCardLevel;
+// Stage numbers: the saved stage index is at most one less.
+constexpr int kMaxStageNumber = Player::Battle::kMaxStageIndex + 1;
+// Encounters of one stage (and so encounter numbers and skipped encounters).
+constexpr int kMaxEncounters = 1000;
+// Bots of one wave: they stand in the save's enemy list at once.
+constexpr int kMaxUnitsPerWave = Player::Battle::kMaxUnitsPerList;
+// Sets of one collection: a stage remembers the sets it has played.
+constexpr int kMaxSetsPerCollection = Player::Battle::kMaxPlayedSets;
+// Talents on the talent page: the save keeps one level per talent.
+constexpr int kMaxTalents = Player::kMaxTalents;
+// The ad boost timer's last segment ends within a day.
+constexpr int kMaxBoostMinutes = 24 * 60;
+
+// "-10", "2.5": a computed number as short as it reads back.
+std::string ShortestText(double value) {
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+    return error == std::errc() ? std::string(text, end) : std::string("a number");
+}
+
+std::string KindList(const std::vector<std::string_view>& kinds) {
     std::string text;
     size_t i = 0;
     for (std::string_view kind : kinds) {
@@ -192,18 +225,45 @@ public:
 
     BalancingLoadResult Run();
 
+    // What the record tables below reach while they read.
+    BalancingAssets& Assets() { return _balancing->assets; }
+    LoadProblems& Problems() { return _problems; }
+    // Pass 3: checks that need other records read first.
+    void AddCheck(std::function<void()> check) { _checks.push_back(std::move(check)); }
+
+    // A function reference of one of `kinds` (all kinds when empty).
+    const BalancingFunction* FunctionRef(JsonReader& r, std::string_view key,
+                                         const std::vector<std::string_view>& kinds,
+                                         std::string_view use);
+
+    // Once every record is read: checks that `function`, evaluated as the field `key` of `r`
+    // uses it over the first steps of play, gives finite values (and none below 0 when
+    // `nonNegative`). `evaluate` gets x over [xFrom, xTo] and y over [yFrom, yTo].
+    struct Domain {
+        std::string_view xName;
+        int xFrom;
+        int xTo;
+        std::string_view yName;  // empty for a one-argument use
+        int yFrom;
+        int yTo;
+        bool nonNegative = false;
+    };
+    void CheckFinite(const JsonReader& r, std::string_view key, const BalancingFunction* function,
+                     Domain domain, std::function<double(int, int)> evaluate);
+
+    // Nested values with checks of their own.
+    RangedFloat ReadRange(JsonReader& parent, std::string_view key);
+    FloatCurve ReadCurve(JsonReader& parent, std::string_view key);
+
 private:
     struct Document {
         std::string file;
         json root;
     };
 
-    BalancingAssets& Assets() { return _balancing->assets; }
-
     // Reads and parses one file; reports a missing file or malformed JSON.
     bool ReadDocument(const std::string& file, json& out);
     void DeclareDocument(const Document& document);
-    void ReadRoot(JsonReader& root);
 
     template <class T>
     void DeclareFamily(const std::string& file, const json& list, const std::string& path,
@@ -213,56 +273,6 @@ private:
     // Checks the element is an object with a fresh non-empty name; returns the name.
     std::optional<std::string> DeclaredName(JsonReader& element, std::string_view typeName,
                                             bool taken);
-
-    // A function reference of one of `kinds` (all kinds when empty).
-    const BalancingFunction* FunctionRef(JsonReader& r, std::string_view key,
-                                         std::initializer_list<std::string_view> kinds,
-                                         std::string_view use);
-
-    // Nested records.
-    RangedFloat ReadRange(JsonReader& parent, std::string_view key);
-    FloatCurve ReadCurve(JsonReader& parent, std::string_view key);
-    UnitFilter ReadFilter(JsonReader& r);
-    std::optional<UnitFilter> ReadOptionalFilter(JsonReader& parent, std::string_view key);
-    VorlLib::EffectAttributes ReadEffect(JsonReader& r);
-
-    // Assets, one reader per record type.
-    void Read(JsonReader& r, RewardAttributes& a);
-    void Read(JsonReader& r, CurrencyDefinition& a);
-    void Read(JsonReader& r, CurrencyBalancing& a);
-    void Read(JsonReader& r, CoinsBalancing& a);
-    void Read(JsonReader& r, MergeGridBalancing& a);
-    void Read(JsonReader& r, MergeCardDefinition& a);
-    void Read(JsonReader& r, MergeSequenceAttributes& a);
-    void Read(JsonReader& r, MergeSequencesBalancing& a);
-    void Read(JsonReader& r, CardProgressionBalancing& a);
-    void Read(JsonReader& r, PlayerProgressionBalancing& a);
-    void Read(JsonReader& r, UpgradeCardBalancing& a);
-    void Read(JsonReader& r, TalentAttributes& a);
-    void Read(JsonReader& r, TalentsBalancing& a);
-    void Read(JsonReader& r, AudioEvent& a);
-    void Read(JsonReader& r, MusicTrackAttributes& a);
-    void Read(JsonReader& r, SkillAttributes& a);
-    void Read(JsonReader& r, ProjectileAttributes& a);
-    void Read(JsonReader& r, BulletPattern& a);
-    void Read(JsonReader& r, UnitBalancing& a);
-    void Read(JsonReader& r, PlayerUnitBalancing& a);
-    void Read(JsonReader& r, BattleConnector& a);
-    void Read(JsonReader& r, EncounterEnemySet& a);
-    void Read(JsonReader& r, EncounterEnemyCollection& a);
-    void Read(JsonReader& r, EncounterBalancing& a);
-    void Read(JsonReader& r, EncounterUnitBalancing& a);
-    void Read(JsonReader& r, StageBalancing& a);
-    void Read(JsonReader& r, ZapBalancing& a);
-    void Read(JsonReader& r, QuestBoostDefinition& a);
-    void Read(JsonReader& r, QuestDefinition& a);
-    void Read(JsonReader& r, QuestBalancing& a);
-    void Read(JsonReader& r, PrestigeBalancing& a);
-    void Read(JsonReader& r, TimeRewardBalancing& a);
-    void Read(JsonReader& r, AdBoostDefinition& a);
-    void Read(JsonReader& r, AdBoostsBalancing& a);
-    void Read(JsonReader& r, TutorialMonologue& a);
-    void Read(JsonReader& r, TutorialBalancing& a);
 
     // Checks across records, run once every asset is read.
     void CheckEnemySetIds();
@@ -275,6 +285,1035 @@ private:
     std::vector<std::function<void()>> _pending;
     // Pass 3: checks that need other records read first.
     std::vector<std::function<void()>> _checks;
+};
+
+// --- the records' fields ----------------------------------------------------------------------
+//
+// Every record type has one table of its fields, in reading order: the JSON key, the kind of
+// value with its bounds, and the member it goes to. One reader walks the table; the kinds
+// below are the only places that turn a JSON value into a record's value. A step with no key
+// checks what the record holds so far.
+
+template <class T>
+struct Field {
+    std::string_view key;
+    std::function<void(Loader&, JsonReader&, T&)> read;
+};
+
+template <class T>
+using Fields = std::vector<Field<T>>;
+
+// The table of a record type; one specialisation per type, below. The tables are built when
+// the program starts, before anything can load balancing data.
+template <class T>
+extern const Fields<T> kFields;
+
+template <class T>
+void ReadRecord(Loader& loader, JsonReader& r, T& record) {
+    for (const Field<T>& field : kFields<T>) {
+        field.read(loader, r, record);
+    }
+}
+
+// No lower bound.
+constexpr double kAnyNumber = -std::numeric_limits<double>::infinity();
+
+// A finite number of at least `min`, a float or a double as the member is.
+template <class T, class V>
+Field<T> Number(std::string_view key, V T::*member, double min = kAnyNumber) {
+    static_assert(std::is_same_v<V, float> || std::is_same_v<V, double>);
+    return {key, [key, member, min](Loader&, JsonReader& r, T& a) {
+                if constexpr (std::is_same_v<V, float>) {
+                    a.*member = r.FloatAtLeast(key, static_cast<float>(min));
+                } else {
+                    a.*member = r.DoubleAtLeast(key, min);
+                }
+            }};
+}
+
+// A finite float of at least the value of the field `floor`, read before it.
+template <class T>
+Field<T> FloatAtLeastField(std::string_view key, float T::*member, float T::*floor) {
+    return {key, [key, member, floor](Loader&, JsonReader& r, T& a) {
+                a.*member = r.FloatAtLeast(key, a.*floor);
+            }};
+}
+
+// A whole number in [min, max].
+template <class T>
+Field<T> Whole(std::string_view key, int T::*member, int min = INT_MIN, int max = INT_MAX) {
+    return {key, [key, member, min, max](Loader&, JsonReader& r, T& a) {
+                a.*member = r.Int(key, min, max);
+            }};
+}
+
+// A whole number in [min(record), max]: its lower bound follows from fields read before it.
+template <class T>
+Field<T> WholeFrom(std::string_view key, int T::*member,
+                   std::type_identity_t<int (*)(const T&)> min, int max) {
+    return {key, [key, member, min, max](Loader&, JsonReader& r, T& a) {
+                a.*member = r.Int(key, min(a), max);
+            }};
+}
+
+template <class T>
+Field<T> Chance(std::string_view key, float T::*member) {
+    return {key, [key, member](Loader&, JsonReader& r, T& a) { a.*member = r.Chance(key); }};
+}
+
+template <class T>
+Field<T> Flag(std::string_view key, bool T::*member) {
+    return {key, [key, member](Loader&, JsonReader& r, T& a) { a.*member = r.Bool(key); }};
+}
+
+template <class T>
+Field<T> Text(std::string_view key, std::string T::*member) {
+    return {key, [key, member](Loader&, JsonReader& r, T& a) { a.*member = r.String(key); }};
+}
+
+// A text that may be left out (icons, effects): "" then.
+template <class T>
+Field<T> OptionalText(std::string_view key, std::string T::*member) {
+    return {key,
+            [key, member](Loader&, JsonReader& r, T& a) { a.*member = r.OptionalString(key); }};
+}
+
+template <class T>
+Field<T> Texts(std::string_view key, std::vector<std::string> T::*member) {
+    return {key, [key, member](Loader&, JsonReader& r, T& a) { a.*member = r.StringList(key); }};
+}
+
+// Whole numbers in [min, max], each above the one before.
+template <class T>
+Field<T> AscendingWholes(std::string_view key, std::vector<int> T::*member, int min, int max) {
+    return {key, [key, member, min, max](Loader&, JsonReader& r, T& a) {
+                a.*member = r.IntList(key, min, max, true);
+            }};
+}
+
+template <class T>
+Field<T> Big(std::string_view key, VorlLib::BigInt T::*member) {
+    return {key, [key, member](Loader&, JsonReader& r, T& a) { a.*member = r.Big(key); }};
+}
+
+// One name of an enumeration.
+template <class T, class E, size_t N>
+Field<T> Choice(std::string_view key, E T::*member, const std::array<EnumName<E>, N>& names) {
+    return {key, [key, member, names = &names](Loader&, JsonReader& r, T& a) {
+                a.*member = r.Enum(key, *names);
+            }};
+}
+
+// A list of names of bit flags.
+template <class T, class E, size_t N>
+Field<T> FlagSet(std::string_view key, int T::*member, const std::array<EnumName<E>, N>& names) {
+    return {key, [key, member, names = &names](Loader&, JsonReader& r, T& a) {
+                a.*member = r.Flags(key, *names);
+            }};
+}
+
+// The name of an asset of `table`; `optional` ones may be left out.
+template <class T, class P, class U>
+Field<T> Ref(std::string_view key, P T::*member, AssetTable<U> BalancingAssets::*table,
+             bool optional = false) {
+    return {key, [key, member, table, optional](Loader& loader, JsonReader& r, T& a) {
+                a.*member = r.Ref(key, loader.Assets().*table, optional);
+            }};
+}
+
+// The name of a function of one of `kinds`, which `use` evaluates.
+template <class T>
+Field<T> Function(std::string_view key, const BalancingFunction* T::*member,
+                  std::vector<std::string_view> kinds, std::string_view use) {
+    return {key, [key, member, kinds = std::move(kinds), use](Loader& loader, JsonReader& r, T& a) {
+                a.*member = loader.FunctionRef(r, key, kinds, use);
+            }};
+}
+
+template <class T>
+Field<T> Range(std::string_view key, RangedFloat T::*member) {
+    return {key, [key, member](Loader& loader, JsonReader& r, T& a) {
+                a.*member = loader.ReadRange(r, key);
+            }};
+}
+
+template <class T>
+Field<T> Curve(std::string_view key, FloatCurve T::*member) {
+    return {key, [key, member](Loader& loader, JsonReader& r, T& a) {
+                a.*member = loader.ReadCurve(r, key);
+            }};
+}
+
+// A list of nested records of at most `maxItems`, each read by its own table.
+template <class T, class E>
+Field<T> List(std::string_view key, std::vector<E> T::*member, bool nonEmpty = false,
+              size_t maxItems = SIZE_MAX) {
+    return {key, [key, member, nonEmpty, maxItems](Loader& loader, JsonReader& r, T& a) {
+                r.Objects(
+                    key,
+                    [&](JsonReader& e, size_t) {
+                        E entry;
+                        ReadRecord(loader, e, entry);
+                        (a.*member).push_back(std::move(entry));
+                    },
+                    nonEmpty, maxItems);
+            }};
+}
+
+// A nested record that is needed when `needed` says so (the part of an active effect, the goal
+// of a quest's type); one that is not needed may still be written, and is then read too.
+template <class T, class P>
+Field<T> Part(std::string_view key, P T::*member,
+              std::type_identity_t<std::function<bool(const T&)>> needed) {
+    return {key, [key, member, needed](Loader& loader, JsonReader& r, T& a) {
+                if (needed(a) || r.Has(key)) {
+                    JsonReader part = r.Object(key);
+                    ReadRecord(loader, part, a.*member);
+                    part.Finish();
+                }
+            }};
+}
+
+// A nested record that is always needed.
+template <class T, class P>
+Field<T> Nested(std::string_view key, P T::*member) {
+    return Part<T, P>(key, member, [](const T&) { return true; });
+}
+
+// A nested record that may be left out or null.
+template <class T, class P>
+Field<T> OptionalPart(std::string_view key, std::optional<P> T::*member) {
+    return {key, [key, member](Loader& loader, JsonReader& r, T& a) {
+                r.OptionalObject(key, [&](JsonReader& part) {
+                    P value;
+                    ReadRecord(loader, part, value);
+                    a.*member = std::move(value);
+                });
+            }};
+}
+
+// A check of the record read so far.
+template <class T>
+Field<T> Step(std::function<void(Loader&, JsonReader&, T&)> step) {
+    return {{}, std::move(step)};
+}
+
+// The kinds a one-argument evaluation can use.
+const std::vector<std::string_view> kOneArgumentKinds = {
+    "BalancingFunctionCost",         "BalancingFunctionExponential",     "BalancingFunctionLinear",
+    "BalancingFunctionLinearSimple", "BalancingFunctionPercentageLimit", "BalancingFunctionPower",
+    "BalancingFunctionTalentSimple"};
+
+// --- economy
+
+template <>
+const Fields<RewardAttributes> kFields<RewardAttributes> = {
+    Big("Gold", &RewardAttributes::Gold),
+    Big("Gems", &RewardAttributes::Gems),
+    Big("Bolts", &RewardAttributes::Bolts),
+    Number("CurrencyAdMultiplier", &RewardAttributes::CurrencyAdMultiplier, 0),
+    Whole("RegularSlots", &RewardAttributes::RegularSlots, 0, kMaxSlots),
+    Whole("SpawnSlots", &RewardAttributes::SpawnSlots, 0, kMaxSlots),
+    FlagSet("Feature", &RewardAttributes::Feature, kFeatures),
+};
+
+template <>
+const Fields<CurrencyDefinition> kFields<CurrencyDefinition> = {
+    OptionalText("Icon", &CurrencyDefinition::Icon),
+    Choice("type", &CurrencyDefinition::type, kCurrencyTypes),
+    Text("Name", &CurrencyDefinition::Name),
+};
+
+template <>
+const Fields<CurrencyBalancing> kFields<CurrencyBalancing> = {
+    Number("InitialGold", &CurrencyBalancing::InitialGold, 0),
+    Number("InitialBolts", &CurrencyBalancing::InitialBolts, 0),
+    Number("InitialGems", &CurrencyBalancing::InitialGems, 0),
+    Ref("GoldDefinition", &CurrencyBalancing::GoldDefinition,
+        &BalancingAssets::currencyDefinitions),
+    Ref("BoltsDefinition", &CurrencyBalancing::BoltsDefinition,
+        &BalancingAssets::currencyDefinitions),
+    Ref("GemsDefinition", &CurrencyBalancing::GemsDefinition,
+        &BalancingAssets::currencyDefinitions),
+};
+
+template <>
+const Fields<CoinsBalancing> kFields<CoinsBalancing> = {
+    Text("CoinPrefab", &CoinsBalancing::CoinPrefab),
+    Number("GoldStart", &CoinsBalancing::GoldStart, 0),
+    Number("GoldScale", &CoinsBalancing::GoldScale, 0),
+    Number("GoldAddend", &CoinsBalancing::GoldAddend, 0),
+    Number("BossMultiplier", &CoinsBalancing::BossMultiplier, 0),
+};
+
+template <>
+const Fields<MergeGridBalancing> kFields<MergeGridBalancing> = {
+    Whole("NumInitialSpawnSlots", &MergeGridBalancing::NumInitialSpawnSlots, 0, kMaxSlots),
+    WholeFrom(
+        "MaxSpawnSlots", &MergeGridBalancing::MaxSpawnSlots,
+        [](const MergeGridBalancing& a) { return std::max(a.NumInitialSpawnSlots, 1); }, kMaxSlots),
+    Whole("NumInitialRegularSlots", &MergeGridBalancing::NumInitialRegularSlots, 0, kMaxSlots),
+    WholeFrom(
+        "MaxRegularSlots", &MergeGridBalancing::MaxRegularSlots,
+        [](const MergeGridBalancing& a) { return a.NumInitialRegularSlots; }, kMaxSlots),
+    Chance("HealthPotionBaseChance", &MergeGridBalancing::HealthPotionBaseChance),
+    Curve("HealthPotionChanceCurve", &MergeGridBalancing::HealthPotionChanceCurve),
+    Number("HealthPotionAmountFalloff", &MergeGridBalancing::HealthPotionAmountFalloff, 0),
+    // A limit the potions on the grid are compared with, never a number of things.
+    Whole("MaxPotions", &MergeGridBalancing::MaxPotions, -1),
+    Number("BuyItem_RestockDuration", &MergeGridBalancing::BuyItem_RestockDuration, 0),
+    Number("BuyItem_CardCountdown", &MergeGridBalancing::BuyItem_CardCountdown, 0),
+    Function("BuyItem_CostFunction", &MergeGridBalancing::BuyItem_CostFunction,
+             {"BalancingFunctionCardCost"},
+             "a card's cost is evaluated with (cardLevel, numCardsBought)"),
+    Step<MergeGridBalancing>([](Loader& loader, JsonReader& r, MergeGridBalancing& a) {
+        loader.CheckFinite(
+            r, "BuyItem_CostFunction", a.BuyItem_CostFunction,
+            {"cardLevel", 1, kCheckedSteps, "numCardsBought", 0, kCheckedSteps, true},
+            [f = a.BuyItem_CostFunction](int level, int bought) {
+                return f->Evaluate(level, bought);
+            });
+    }),
+};
+
+template <>
+const Fields<MergeCardDefinition> kFields<MergeCardDefinition> = {
+    OptionalText("Icon", &MergeCardDefinition::Icon),
+    Text("Name", &MergeCardDefinition::Name),
+    Text("Description", &MergeCardDefinition::Description),
+};
+
+template <>
+const Fields<MergeSequenceAttributes::Entry> kFields<MergeSequenceAttributes::Entry> = {
+    Ref("GridDefinition", &MergeSequenceAttributes::Entry::GridDefinition,
+        &BalancingAssets::cardDefinitions),
+    Ref("BattlePrefab", &MergeSequenceAttributes::Entry::BattlePrefab, &BalancingAssets::connectors,
+        true),
+    {"VfxColor",
+     [](Loader&, JsonReader& r, MergeSequenceAttributes::Entry& a) {
+         std::vector<double> color = r.DoubleList("VfxColor", 4);
+         for (size_t i = 0; i < color.size(); ++i) {
+             a.VfxColor[i] = static_cast<float>(color[i]);
+         }
+     }},
+};
+
+template <>
+const Fields<MergeSequenceAttributes> kFields<MergeSequenceAttributes> = {
+    // One entry per card level; levels past the last wrap around.
+    List("Entries", &MergeSequenceAttributes::Entries, true, kMaxLevel),
+};
+
+template <>
+const Fields<MergeSequencesBalancing> kFields<MergeSequencesBalancing> = {
+    Ref("JellySequence", &MergeSequencesBalancing::JellySequence, &BalancingAssets::mergeSequences),
+    Ref("RobotAssaultSequence", &MergeSequencesBalancing::RobotAssaultSequence,
+        &BalancingAssets::mergeSequences),
+    Ref("RobotAreaSequence", &MergeSequencesBalancing::RobotAreaSequence,
+        &BalancingAssets::mergeSequences),
+    Ref("RobotHeavySequence", &MergeSequencesBalancing::RobotHeavySequence,
+        &BalancingAssets::mergeSequences),
+    Ref("RobotBoss1Sequence", &MergeSequencesBalancing::RobotBoss1Sequence,
+        &BalancingAssets::mergeSequences),
+    Ref("HealthPotionSequence", &MergeSequencesBalancing::HealthPotionSequence,
+        &BalancingAssets::mergeSequences),
+    // Every Jelly level must be a Jelly the battle can spawn.
+    Step<MergeSequencesBalancing>([](Loader& loader, JsonReader& r, MergeSequencesBalancing& a) {
+        const MergeSequenceAttributes* jelly = a.JellySequence;
+        if (jelly == nullptr) {
+            return;
+        }
+        std::string file = r.File();
+        std::string path = r.Path() + "/JellySequence";
+        loader.AddCheck([&problems = loader.Problems(), jelly, file, path] {
+            for (size_t i = 0; i < jelly->Entries.size(); ++i) {
+                const BattleConnector* prefab = jelly->Entries[i].BattlePrefab;
+                // A Jelly connector's own check makes sure it has Jelly attributes.
+                if (prefab == nullptr || prefab->UnitType != UnitType::Jelly) {
+                    problems.Add(file, path,
+                                 "MergeSequenceAttributes \"" + jelly->name + "\" entry " +
+                                     std::to_string(i) +
+                                     " has no Jelly to spawn (expected a BattlePrefab of "
+                                     "UnitType \"Jelly\")");
+                }
+            }
+        });
+    }),
+};
+
+template <>
+const Fields<CardProgressionBalancing> kFields<CardProgressionBalancing> = {
+    Number("CardCostScale", &CardProgressionBalancing::CardCostScale, 0),
+    Number("CardCount", &CardProgressionBalancing::CardCount, 0),
+    // Also bounds the reward sum's loop.
+    Step<CardProgressionBalancing>([](Loader&, JsonReader& r, CardProgressionBalancing& a) {
+        if (a.CardCount > 1000.0) {
+            r.ReportAt("CardCount",
+                       "found " + json(a.CardCount).dump() + " (expected at most 1000 cards)");
+        }
+    }),
+    Number("CardLevelScale", &CardProgressionBalancing::CardLevelScale, 0),
+    Whole("AdMultiplier", &CardProgressionBalancing::AdMultiplier, 1),
+};
+
+template <>
+const Fields<PlayerProgressionBalancing::RewardEntry>
+    kFields<PlayerProgressionBalancing::RewardEntry> = {
+        Whole("level", &PlayerProgressionBalancing::RewardEntry::level, 1, kMaxLevel),
+        Ref("reward", &PlayerProgressionBalancing::RewardEntry::reward, &BalancingAssets::rewards),
+};
+
+template <>
+const Fields<PlayerProgressionBalancing> kFields<PlayerProgressionBalancing> = {
+    List("Rewards", &PlayerProgressionBalancing::Rewards, false, kMaxLevel),
+    Whole("StartXp", &PlayerProgressionBalancing::StartXp, 1),
+    Number("XpScale", &PlayerProgressionBalancing::XpScale, 1),
+};
+
+template <>
+const Fields<UpgradeCardBalancing::Entry> kFields<UpgradeCardBalancing::Entry> = {
+    Whole("MaxLevelDiff", &UpgradeCardBalancing::Entry::MaxLevelDiff, -kMaxLevel, kMaxLevel),
+    Whole("LevelIncrease", &UpgradeCardBalancing::Entry::LevelIncrease, 0, kMaxLevel),
+    Chance("Chance", &UpgradeCardBalancing::Entry::Chance),
+};
+
+template <>
+const Fields<UpgradeCardBalancing> kFields<UpgradeCardBalancing> = {
+    // At most one entry per level difference.
+    List("Entries", &UpgradeCardBalancing::Entries, false, 2 * kMaxLevel + 1),
+    Number("CooldownInSeconds", &UpgradeCardBalancing::CooldownInSeconds, 0),
+};
+
+// --- talents
+
+template <>
+const Fields<TalentAttributes> kFields<TalentAttributes> = {
+    OptionalText("Icon", &TalentAttributes::Icon),
+    Text("Name", &TalentAttributes::Name),
+    Text("Description", &TalentAttributes::Description),
+    Function("CostFunction", &TalentAttributes::CostFunction, {"BalancingFunctionCost"},
+             "a talent's cost is evaluated with (level, CostScale)"),
+    Big("BaseCost", &TalentAttributes::BaseCost),
+    Whole("CostScale", &TalentAttributes::CostScale),
+    AscendingWholes("Milestones", &TalentAttributes::Milestones, 1, kMaxLevel),
+    // The evaluation, and so the kinds that fit, follow from the milestones.
+    {"ValueFunction",
+     [](Loader& loader, JsonReader& r, TalentAttributes& a) {
+         a.ValueFunction =
+             a.Milestones.empty()
+                 ? loader.FunctionRef(r, "ValueFunction", kOneArgumentKinds,
+                                      "a talent without milestones is evaluated with (level)")
+                 : loader.FunctionRef(
+                       r, "ValueFunction", {"BalancingFunctionTalentWithMilestones"},
+                       "a talent with milestones is evaluated with (level, milestone)");
+     }},
+    Choice("NumberFormat", &TalentAttributes::NumberFormat, kNumberFormats),
+    Choice("Rounding", &TalentAttributes::Rounding, kRoundings),
+    Whole("DecimalPlaces", &TalentAttributes::DecimalPlaces, 0, 9),
+    Text("MilestoneEffectText", &TalentAttributes::MilestoneEffectText),
+    // 0 or less: no limit.
+    Whole("MaxLevel", &TalentAttributes::MaxLevel, INT_MIN, kMaxLevel),
+    Step<TalentAttributes>([](Loader& loader, JsonReader& r, TalentAttributes& a) {
+        // A talent that stops below the checked levels is checked up to its last level.
+        int last = a.MaxLevel > 0 ? std::min(a.MaxLevel, kCheckedSteps) : kCheckedSteps;
+        loader.CheckFinite(
+            r, "CostFunction", a.CostFunction,
+            {"level", 0, last, "CostScale", a.CostScale, a.CostScale},
+            [f = a.CostFunction](int level, int scale) { return f->Evaluate(level, scale); });
+        loader.CheckFinite(r, "ValueFunction", a.ValueFunction, {"level", 0, last, {}, 0, 0},
+                           [&a](int level, int) { return a.CalculateValue(level); });
+    }),
+};
+
+template <>
+const Fields<TalentsBalancing::TalentEntry> kFields<TalentsBalancing::TalentEntry> = {
+    Whole("RequiredStage", &TalentsBalancing::TalentEntry::RequiredStage, 1, kMaxStageNumber),
+    Ref("TalentAttributes", &TalentsBalancing::TalentEntry::TalentAttributes,
+        &BalancingAssets::talents),
+};
+
+template <>
+const Fields<TalentsBalancing> kFields<TalentsBalancing> = {
+    List("Talents", &TalentsBalancing::Talents, true, kMaxTalents),
+};
+
+// --- sound
+
+template <>
+const Fields<AudioEvent> kFields<AudioEvent> = {
+    Texts("Clips", &AudioEvent::Clips),
+    Range("Volume", &AudioEvent::Volume),
+    Range("Pitch", &AudioEvent::Pitch),
+};
+
+template <>
+const Fields<MusicTrackAttributes> kFields<MusicTrackAttributes> = {
+    Text("AudioClip", &MusicTrackAttributes::AudioClip),
+    Number("Volume", &MusicTrackAttributes::Volume, 0),
+};
+
+// --- skills and their effects
+
+template <>
+const Fields<UnitFilter::DistanceAttributes> kFields<UnitFilter::DistanceAttributes> = {
+    Number("Min", &UnitFilter::DistanceAttributes::Min, 0),
+    Number("Max", &UnitFilter::DistanceAttributes::Max, 0),
+};
+
+template <>
+const Fields<UnitFilter::ConeAttributes> kFields<UnitFilter::ConeAttributes> = {
+    Number("Angle", &UnitFilter::ConeAttributes::Angle, 0),
+    Number("MinDistance", &UnitFilter::ConeAttributes::MinDistance, 0),
+    Number("MaxDistance", &UnitFilter::ConeAttributes::MaxDistance, 0),
+};
+
+template <>
+const Fields<UnitFilter> kFields<UnitFilter> = {
+    Choice("filterType", &UnitFilter::filterType, kFilterTypes),
+    // Only the attributes of the filter's own type are needed.
+    Part("distanceAttributes", &UnitFilter::distanceAttributes,
+         [](const UnitFilter& a) { return a.filterType == UnitFilter::FilterType::Distance; }),
+    Part("coneAttributes", &UnitFilter::coneAttributes,
+         [](const UnitFilter& a) { return a.filterType == UnitFilter::FilterType::Cone; }),
+    FlagSet("Layers", &UnitFilter::Layers, kLayers),
+    Choice("UnitStatus", &UnitFilter::UnitStatus, kUnitStatuses),
+    Flag("IncludeSelf", &UnitFilter::IncludeSelf),
+    Flag("ExcludeOthers", &UnitFilter::ExcludeOthers),
+    Choice("Fallback", &UnitFilter::Fallback, kFallbacks),
+};
+
+using Effect = VorlLib::EffectAttributes;
+
+template <>
+const Fields<Effect::InstantDamageData> kFields<Effect::InstantDamageData> = {
+    Big("damage", &Effect::InstantDamageData::damage),
+    Chance("critChance", &Effect::InstantDamageData::critChance)};
+
+template <>
+const Fields<Effect::DamageOverTimeData> kFields<Effect::DamageOverTimeData> = {
+    Number("effectLifetime", &Effect::DamageOverTimeData::effectLifetime, 0),
+    Number("duration", &Effect::DamageOverTimeData::duration, 0),
+    Big("damagePerTick", &Effect::DamageOverTimeData::damagePerTick),
+    Number("tick", &Effect::DamageOverTimeData::tick, 0),
+};
+
+template <>
+const Fields<Effect::InstantHealData> kFields<Effect::InstantHealData> = {
+    Big("absoluteHeal", &Effect::InstantHealData::absoluteHeal),
+    Number("relativeHeal", &Effect::InstantHealData::relativeHeal, 0)};
+
+template <>
+const Fields<Effect::HealOverTimeData> kFields<Effect::HealOverTimeData> = {
+    Number("effectLifetime", &Effect::HealOverTimeData::effectLifetime, 0),
+    Number("duration", &Effect::HealOverTimeData::duration, 0),
+    Big("amountPerTick", &Effect::HealOverTimeData::amountPerTick),
+    Number("tick", &Effect::HealOverTimeData::tick, 0),
+};
+
+template <>
+const Fields<Effect::ShieldData> kFields<Effect::ShieldData> = {
+    Big("absoluteShield", &Effect::ShieldData::absoluteShield),
+    Number("relativeShield", &Effect::ShieldData::relativeShield, 0)};
+
+template <>
+const Fields<Effect::ChanceData> kFields<Effect::ChanceData> = {
+    Number("duration", &Effect::ChanceData::duration, 0),
+    Chance("chance", &Effect::ChanceData::chance)};
+
+template <>
+const Fields<Effect::FactorData> kFields<Effect::FactorData> = {
+    Number("duration", &Effect::FactorData::duration, 0),
+    Number("factor", &Effect::FactorData::factor, 0)};
+
+template <>
+const Fields<Effect::CritModifyData> kFields<Effect::CritModifyData> = {
+    Number("duration", &Effect::CritModifyData::duration, 0),
+    Number("addend", &Effect::CritModifyData::addend)};
+
+template <>
+const Fields<Effect::ReviveData> kFields<Effect::ReviveData> = {
+    Big("absoluteHeal", &Effect::ReviveData::absoluteHeal),
+    Number("relativeHeal", &Effect::ReviveData::relativeHeal, 0)};
+
+// A part is needed only when it is active; an inactive part may still be written.
+// The part of an effect type is needed when the effect has it active.
+std::function<bool(const Effect&)> Active(int type) {
+    return [type](const Effect& e) { return e.IsActive(type); };
+}
+
+template <>
+const Fields<Effect> kFields<Effect> = {
+    Choice("element", &Effect::element, kElements),
+    FlagSet("activeEffects", &Effect::activeEffects, kEffectTypes),
+    Part("instantDamage", &Effect::instantDamage, Active(EffectType::InstantDamage)),
+    Part("damageOverTime", &Effect::damageOverTime, Active(EffectType::DamageOverTime)),
+    Part("instantHeal", &Effect::instantHeal, Active(EffectType::InstantHeal)),
+    Part("healOverTime", &Effect::healOverTime, Active(EffectType::HealOverTime)),
+    Part("shield", &Effect::shield, Active(EffectType::Shield)),
+    Part("stun", &Effect::stun, Active(EffectType::Stun)),
+    Part("tempo", &Effect::tempo, Active(EffectType::Tempo)),
+    Part("mindControl", &Effect::mindControl, Active(EffectType::MindControl)),
+    Part("attackModify", &Effect::attackModify, Active(EffectType::AttackModify)),
+    Part("defenseModify", &Effect::defenseModify, Active(EffectType::DefenseModify)),
+    Part("critModify", &Effect::critModify, Active(EffectType::CritModify)),
+    Part("revive", &Effect::revive, Active(EffectType::Revive)),
+};
+
+template <>
+const Fields<SkillAttributes> kFields<SkillAttributes> = {
+    Choice("Faction", &SkillAttributes::Faction, kAffectedFactions),
+    OptionalPart("Target", &SkillAttributes::Target),
+    OptionalPart("Attack", &SkillAttributes::Attack),
+    OptionalPart("Execute", &SkillAttributes::Execute),
+    Nested("Effect", &SkillAttributes::Effect),
+};
+
+template <>
+const Fields<ProjectileAttributes> kFields<ProjectileAttributes> = {
+    Text("Prefab", &ProjectileAttributes::Prefab),
+    Choice("MovementType", &ProjectileAttributes::MovementType, kMovementTypes),
+    Number("Speed", &ProjectileAttributes::Speed, 0),
+    Flag("AutoRotate", &ProjectileAttributes::AutoRotate),
+};
+
+template <>
+const Fields<BulletPattern> kFields<BulletPattern> = {
+    Ref("Projectile", &BulletPattern::Projectile, &BalancingAssets::projectiles),
+    Flag("Symmetrical", &BulletPattern::Symmetrical),
+    Flag("IgnoreUnitRotation", &BulletPattern::IgnoreUnitRotation),
+    Whole("NumProjectiles", &BulletPattern::NumProjectiles, 1, 1000),
+    Number("TotalAngle", &BulletPattern::TotalAngle, 0),
+};
+
+// --- units
+
+template <>
+const Fields<UnitBalancing> kFields<UnitBalancing> = {
+    Text("DisplayName", &UnitBalancing::name),
+    Text("description", &UnitBalancing::description),
+    OptionalText("icon", &UnitBalancing::icon),
+    Flag("isBoss", &UnitBalancing::isBoss),
+    Flag("DisableAutoDestroy", &UnitBalancing::DisableAutoDestroy),
+    Number("DestroyDelay", &UnitBalancing::DestroyDelay, 0),
+    Number("radius", &UnitBalancing::radius, 0),
+    Big("health", &UnitBalancing::health),
+    Step<UnitBalancing>([](Loader&, JsonReader& r, UnitBalancing& a) {
+        if (r.IsValid() && a.health == VorlLib::BigInt::zero && r.Has("health")) {
+            r.ReportAt("health", "found 0 (expected a health above 0)");
+        }
+    }),
+    Range("InitialAttackCooldown", &UnitBalancing::InitialAttackCooldown),
+    Range("PrimaryAttackCooldown", &UnitBalancing::PrimaryAttackCooldown),
+    Range("SecondaryAttackCooldown", &UnitBalancing::SecondaryAttackCooldown),
+    Ref("PrimarySkill", &UnitBalancing::PrimarySkill, &BalancingAssets::skills),
+    Ref("SecondarySkill", &UnitBalancing::SecondarySkill, &BalancingAssets::skills, true),
+    Ref("PrimaryProjectile", &UnitBalancing::PrimaryProjectile, &BalancingAssets::projectiles,
+        true),
+    Ref("SecondaryProjectile", &UnitBalancing::SecondaryProjectile, &BalancingAssets::projectiles,
+        true),
+    Ref("PrimaryPattern", &UnitBalancing::PrimaryPattern, &BalancingAssets::bulletPatterns, true),
+    Ref("SecondaryPattern", &UnitBalancing::SecondaryPattern, &BalancingAssets::bulletPatterns,
+        true),
+    OptionalText("OnHitVfx", &UnitBalancing::OnHitVfx),
+};
+
+// A Jelly's attributes: a unit's, then its own.
+template <>
+const Fields<PlayerUnitBalancing> kFields<PlayerUnitBalancing> = {
+    Step<PlayerUnitBalancing>([](Loader& loader, JsonReader& r, PlayerUnitBalancing& a) {
+        ReadRecord<UnitBalancing>(loader, r, a);
+    }),
+    Number("KoTime", &PlayerUnitBalancing::KoTime, 0),
+    Number("InvulnerabilityTime", &PlayerUnitBalancing::InvulnerabilityTime, 0),
+    Ref("UnitSpawned", &PlayerUnitBalancing::UnitSpawned, &BalancingAssets::audioEvents, true),
+};
+
+template <>
+const Fields<BattleConnector> kFields<BattleConnector> = {
+    Text("Prefab", &BattleConnector::Prefab),
+    Choice("UnitType", &BattleConnector::UnitType, kUnitTypes),
+    Choice("Faction", &BattleConnector::Faction, kFactions),
+    Ref("CustomBalancing", &BattleConnector::CustomBalancing, &BalancingAssets::units),
+    Step<BattleConnector>([](Loader&, JsonReader& r, BattleConnector& a) {
+        // Only for a type written as "Jelly", not for the stand-in of an unknown name.
+        bool jelly =
+            r.IsValid() && r.Node().contains("UnitType") && r.Node()["UnitType"] == "Jelly";
+        if (jelly && a.CustomBalancing != nullptr &&
+            dynamic_cast<const PlayerUnitBalancing*>(a.CustomBalancing) == nullptr) {
+            r.ReportAt("CustomBalancing", "\"" + a.CustomBalancing->assetName +
+                                              "\" is a UnitBalancing (expected a "
+                                              "PlayerUnitBalancing for a Jelly)");
+        }
+    }),
+};
+
+// --- encounters and stages
+
+template <>
+const Fields<EncounterEnemySet::TypeEntry> kFields<EncounterEnemySet::TypeEntry> = {
+    Choice("type", &EncounterEnemySet::TypeEntry::type, kUnitTypes),
+    Whole("count", &EncounterEnemySet::TypeEntry::count, 0, 100),
+};
+
+template <>
+const Fields<EncounterEnemySet::ConnectorEntry> kFields<EncounterEnemySet::ConnectorEntry> = {
+    Ref("connector", &EncounterEnemySet::ConnectorEntry::connector, &BalancingAssets::connectors),
+    Whole("count", &EncounterEnemySet::ConnectorEntry::count, 0, 100),
+};
+
+template <>
+const Fields<EncounterEnemySet> kFields<EncounterEnemySet> = {
+    Step<EncounterEnemySet>([](Loader&, JsonReader&, EncounterEnemySet& a) {
+        a.id = EncounterEnemySet::IdFromName(a.name);
+    }),
+    List("TypeEntries", &EncounterEnemySet::TypeEntries, false, kMaxUnitsPerWave),
+    List("ConnectorEntries", &EncounterEnemySet::ConnectorEntries, false, kMaxUnitsPerWave),
+    // The whole wave stands on the battlefield and in the save at once.
+    Step<EncounterEnemySet>([](Loader&, JsonReader& r, EncounterEnemySet& a) {
+        long long units = 0;
+        for (const auto& entry : a.TypeEntries) {
+            units += entry.count;
+        }
+        for (const auto& entry : a.ConnectorEntries) {
+            units += entry.count;
+        }
+        if (units > kMaxUnitsPerWave) {
+            r.Report(std::to_string(units) + " units in one wave (expected at most " +
+                     std::to_string(kMaxUnitsPerWave) + ", the most units a save keeps)");
+        }
+    }),
+};
+
+template <>
+const Fields<EncounterEnemyCollection::Entry> kFields<EncounterEnemyCollection::Entry> = {
+    Ref("set", &EncounterEnemyCollection::Entry::set, &BalancingAssets::enemySets)};
+
+template <>
+const Fields<EncounterEnemyCollection> kFields<EncounterEnemyCollection> = {
+    List("EnemySets", &EncounterEnemyCollection::EnemySets, true, kMaxSetsPerCollection),
+};
+
+template <>
+const Fields<EncounterBalancing::SequenceEntry> kFields<EncounterBalancing::SequenceEntry> = {
+    Ref("collection", &EncounterBalancing::SequenceEntry::collection,
+        &BalancingAssets::enemyCollections)};
+
+template <>
+const Fields<EncounterBalancing> kFields<EncounterBalancing> = {
+    List("IntroSequence", &EncounterBalancing::IntroSequence, false, kMaxEncounters),
+    List("MiddleSequence", &EncounterBalancing::MiddleSequence, false, kMaxEncounters),
+    List("FinalSequence", &EncounterBalancing::FinalSequence, false, kMaxEncounters),
+};
+
+template <>
+const Fields<EncounterUnitBalancing> kFields<EncounterUnitBalancing> = {
+    Number("LevelsPerStage", &EncounterUnitBalancing::LevelsPerStage, 0),
+    Number("LevelScale", &EncounterUnitBalancing::LevelScale, 0),
+    Number("LevelUpHealthFactor", &EncounterUnitBalancing::LevelUpHealthFactor, 0),
+    Number("LevelUpDamageFactor", &EncounterUnitBalancing::LevelUpDamageFactor, 0),
+};
+
+template <>
+const Fields<StageAttributes> kFields<StageAttributes> = {
+    Whole("NumEncounters", &StageAttributes::NumEncounters, 1, kMaxEncounters),
+    Ref("Encounter", &StageAttributes::Encounter, &BalancingAssets::encounters),
+    Ref("EnemyUnits", &StageAttributes::EnemyUnits, &BalancingAssets::encounterUnits),
+    Function("BoltsReward", &StageAttributes::BoltsReward, {"BalancingFunctionStageBoltsReward"},
+             "a stage's Bolts are evaluated with (stageNumber, numberOfPrestigeConverts)"),
+    Step<StageAttributes>([](Loader& loader, JsonReader& e, StageAttributes& stage) {
+        loader.CheckFinite(
+            e, "BoltsReward", stage.BoltsReward,
+            {"stageNumber", 1, kCheckedSteps, "numberOfPrestigeConverts", 0, kCheckedSteps},
+            [f = stage.BoltsReward](int stageNumber, int prestiges) {
+                return f->Evaluate(stageNumber, prestiges);
+            });
+    }),
+    // Every encounter of the stage must find a collection to draw from.
+    Step<StageAttributes>([](Loader& loader, JsonReader& e, StageAttributes& stage) {
+        if (stage.Encounter == nullptr) {
+            return;
+        }
+        std::string file = e.File();
+        std::string path = e.Path() + "/Encounter";
+        loader.AddCheck([&problems = loader.Problems(), stage, file, path] {
+            for (int k = 0; k < stage.NumEncounters; ++k) {
+                const auto* entry = stage.Encounter->GetSequenceEntry(k, stage.NumEncounters);
+                if (entry == nullptr || entry->collection == nullptr) {
+                    problems.Add(file, path,
+                                 "EncounterBalancing \"" + stage.Encounter->name +
+                                     "\" has no collection for encounter " + std::to_string(k + 1) +
+                                     " of " + std::to_string(stage.NumEncounters) +
+                                     " (expected a MiddleSequence entry for every "
+                                     "encounter between the intro and the final ones)");
+                    return;
+                }
+            }
+        });
+    }),
+};
+
+template <>
+const Fields<StageEnvironmentAttributes> kFields<StageEnvironmentAttributes> = {
+    Choice("Environment", &StageEnvironmentAttributes::Environment, kEnvironments),
+    Ref("ChapterTrack", &StageEnvironmentAttributes::ChapterTrack, &BalancingAssets::musicTracks),
+    Ref("AmbientTrack", &StageEnvironmentAttributes::AmbientTrack, &BalancingAssets::musicTracks),
+};
+
+template <>
+const Fields<StageBalancing> kFields<StageBalancing> = {
+    Number("FirstTimeBoltsMultiplier", &StageBalancing::FirstTimeBoltsMultiplier, 0),
+    List("StageAttributes", &StageBalancing::StageAttributes, true, kMaxStageNumber),
+    List("StageEnvironmentAttributes", &StageBalancing::StageEnvironmentAttributes, true,
+         kMaxStageNumber),
+};
+
+template <>
+const Fields<ZapBalancing> kFields<ZapBalancing> = {
+    Ref("ZapSkillAttributes", &ZapBalancing::ZapSkillAttributes, &BalancingAssets::skills),
+    Number("LevelUpDamageFactor", &ZapBalancing::LevelUpDamageFactor, 0),
+    Number("RechargeDelay", &ZapBalancing::RechargeDelay, 0),
+    Number("StartEnergy", &ZapBalancing::StartEnergy, 0),
+    Number("StartRechargeRate", &ZapBalancing::StartRechargeRate, 0),
+    Number("StartTriggerRate", &ZapBalancing::StartTriggerRate, 0),
+    Step<ZapBalancing>([](Loader&, JsonReader& r, ZapBalancing& a) {
+        if (r.IsValid() && a.StartTriggerRate == 0.0f && r.Has("StartTriggerRate")) {
+            // The held button's interval is 1 / rate.
+            r.ReportAt("StartTriggerRate", "found 0 (expected a rate above 0)");
+        }
+    }),
+    Ref("AutoZapTalent", &ZapBalancing::AutoZapTalent, &BalancingAssets::talents),
+    Ref("ZapTriggerRateTalent", &ZapBalancing::ZapTriggerRateTalent, &BalancingAssets::talents),
+    Ref("ZapRechargeRateTalent", &ZapBalancing::ZapRechargeRateTalent, &BalancingAssets::talents),
+    Ref("ZapMaxEnergyTalent", &ZapBalancing::ZapMaxEnergyTalent, &BalancingAssets::talents),
+};
+
+// --- quests, prestige, time rewards, boosts, tutorials
+
+template <>
+const Fields<QuestBoostDefinition> kFields<QuestBoostDefinition> = {
+    OptionalText("Icon", &QuestBoostDefinition::Icon),
+    Text("Name", &QuestBoostDefinition::Name),
+    Choice("BoostType", &QuestBoostDefinition::BoostType, kQuestBoostTypes),
+    Number("BaseValue", &QuestBoostDefinition::BaseValue),
+};
+
+using Quest = QuestDefinition;
+
+template <>
+const Fields<Quest::CompleteStage> kFields<Quest::CompleteStage> = {
+    Whole("stage", &Quest::CompleteStage::stage, 1, kMaxStageNumber),
+    Whole("stageRange", &Quest::CompleteStage::stageRange, 0, kMaxStageNumber)};
+
+template <>
+const Fields<Quest::CompleteEncounter> kFields<Quest::CompleteEncounter> = {
+    Whole("stage", &Quest::CompleteEncounter::stage, 1, kMaxStageNumber),
+    Whole("encounter", &Quest::CompleteEncounter::encounter, 1, kMaxEncounters),
+    Whole("encounterRange", &Quest::CompleteEncounter::encounterRange, 0, kMaxEncounters),
+};
+
+template <>
+const Fields<Quest::ReachLevel> kFields<Quest::ReachLevel> = {
+    Whole("level", &Quest::ReachLevel::level, 1, kMaxLevel),
+    Whole("levelRange", &Quest::ReachLevel::levelRange, 0, kMaxLevel)};
+
+// Goals the player's counters are compared with: any whole number of at least 1.
+template <>
+const Fields<Quest::DefeatEnemies> kFields<Quest::DefeatEnemies> = {
+    Whole("enemies", &Quest::DefeatEnemies::enemies, 1)};
+
+template <>
+const Fields<Quest::CollectGold> kFields<Quest::CollectGold> = {
+    Number("percentage", &Quest::CollectGold::percentage, 0)};
+
+template <>
+const Fields<Quest::ReachCardLevel> kFields<Quest::ReachCardLevel> = {
+    Whole("levelRange", &Quest::ReachCardLevel::levelRange, 1, kMaxLevel)};
+
+template <>
+const Fields<Quest::Merge> kFields<Quest::Merge> = {
+    Whole("numberOfCards", &Quest::Merge::numberOfCards, 1)};
+
+template <>
+const Fields<Quest::ZapEnemies> kFields<Quest::ZapEnemies> = {
+    Whole("numberOfZaps", &Quest::ZapEnemies::numberOfZaps, 1)};
+
+// Only the goal of the quest's own type is needed; another may still be written.
+// The goal of a quest type is needed by the quests of that type.
+std::function<bool(const Quest&)> OfType(Quest::QuestType type) {
+    return [type](const Quest& a) { return a.questType == type; };
+}
+
+template <>
+const Fields<Quest> kFields<Quest> = {
+    Choice("questType", &Quest::questType, kQuestTypes),
+    Part("completeStage", &Quest::completeStage, OfType(Quest::QuestType::CompleteStage)),
+    Part("completeEncounter", &Quest::completeEncounter,
+         OfType(Quest::QuestType::CompleteEncounter)),
+    Part("reachLevel", &Quest::reachLevel, OfType(Quest::QuestType::ReachLevel)),
+    Part("defeatEnemies", &Quest::defeatEnemies, OfType(Quest::QuestType::DefeatEnemies)),
+    Part("collectGold", &Quest::collectGold, OfType(Quest::QuestType::CollectGold)),
+    Part("reachCardLevel", &Quest::reachCardLevel, OfType(Quest::QuestType::ReachCardLevel)),
+    Part("merge", &Quest::merge, OfType(Quest::QuestType::Merge)),
+    Part("zapEnemies", &Quest::zapEnemies, OfType(Quest::QuestType::ZapEnemies)),
+    Ref("questBoost", &Quest::questBoost, &BalancingAssets::questBoosts),
+    Number("questBoostValue", &Quest::questBoostValue, 0),
+};
+
+template <>
+const Fields<QuestBalancing::QuestEntry> kFields<QuestBalancing::QuestEntry> = {
+    Whole("priority", &QuestBalancing::QuestEntry::priority, 0),
+    Ref("questDefinition", &QuestBalancing::QuestEntry::questDefinition,
+        &BalancingAssets::questDefinitions),
+};
+
+template <>
+const Fields<QuestBalancing> kFields<QuestBalancing> = {
+    Ref("FirstQuest", &QuestBalancing::FirstQuest, &BalancingAssets::questDefinitions),
+    Chance("QuestChance", &QuestBalancing::QuestChance),
+    List("QuestEntries", &QuestBalancing::QuestEntries, true),
+};
+
+template <>
+const Fields<PrestigeBalancing> kFields<PrestigeBalancing> = {
+    Whole("SoftResetAvailableAtStage", &PrestigeBalancing::SoftResetAvailableAtStage, 1,
+          kMaxStageNumber),
+    Whole("SoftResetAvailableNumStagesPlayed",
+          &PrestigeBalancing::SoftResetAvailableNumStagesPlayed, 0, kMaxStageNumber),
+    // Compared with the defeats of a run.
+    Whole("TimesDefeatedHint", &PrestigeBalancing::TimesDefeatedHint, 0),
+    Number("TimeBrokeSecondsHint", &PrestigeBalancing::TimeBrokeSecondsHint, 0),
+    Number("BoltsStart", &PrestigeBalancing::BoltsStart, 0),
+    Number("BoltsBase", &PrestigeBalancing::BoltsBase, 0),
+    Number("BoltsScale", &PrestigeBalancing::BoltsScale),
+    Number("EncounterProgressFraction", &PrestigeBalancing::EncounterProgressFraction, 0),
+    Whole("SkipEncountersMin", &PrestigeBalancing::SkipEncountersMin, 0, kMaxEncounters),
+    Chance("SkipEncountersPercentage", &PrestigeBalancing::SkipEncountersPercentage),
+    Number("HeadstartJellyCardsPerEncounter", &PrestigeBalancing::HeadstartJellyCardsPerEncounter,
+           0),
+    Whole("HeadstartJellyMinExtraLevels", &PrestigeBalancing::HeadstartJellyMinExtraLevels, 0,
+          kMaxLevel),
+    Number("GoldStart", &PrestigeBalancing::GoldStart, 0),
+    Number("GoldScale", &PrestigeBalancing::GoldScale),
+    Number("GoldAddend", &PrestigeBalancing::GoldAddend, 0),
+    Number("GoldNumEnemies", &PrestigeBalancing::GoldNumEnemies, 0),
+};
+
+template <>
+const Fields<TimeRewardBalancing> kFields<TimeRewardBalancing> = {
+    Ref("GoldReward", &TimeRewardBalancing::GoldReward, &BalancingAssets::rewards),
+    Number("CardCostScale", &TimeRewardBalancing::CardCostScale, 0),
+    Number("CardsPerHour", &TimeRewardBalancing::CardsPerHour, 0),
+    Step<TimeRewardBalancing>([](Loader&, JsonReader& r, TimeRewardBalancing& a) {
+        if (a.CardsPerHour > 1000.0) {
+            r.ReportAt("CardsPerHour",
+                       "found " + json(a.CardsPerHour).dump() + " (expected at most 1000 cards)");
+        }
+    }),
+    Number("MaxCapInSeconds", &TimeRewardBalancing::MaxCapInSeconds, 0),
+    Number("MinCapInSeconds", &TimeRewardBalancing::MinCapInSeconds, 0),
+    Number("GoldAdMultiplier", &TimeRewardBalancing::GoldAdMultiplier, 0),
+    Number("MinCooldownNormal", &TimeRewardBalancing::MinCooldownNormal, 0),
+    FloatAtLeastField("MaxCooldownNormal", &TimeRewardBalancing::MaxCooldownNormal,
+                      &TimeRewardBalancing::MinCooldownNormal),
+    Number("FastForwardHoursNormal", &TimeRewardBalancing::FastForwardHoursNormal, 0),
+    Number("BrokeDelay", &TimeRewardBalancing::BrokeDelay, 0),
+    Number("MinCooldownBroke", &TimeRewardBalancing::MinCooldownBroke, 0),
+    FloatAtLeastField("MaxCooldownBroke", &TimeRewardBalancing::MaxCooldownBroke,
+                      &TimeRewardBalancing::MinCooldownBroke),
+    Number("FastForwardHoursBroke", &TimeRewardBalancing::FastForwardHoursBroke, 0),
+};
+
+template <>
+const Fields<AdBoostDefinition> kFields<AdBoostDefinition> = {
+    Choice("BoostType", &AdBoostDefinition::BoostType, kAdBoostTypes),
+    OptionalText("Icon", &AdBoostDefinition::Icon),
+    Text("Name", &AdBoostDefinition::Name),
+    Text("Description", &AdBoostDefinition::Description),
+    Number("Value", &AdBoostDefinition::Value, 0),
+};
+
+template <>
+const Fields<AdBoostsBalancing> kFields<AdBoostsBalancing> = {
+    // Each segment ends after the one before, and the timer holds at most a day.
+    {"Segments",
+     [](Loader& loader, JsonReader& r, AdBoostsBalancing& a) {
+         r.Objects(
+             "Segments",
+             [&](JsonReader& e, size_t) {
+                 AdBoostsBalancing::Segment segment;
+                 segment.AdBoost = e.Ref("AdBoost", loader.Assets().adBoostDefinitions);
+                 int previous = a.Segments.empty() ? 0 : a.Segments.back().Minutes;
+                 segment.Minutes = e.Int("Minutes", previous + 1, kMaxBoostMinutes);
+                 a.Segments.push_back(segment);
+             },
+             true);
+     }},
+};
+
+template <>
+const Fields<TutorialMonologue::Clause> kFields<TutorialMonologue::Clause> = {
+    Text("Sentences", &TutorialMonologue::Clause::Sentences),
+    Choice("Motion", &TutorialMonologue::Clause::Motion, kMotions),
+};
+
+template <>
+const Fields<TutorialMonologue::Sentence> kFields<TutorialMonologue::Sentence> = {
+    List("Sentences", &TutorialMonologue::Sentence::Sentences, true)};
+
+template <>
+const Fields<TutorialMonologue::Sequence> kFields<TutorialMonologue::Sequence> = {
+    List("Sequences", &TutorialMonologue::Sequence::Sequences)};
+
+template <>
+const Fields<TutorialMonologue> kFields<TutorialMonologue> = {
+    Nested("Monologues", &TutorialMonologue::Monologues)};
+
+template <>
+const Fields<EnvironmentMonologueEntry> kFields<EnvironmentMonologueEntry> = {
+    Choice("Environment", &EnvironmentMonologueEntry::Environment, kEnvironments),
+    Ref("Monologue", &EnvironmentMonologueEntry::Monologue, &BalancingAssets::monologues),
+};
+
+template <>
+const Fields<TutorialBalancing> kFields<TutorialBalancing> = {
+    Whole("EncounterNumberUntilMergeTutorial",
+          &TutorialBalancing::EncounterNumberUntilMergeTutorial, 1, kMaxEncounters),
+    // Compared with the Zaps the player has used.
+    Whole("NumberOfZaps", &TutorialBalancing::NumberOfZaps, 1),
+    Ref("MergeGridTutorialMonologue", &TutorialBalancing::MergeGridTutorialMonologue,
+        &BalancingAssets::monologues),
+    Ref("ZapTutorialMonologue", &TutorialBalancing::ZapTutorialMonologue,
+        &BalancingAssets::monologues),
+    Ref("QuestTutorialMonologue", &TutorialBalancing::QuestTutorialMonologue,
+        &BalancingAssets::monologues),
+    Ref("UpgradesQuestTutorialMonologue", &TutorialBalancing::UpgradesQuestTutorialMonologue,
+        &BalancingAssets::monologues),
+    Ref("AdBoostsTutorialMonologue", &TutorialBalancing::AdBoostsTutorialMonologue,
+        &BalancingAssets::monologues),
+    Ref("PrestigeMonologue", &TutorialBalancing::PrestigeMonologue, &BalancingAssets::monologues),
+    List("EnvironmentMonologues", &TutorialBalancing::EnvironmentMonologues),
+};
+
+// --- the root record
+
+template <>
+const Fields<Balancing> kFields<Balancing> = {
+    Ref("PlayerProgression", &Balancing::PlayerProgression, &BalancingAssets::playerProgressions),
+    Ref("JellyProgression", &Balancing::JellyProgression, &BalancingAssets::cardProgressions),
+    Ref("MergeSequences", &Balancing::MergeSequences, &BalancingAssets::mergeSequenceSets),
+    Ref("MergeGrid", &Balancing::MergeGrid, &BalancingAssets::mergeGrids),
+    Ref("Stages", &Balancing::Stages, &BalancingAssets::stages),
+    Ref("PlayerUnits", &Balancing::PlayerUnits, &BalancingAssets::encounterUnits),
+    Ref("currencies", &Balancing::currencies, &BalancingAssets::currencies),
+    Ref("Coins", &Balancing::Coins, &BalancingAssets::coins),
+    Ref("Talents", &Balancing::Talents, &BalancingAssets::talentLists),
+    Ref("Zap", &Balancing::Zap, &BalancingAssets::zaps),
+    Ref("Quest", &Balancing::Quest, &BalancingAssets::quests),
+    Ref("UpgradeCard", &Balancing::UpgradeCard, &BalancingAssets::upgradeCards),
+    Ref("AdBoosts", &Balancing::AdBoosts, &BalancingAssets::adBoosts),
+    Ref("TimeRewards", &Balancing::TimeRewards, &BalancingAssets::timeRewards),
+    Ref("Tutorials", &Balancing::Tutorials, &BalancingAssets::tutorials),
+    Ref("Prestige", &Balancing::Prestige, &BalancingAssets::prestiges),
 };
 
 BalancingLoadResult Loader::Run() {
@@ -292,6 +1331,12 @@ BalancingLoadResult Loader::Run() {
             // references resolve whatever order the files and assets come in.
             std::set<std::string> listed;
             std::vector<std::string> files = root.StringList("Files");
+            if (files.size() > kMaxBalancingFiles) {
+                root.ReportAt("Files", "found a list of " + std::to_string(files.size()) +
+                                           " files (expected at most " +
+                                           std::to_string(kMaxBalancingFiles) + ")");
+                files.resize(kMaxBalancingFiles);
+            }
             for (size_t i = 0; i < files.size(); ++i) {
                 std::string path = "/Files/" + std::to_string(i);
                 fs::path relative(files[i]);
@@ -320,7 +1365,9 @@ BalancingLoadResult Loader::Run() {
             for (auto& read : _pending) {
                 read();
             }
-            ReadRoot(root);
+            JsonReader record = root.Object("Balancing");
+            ReadRecord(*this, record, *_balancing);
+            record.Finish();
             root.Finish();
             // Pass 3.
             for (auto& check : _checks) {
@@ -337,38 +1384,57 @@ BalancingLoadResult Loader::Run() {
 }
 
 bool Loader::ReadDocument(const std::string& file, json& out) {
-    std::ifstream stream(_dir / file, std::ios::binary);
-    if (!stream) {
-        _problems.Add(file, "",
-                      "cannot open " + (_dir / file).string() +
-                          " (expected a readable file in the data folder)");
+    const fs::path path = _dir / file;
+    constexpr std::string_view expected = " (expected a readable file in the data folder)";
+    engine::SmallFile::ReadResult read = engine::SmallFile::Read(path, kMaxBalancingFileBytes);
+    switch (read.status) {
+        case engine::SmallFile::Status::Read:
+            break;
+        case engine::SmallFile::Status::Missing:
+            _problems.Add(file, "", "cannot open " + path.string() + std::string(expected));
+            return false;
+        case engine::SmallFile::Status::Failed:
+            _problems.Add(
+                file, "",
+                "cannot open " + path.string() + ": " + read.error + std::string(expected));
+            return false;
+        case engine::SmallFile::Status::NotRegular:
+            _problems.Add(
+                file, "",
+                path.string() + " is not a regular file but " + read.kind + std::string(expected));
+            return false;
+        case engine::SmallFile::Status::TooLarge:
+            _problems.Add(file, "",
+                          path.string() + " is larger than " +
+                              std::to_string(kMaxBalancingFileBytes) +
+                              " bytes (expected a balancing file of at most that size)");
+            return false;
+    }
+    const std::string& text = read.content;
+    std::optional<JsonParseFailure> failure = ParseJson(text, out);
+    if (!failure) {
+        return true;
+    }
+    if (failure->overflow) {
+        // Well-formed text, but a number no double can hold: named by its path like any other
+        // value out of range.
+        _problems.Add(
+            file, failure->path,
+            "found " + failure->token + ", beyond the largest number (expected a finite number)");
         return false;
     }
-    std::ostringstream buffer;
-    buffer << stream.rdbuf();
-    std::string text = buffer.str();
-    // The reader's only exception boundary: a malformed file becomes a problem with its line
-    // and column.
-    try {
-        out = json::parse(text);
-    } catch (const json::parse_error& error) {
-        auto [line, column] = LineAndColumn(text, error.byte);
-        std::string detail = error.what();
-        if (auto at = detail.find("column "); at != std::string::npos) {
-            if (auto colon = detail.find(": ", at); colon != std::string::npos) {
-                detail = detail.substr(colon + 2);
-            }
-        } else if (auto bracket = detail.find("] "); bracket != std::string::npos) {
-            detail = detail.substr(bracket + 2);
+    auto [line, column] = LineAndColumn(text, failure->byte);
+    std::string detail = failure->detail;
+    if (auto at = detail.find("column "); at != std::string::npos) {
+        if (auto colon = detail.find(": ", at); colon != std::string::npos) {
+            detail = detail.substr(colon + 2);
         }
-        _problems.AddText(file + ": line " + std::to_string(line) + ", column " +
-                          std::to_string(column) + ": malformed JSON: " + detail);
-        return false;
-    } catch (const std::exception& error) {
-        _problems.AddText(file + ": malformed JSON: " + error.what());
-        return false;
+    } else if (auto bracket = detail.find("] "); bracket != std::string::npos) {
+        detail = detail.substr(bracket + 2);
     }
-    return true;
+    _problems.AddText(file + ": line " + std::to_string(line) + ", column " +
+                      std::to_string(column) + ": malformed JSON: " + detail);
+    return false;
 }
 
 void Loader::DeclareDocument(const Document& document) {
@@ -503,7 +1569,7 @@ void Loader::DeclareFamily(const std::string& file, const json& list, const std:
         _pending.push_back([this, &file, &element, elementPath, &asset] {
             JsonReader r(_problems, file, element, elementPath);
             r.String("name");
-            Read(r, asset);
+            ReadRecord(*this, r, asset);
             r.Finish();
         });
     }
@@ -535,7 +1601,7 @@ void Loader::DeclarePlayerUnits(const std::string& file, const json& list,
         _pending.push_back([this, &file, &element, elementPath, &asset] {
             JsonReader r(_problems, file, element, elementPath);
             r.String("name");
-            Read(r, asset);
+            ReadRecord(*this, r, asset);
             r.Finish();
         });
     }
@@ -581,7 +1647,7 @@ void Loader::DeclareFunctions(const std::string& file, const json& list, const s
 }
 
 const BalancingFunction* Loader::FunctionRef(JsonReader& r, std::string_view key,
-                                             std::initializer_list<std::string_view> kinds,
+                                             const std::vector<std::string_view>& kinds,
                                              std::string_view use) {
     const BalancingFunction* function = r.Ref(key, Assets().functions);
     if (function == nullptr || kinds.size() == 0) {
@@ -593,6 +1659,48 @@ const BalancingFunction* Loader::FunctionRef(JsonReader& r, std::string_view key
                             ": " + std::string(use) + ")");
     }
     return function;
+}
+
+void Loader::CheckFinite(const JsonReader& r, std::string_view key,
+                         const BalancingFunction* function, Domain domain,
+                         std::function<double(int, int)> evaluate) {
+    if (function == nullptr) {
+        return;
+    }
+    std::string file = r.File();
+    std::string path = r.Path() + "/" + EscapePointerToken(key);
+    _checks.push_back([this, file, path, function, domain, evaluate = std::move(evaluate)] {
+        for (int y = domain.yFrom; y <= domain.yTo; ++y) {
+            for (int x = domain.xFrom; x <= domain.xTo; ++x) {
+                double value = evaluate(x, y);
+                bool negative = domain.nonNegative && value < 0.0;
+                if (std::isfinite(value) && !negative) {
+                    continue;
+                }
+                std::string at = "(" + std::string(domain.xName) + " " + std::to_string(x);
+                if (!domain.yName.empty()) {
+                    at += ", " + std::string(domain.yName) + " " + std::to_string(y);
+                }
+                at += ")";
+                std::string range = std::string(domain.xName) + " " + std::to_string(domain.xFrom) +
+                                    " to " + std::to_string(domain.xTo);
+                if (!domain.yName.empty() && domain.yFrom != domain.yTo) {
+                    range += " and " + std::string(domain.yName) + " " +
+                             std::to_string(domain.yFrom) + " to " + std::to_string(domain.yTo);
+                }
+                std::string found = std::isnan(value) ? std::string("NaN")
+                                    : std::isinf(value)
+                                        ? (value > 0 ? "infinity" : "minus infinity")
+                                        : ShortestText(value);
+                _problems.Add(file, path,
+                              "BalancingFunction \"" + function->name + "\" gives " + found +
+                                  " at " + at + " (expected a finite value" +
+                                  (domain.nonNegative ? " of at least 0" : "") + " for " + range +
+                                  ": check its parameters)");
+                return;
+            }
+        }
+    });
 }
 
 RangedFloat Loader::ReadRange(JsonReader& parent, std::string_view key) {
@@ -624,648 +1732,6 @@ FloatCurve Loader::ReadCurve(JsonReader& parent, std::string_view key) {
         },
         true);
     return curve;
-}
-
-UnitFilter Loader::ReadFilter(JsonReader& r) {
-    UnitFilter filter;
-    filter.filterType = r.Enum("filterType", kFilterTypes);
-    // Only the attributes of the filter's own type are needed.
-    if (filter.filterType == UnitFilter::FilterType::Distance || r.Has("distanceAttributes")) {
-        JsonReader d = r.Object("distanceAttributes");
-        filter.distanceAttributes.Min = d.FloatAtLeast("Min", 0.0f);
-        filter.distanceAttributes.Max = d.FloatAtLeast("Max", 0.0f);
-        d.Finish();
-    }
-    if (filter.filterType == UnitFilter::FilterType::Cone || r.Has("coneAttributes")) {
-        JsonReader c = r.Object("coneAttributes");
-        filter.coneAttributes.Angle = c.FloatAtLeast("Angle", 0.0f);
-        filter.coneAttributes.MinDistance = c.FloatAtLeast("MinDistance", 0.0f);
-        filter.coneAttributes.MaxDistance = c.FloatAtLeast("MaxDistance", 0.0f);
-        c.Finish();
-    }
-    filter.Layers = r.Flags("Layers", kLayers);
-    filter.UnitStatus = r.Enum("UnitStatus", kUnitStatuses);
-    filter.IncludeSelf = r.Bool("IncludeSelf");
-    filter.ExcludeOthers = r.Bool("ExcludeOthers");
-    filter.Fallback = r.Enum("Fallback", kFallbacks);
-    return filter;
-}
-
-std::optional<UnitFilter> Loader::ReadOptionalFilter(JsonReader& parent, std::string_view key) {
-    std::optional<UnitFilter> filter;
-    parent.OptionalObject(key, [&](JsonReader& r) { filter = ReadFilter(r); });
-    return filter;
-}
-
-VorlLib::EffectAttributes Loader::ReadEffect(JsonReader& r) {
-    VorlLib::EffectAttributes e;
-    e.element = r.Enum("element", kElements);
-    e.activeEffects = r.Flags("activeEffects", kEffectTypes);
-    // A part is needed only when it is active; an inactive part may still be written.
-    auto part = [&](int type, std::string_view key, const std::function<void(JsonReader&)>& read) {
-        if (e.IsActive(type) || r.Has(key)) {
-            JsonReader p = r.Object(key);
-            read(p);
-            p.Finish();
-        }
-    };
-    part(EffectType::InstantDamage, "instantDamage", [&](JsonReader& p) {
-        e.instantDamage.damage = p.Big("damage");
-        e.instantDamage.critChance = p.Chance("critChance");
-    });
-    part(EffectType::DamageOverTime, "damageOverTime", [&](JsonReader& p) {
-        e.damageOverTime.effectLifetime = p.FloatAtLeast("effectLifetime", 0.0f);
-        e.damageOverTime.duration = p.FloatAtLeast("duration", 0.0f);
-        e.damageOverTime.damagePerTick = p.Big("damagePerTick");
-        e.damageOverTime.tick = p.FloatAtLeast("tick", 0.0f);
-    });
-    part(EffectType::InstantHeal, "instantHeal", [&](JsonReader& p) {
-        e.instantHeal.absoluteHeal = p.Big("absoluteHeal");
-        e.instantHeal.relativeHeal = p.FloatAtLeast("relativeHeal", 0.0f);
-    });
-    part(EffectType::HealOverTime, "healOverTime", [&](JsonReader& p) {
-        e.healOverTime.effectLifetime = p.FloatAtLeast("effectLifetime", 0.0f);
-        e.healOverTime.duration = p.FloatAtLeast("duration", 0.0f);
-        e.healOverTime.amountPerTick = p.Big("amountPerTick");
-        e.healOverTime.tick = p.FloatAtLeast("tick", 0.0f);
-    });
-    part(EffectType::Shield, "shield", [&](JsonReader& p) {
-        e.shield.absoluteShield = p.Big("absoluteShield");
-        e.shield.relativeShield = p.FloatAtLeast("relativeShield", 0.0f);
-    });
-    part(EffectType::Stun, "stun", [&](JsonReader& p) {
-        e.stun.duration = p.FloatAtLeast("duration", 0.0f);
-        e.stun.chance = p.Chance("chance");
-    });
-    part(EffectType::Tempo, "tempo", [&](JsonReader& p) {
-        e.tempo.duration = p.FloatAtLeast("duration", 0.0f);
-        e.tempo.factor = p.FloatAtLeast("factor", 0.0f);
-    });
-    part(EffectType::MindControl, "mindControl", [&](JsonReader& p) {
-        e.mindControl.duration = p.FloatAtLeast("duration", 0.0f);
-        e.mindControl.chance = p.Chance("chance");
-    });
-    part(EffectType::AttackModify, "attackModify", [&](JsonReader& p) {
-        e.attackModify.duration = p.FloatAtLeast("duration", 0.0f);
-        e.attackModify.factor = p.FloatAtLeast("factor", 0.0f);
-    });
-    part(EffectType::DefenseModify, "defenseModify", [&](JsonReader& p) {
-        e.defenseModify.duration = p.FloatAtLeast("duration", 0.0f);
-        e.defenseModify.factor = p.FloatAtLeast("factor", 0.0f);
-    });
-    part(EffectType::CritModify, "critModify", [&](JsonReader& p) {
-        e.critModify.duration = p.FloatAtLeast("duration", 0.0f);
-        e.critModify.addend = p.Float("addend");
-    });
-    part(EffectType::Revive, "revive", [&](JsonReader& p) {
-        e.revive.absoluteHeal = p.Big("absoluteHeal");
-        e.revive.relativeHeal = p.FloatAtLeast("relativeHeal", 0.0f);
-    });
-    return e;
-}
-
-void Loader::Read(JsonReader& r, RewardAttributes& a) {
-    a.Gold = r.Big("Gold");
-    a.Gems = r.Big("Gems");
-    a.Bolts = r.Big("Bolts");
-    a.CurrencyAdMultiplier = r.FloatAtLeast("CurrencyAdMultiplier", 0.0f);
-    a.RegularSlots = r.Count("RegularSlots");
-    a.SpawnSlots = r.Count("SpawnSlots");
-    a.Feature = r.Flags("Feature", kFeatures);
-}
-
-void Loader::Read(JsonReader& r, CurrencyDefinition& a) {
-    a.Icon = r.OptionalString("Icon");
-    a.type = r.Enum("type", kCurrencyTypes);
-    a.Name = r.String("Name");
-}
-
-void Loader::Read(JsonReader& r, CurrencyBalancing& a) {
-    BalancingAssets& s = Assets();
-    a.InitialGold = r.DoubleAtLeast("InitialGold", 0.0);
-    a.InitialBolts = r.DoubleAtLeast("InitialBolts", 0.0);
-    a.InitialGems = r.DoubleAtLeast("InitialGems", 0.0);
-    a.GoldDefinition = r.Ref("GoldDefinition", s.currencyDefinitions);
-    a.BoltsDefinition = r.Ref("BoltsDefinition", s.currencyDefinitions);
-    a.GemsDefinition = r.Ref("GemsDefinition", s.currencyDefinitions);
-}
-
-void Loader::Read(JsonReader& r, CoinsBalancing& a) {
-    a.CoinPrefab = r.String("CoinPrefab");
-    a.GoldStart = r.DoubleAtLeast("GoldStart", 0.0);
-    a.GoldScale = r.DoubleAtLeast("GoldScale", 0.0);
-    a.GoldAddend = r.DoubleAtLeast("GoldAddend", 0.0);
-    a.BossMultiplier = r.DoubleAtLeast("BossMultiplier", 0.0);
-}
-
-void Loader::Read(JsonReader& r, MergeGridBalancing& a) {
-    a.NumInitialSpawnSlots = r.Count("NumInitialSpawnSlots");
-    a.MaxSpawnSlots = r.Int("MaxSpawnSlots", std::max(a.NumInitialSpawnSlots, 1));
-    a.NumInitialRegularSlots = r.Count("NumInitialRegularSlots");
-    a.MaxRegularSlots = r.Int("MaxRegularSlots", a.NumInitialRegularSlots);
-    a.HealthPotionBaseChance = r.Chance("HealthPotionBaseChance");
-    a.HealthPotionChanceCurve = ReadCurve(r, "HealthPotionChanceCurve");
-    a.HealthPotionAmountFalloff = r.FloatAtLeast("HealthPotionAmountFalloff", 0.0f);
-    a.MaxPotions = r.Int("MaxPotions", -1);
-    a.BuyItem_RestockDuration = r.FloatAtLeast("BuyItem_RestockDuration", 0.0f);
-    a.BuyItem_CardCountdown = r.FloatAtLeast("BuyItem_CardCountdown", 0.0f);
-    a.BuyItem_CostFunction =
-        FunctionRef(r, "BuyItem_CostFunction", {"BalancingFunctionCardCost"},
-                    "a card's cost is evaluated with (cardLevel, numCardsBought)");
-}
-
-void Loader::Read(JsonReader& r, MergeCardDefinition& a) {
-    a.Icon = r.OptionalString("Icon");
-    a.Name = r.String("Name");
-    a.Description = r.String("Description");
-}
-
-void Loader::Read(JsonReader& r, MergeSequenceAttributes& a) {
-    r.Objects(
-        "Entries",
-        [&](JsonReader& e, size_t) {
-            MergeSequenceAttributes::Entry entry;
-            entry.GridDefinition = e.Ref("GridDefinition", Assets().cardDefinitions);
-            entry.BattlePrefab = e.Ref("BattlePrefab", Assets().connectors, true);
-            std::vector<double> color = e.DoubleList("VfxColor", 4);
-            for (size_t i = 0; i < color.size(); ++i) {
-                entry.VfxColor[i] = static_cast<float>(color[i]);
-            }
-            a.Entries.push_back(entry);
-        },
-        true);
-}
-
-void Loader::Read(JsonReader& r, MergeSequencesBalancing& a) {
-    BalancingAssets& s = Assets();
-    a.JellySequence = r.Ref("JellySequence", s.mergeSequences);
-    a.RobotAssaultSequence = r.Ref("RobotAssaultSequence", s.mergeSequences);
-    a.RobotAreaSequence = r.Ref("RobotAreaSequence", s.mergeSequences);
-    a.RobotHeavySequence = r.Ref("RobotHeavySequence", s.mergeSequences);
-    a.RobotBoss1Sequence = r.Ref("RobotBoss1Sequence", s.mergeSequences);
-    a.HealthPotionSequence = r.Ref("HealthPotionSequence", s.mergeSequences);
-    // Every Jelly level must be a Jelly the battle can spawn.
-    if (const MergeSequenceAttributes* jelly = a.JellySequence) {
-        std::string file = r.File();
-        std::string path = r.Path() + "/JellySequence";
-        _checks.push_back([this, jelly, file, path] {
-            for (size_t i = 0; i < jelly->Entries.size(); ++i) {
-                const BattleConnector* prefab = jelly->Entries[i].BattlePrefab;
-                // A Jelly connector's own check makes sure it has Jelly attributes.
-                if (prefab == nullptr || prefab->UnitType != UnitType::Jelly) {
-                    _problems.Add(file, path,
-                                  "MergeSequenceAttributes \"" + jelly->name + "\" entry " +
-                                      std::to_string(i) +
-                                      " has no Jelly to spawn (expected a BattlePrefab of "
-                                      "UnitType \"Jelly\")");
-                }
-            }
-        });
-    }
-}
-
-void Loader::Read(JsonReader& r, CardProgressionBalancing& a) {
-    a.CardCostScale = r.DoubleAtLeast("CardCostScale", 0.0);
-    // Also bounds the reward sum's loop.
-    a.CardCount = r.DoubleAtLeast("CardCount", 0.0);
-    if (a.CardCount > 1000.0) {
-        r.ReportAt("CardCount",
-                   "found " + json(a.CardCount).dump() + " (expected at most 1000 cards)");
-    }
-    a.CardLevelScale = r.DoubleAtLeast("CardLevelScale", 0.0);
-    a.AdMultiplier = r.Int("AdMultiplier", 1);
-}
-
-void Loader::Read(JsonReader& r, PlayerProgressionBalancing& a) {
-    r.Objects("Rewards", [&](JsonReader& e, size_t) {
-        PlayerProgressionBalancing::RewardEntry entry;
-        entry.level = e.Int("level", 1);
-        entry.reward = e.Ref("reward", Assets().rewards);
-        a.Rewards.push_back(entry);
-    });
-    a.StartXp = r.Int("StartXp", 1);
-    a.XpScale = r.DoubleAtLeast("XpScale", 1.0);
-}
-
-void Loader::Read(JsonReader& r, UpgradeCardBalancing& a) {
-    r.Objects("Entries", [&](JsonReader& e, size_t) {
-        UpgradeCardBalancing::Entry entry;
-        entry.MaxLevelDiff = e.Int("MaxLevelDiff");
-        entry.LevelIncrease = e.Int("LevelIncrease", 0);
-        entry.Chance = e.Chance("Chance");
-        a.Entries.push_back(entry);
-    });
-    a.CooldownInSeconds = r.FloatAtLeast("CooldownInSeconds", 0.0f);
-}
-
-void Loader::Read(JsonReader& r, TalentAttributes& a) {
-    a.Icon = r.OptionalString("Icon");
-    a.Name = r.String("Name");
-    a.Description = r.String("Description");
-    a.CostFunction = FunctionRef(r, "CostFunction", {"BalancingFunctionCost"},
-                                 "a talent's cost is evaluated with (level, CostScale)");
-    a.BaseCost = r.Big("BaseCost");
-    a.CostScale = r.Int("CostScale");
-    a.Milestones = r.IntList("Milestones", 1, INT_MAX, true);
-    if (a.Milestones.empty()) {
-        a.ValueFunction = FunctionRef(
-            r, "ValueFunction",
-            {"BalancingFunctionCost", "BalancingFunctionExponential", "BalancingFunctionLinear",
-             "BalancingFunctionLinearSimple", "BalancingFunctionPercentageLimit",
-             "BalancingFunctionPower", "BalancingFunctionTalentSimple"},
-            "a talent without milestones is evaluated with (level)");
-    } else {
-        a.ValueFunction =
-            FunctionRef(r, "ValueFunction", {"BalancingFunctionTalentWithMilestones"},
-                        "a talent with milestones is evaluated with (level, milestone)");
-    }
-    a.NumberFormat = r.Enum("NumberFormat", kNumberFormats);
-    a.Rounding = r.Enum("Rounding", kRoundings);
-    a.DecimalPlaces = r.Int("DecimalPlaces", 0, 9);
-    a.MilestoneEffectText = r.String("MilestoneEffectText");
-    a.MaxLevel = r.Int("MaxLevel");
-}
-
-void Loader::Read(JsonReader& r, TalentsBalancing& a) {
-    r.Objects(
-        "Talents",
-        [&](JsonReader& e, size_t) {
-            TalentsBalancing::TalentEntry entry;
-            entry.RequiredStage = e.Int("RequiredStage", 1);
-            entry.TalentAttributes = e.Ref("TalentAttributes", Assets().talents);
-            a.Talents.push_back(entry);
-        },
-        true);
-}
-
-void Loader::Read(JsonReader& r, AudioEvent& a) {
-    a.Clips = r.StringList("Clips");
-    a.Volume = ReadRange(r, "Volume");
-    a.Pitch = ReadRange(r, "Pitch");
-}
-
-void Loader::Read(JsonReader& r, MusicTrackAttributes& a) {
-    a.AudioClip = r.String("AudioClip");
-    a.Volume = r.FloatAtLeast("Volume", 0.0f);
-}
-
-void Loader::Read(JsonReader& r, SkillAttributes& a) {
-    a.Faction = r.Enum("Faction", kAffectedFactions);
-    a.Target = ReadOptionalFilter(r, "Target");
-    a.Attack = ReadOptionalFilter(r, "Attack");
-    a.Execute = ReadOptionalFilter(r, "Execute");
-    JsonReader effect = r.Object("Effect");
-    a.Effect = ReadEffect(effect);
-    effect.Finish();
-}
-
-void Loader::Read(JsonReader& r, ProjectileAttributes& a) {
-    a.Prefab = r.String("Prefab");
-    a.MovementType = r.Enum("MovementType", kMovementTypes);
-    a.Speed = r.FloatAtLeast("Speed", 0.0f);
-    a.AutoRotate = r.Bool("AutoRotate");
-}
-
-void Loader::Read(JsonReader& r, BulletPattern& a) {
-    a.Projectile = r.Ref("Projectile", Assets().projectiles);
-    a.Symmetrical = r.Bool("Symmetrical");
-    a.IgnoreUnitRotation = r.Bool("IgnoreUnitRotation");
-    a.NumProjectiles = r.Int("NumProjectiles", 1, 1000);
-    a.TotalAngle = r.FloatAtLeast("TotalAngle", 0.0f);
-}
-
-void Loader::Read(JsonReader& r, UnitBalancing& a) {
-    BalancingAssets& s = Assets();
-    a.name = r.String("DisplayName");
-    a.description = r.String("description");
-    a.icon = r.OptionalString("icon");
-    a.isBoss = r.Bool("isBoss");
-    a.DisableAutoDestroy = r.Bool("DisableAutoDestroy");
-    a.DestroyDelay = r.FloatAtLeast("DestroyDelay", 0.0f);
-    a.radius = r.FloatAtLeast("radius", 0.0f);
-    a.health = r.Big("health");
-    if (r.IsValid() && a.health == VorlLib::BigInt::zero && r.Has("health")) {
-        r.ReportAt("health", "found 0 (expected a health above 0)");
-    }
-    a.InitialAttackCooldown = ReadRange(r, "InitialAttackCooldown");
-    a.PrimaryAttackCooldown = ReadRange(r, "PrimaryAttackCooldown");
-    a.SecondaryAttackCooldown = ReadRange(r, "SecondaryAttackCooldown");
-    a.PrimarySkill = r.Ref("PrimarySkill", s.skills);
-    a.SecondarySkill = r.Ref("SecondarySkill", s.skills, true);
-    a.PrimaryProjectile = r.Ref("PrimaryProjectile", s.projectiles, true);
-    a.SecondaryProjectile = r.Ref("SecondaryProjectile", s.projectiles, true);
-    a.PrimaryPattern = r.Ref("PrimaryPattern", s.bulletPatterns, true);
-    a.SecondaryPattern = r.Ref("SecondaryPattern", s.bulletPatterns, true);
-    a.OnHitVfx = r.OptionalString("OnHitVfx");
-}
-
-void Loader::Read(JsonReader& r, PlayerUnitBalancing& a) {
-    Read(r, static_cast<UnitBalancing&>(a));
-    a.KoTime = r.FloatAtLeast("KoTime", 0.0f);
-    a.InvulnerabilityTime = r.FloatAtLeast("InvulnerabilityTime", 0.0f);
-    a.UnitSpawned = r.Ref("UnitSpawned", Assets().audioEvents, true);
-}
-
-void Loader::Read(JsonReader& r, BattleConnector& a) {
-    a.Prefab = r.String("Prefab");
-    size_t before = r.Problems().Count();
-    a.UnitType = r.Enum("UnitType", kUnitTypes);
-    bool typeKnown = r.Problems().Count() == before;
-    a.Faction = r.Enum("Faction", kFactions);
-    a.CustomBalancing = r.Ref("CustomBalancing", Assets().units);
-    if (typeKnown && a.UnitType == UnitType::Jelly && a.CustomBalancing != nullptr &&
-        dynamic_cast<const PlayerUnitBalancing*>(a.CustomBalancing) == nullptr) {
-        r.ReportAt("CustomBalancing", "\"" + a.CustomBalancing->assetName +
-                                          "\" is a UnitBalancing (expected a "
-                                          "PlayerUnitBalancing for a Jelly)");
-    }
-}
-
-void Loader::Read(JsonReader& r, EncounterEnemySet& a) {
-    a.id = EncounterEnemySet::IdFromName(a.name);
-    r.Objects("TypeEntries", [&](JsonReader& e, size_t) {
-        EncounterEnemySet::TypeEntry entry;
-        entry.type = e.Enum("type", kUnitTypes);
-        entry.count = e.Int("count", 0, 100);
-        a.TypeEntries.push_back(entry);
-    });
-    r.Objects("ConnectorEntries", [&](JsonReader& e, size_t) {
-        EncounterEnemySet::ConnectorEntry entry;
-        entry.connector = e.Ref("connector", Assets().connectors);
-        entry.count = e.Int("count", 0, 100);
-        a.ConnectorEntries.push_back(entry);
-    });
-}
-
-void Loader::Read(JsonReader& r, EncounterEnemyCollection& a) {
-    r.Objects(
-        "EnemySets",
-        [&](JsonReader& e, size_t) { a.EnemySets.push_back({e.Ref("set", Assets().enemySets)}); },
-        true);
-}
-
-void Loader::Read(JsonReader& r, EncounterBalancing& a) {
-    auto sequence = [&](std::string_view key, std::vector<EncounterBalancing::SequenceEntry>& out) {
-        r.Objects(key, [&](JsonReader& e, size_t) {
-            out.push_back({e.Ref("collection", Assets().enemyCollections)});
-        });
-    };
-    sequence("IntroSequence", a.IntroSequence);
-    sequence("MiddleSequence", a.MiddleSequence);
-    sequence("FinalSequence", a.FinalSequence);
-}
-
-void Loader::Read(JsonReader& r, EncounterUnitBalancing& a) {
-    a.LevelsPerStage = r.FloatAtLeast("LevelsPerStage", 0.0f);
-    a.LevelScale = r.FloatAtLeast("LevelScale", 0.0f);
-    a.LevelUpHealthFactor = r.FloatAtLeast("LevelUpHealthFactor", 0.0f);
-    a.LevelUpDamageFactor = r.FloatAtLeast("LevelUpDamageFactor", 0.0f);
-}
-
-void Loader::Read(JsonReader& r, StageBalancing& a) {
-    BalancingAssets& s = Assets();
-    a.FirstTimeBoltsMultiplier = r.DoubleAtLeast("FirstTimeBoltsMultiplier", 0.0);
-    r.Objects(
-        "StageAttributes",
-        [&](JsonReader& e, size_t) {
-            StageAttributes stage;
-            stage.NumEncounters = e.Int("NumEncounters", 1, 1000);
-            stage.Encounter = e.Ref("Encounter", s.encounters);
-            stage.EnemyUnits = e.Ref("EnemyUnits", s.encounterUnits);
-            stage.BoltsReward = FunctionRef(
-                e, "BoltsReward", {"BalancingFunctionStageBoltsReward"},
-                "a stage's Bolts are evaluated with (stageNumber, numberOfPrestigeConverts)");
-            a.StageAttributes.push_back(stage);
-            // Every encounter of the stage must find a collection to draw from.
-            if (stage.Encounter != nullptr) {
-                std::string file = e.File();
-                std::string path = e.Path() + "/Encounter";
-                _checks.push_back([this, stage, file, path] {
-                    for (int k = 0; k < stage.NumEncounters; ++k) {
-                        const auto* entry =
-                            stage.Encounter->GetSequenceEntry(k, stage.NumEncounters);
-                        if (entry == nullptr || entry->collection == nullptr) {
-                            _problems.Add(file, path,
-                                          "EncounterBalancing \"" + stage.Encounter->name +
-                                              "\" has no collection for encounter " +
-                                              std::to_string(k + 1) + " of " +
-                                              std::to_string(stage.NumEncounters) +
-                                              " (expected a MiddleSequence entry for every "
-                                              "encounter between the intro and the final ones)");
-                            return;
-                        }
-                    }
-                });
-            }
-        },
-        true);
-    r.Objects(
-        "StageEnvironmentAttributes",
-        [&](JsonReader& e, size_t) {
-            StageEnvironmentAttributes environment;
-            environment.Environment = e.Enum("Environment", kEnvironments);
-            environment.ChapterTrack = e.Ref("ChapterTrack", s.musicTracks);
-            environment.AmbientTrack = e.Ref("AmbientTrack", s.musicTracks);
-            a.StageEnvironmentAttributes.push_back(environment);
-        },
-        true);
-}
-
-void Loader::Read(JsonReader& r, ZapBalancing& a) {
-    BalancingAssets& s = Assets();
-    a.ZapSkillAttributes = r.Ref("ZapSkillAttributes", s.skills);
-    a.LevelUpDamageFactor = r.FloatAtLeast("LevelUpDamageFactor", 0.0f);
-    a.RechargeDelay = r.FloatAtLeast("RechargeDelay", 0.0f);
-    a.StartEnergy = r.FloatAtLeast("StartEnergy", 0.0f);
-    a.StartRechargeRate = r.FloatAtLeast("StartRechargeRate", 0.0f);
-    a.StartTriggerRate = r.FloatAtLeast("StartTriggerRate", 0.0f);
-    if (r.IsValid() && a.StartTriggerRate == 0.0f && r.Has("StartTriggerRate")) {
-        // The held button's interval is 1 / rate.
-        r.ReportAt("StartTriggerRate", "found 0 (expected a rate above 0)");
-    }
-    a.AutoZapTalent = r.Ref("AutoZapTalent", s.talents);
-    a.ZapTriggerRateTalent = r.Ref("ZapTriggerRateTalent", s.talents);
-    a.ZapRechargeRateTalent = r.Ref("ZapRechargeRateTalent", s.talents);
-    a.ZapMaxEnergyTalent = r.Ref("ZapMaxEnergyTalent", s.talents);
-}
-
-void Loader::Read(JsonReader& r, QuestBoostDefinition& a) {
-    a.Icon = r.OptionalString("Icon");
-    a.Name = r.String("Name");
-    a.BoostType = r.Enum("BoostType", kQuestBoostTypes);
-    a.BaseValue = r.Float("BaseValue");
-}
-
-void Loader::Read(JsonReader& r, QuestDefinition& a) {
-    using Type = QuestDefinition::QuestType;
-    a.questType = r.Enum("questType", kQuestTypes);
-    // Only the goal of the quest's own type is needed; another may still be written.
-    auto goal = [&](Type type, std::string_view key, const std::function<void(JsonReader&)>& read) {
-        if (a.questType == type || r.Has(key)) {
-            JsonReader g = r.Object(key);
-            read(g);
-            g.Finish();
-        }
-    };
-    goal(Type::CompleteStage, "completeStage", [&](JsonReader& g) {
-        a.completeStage.stage = g.Int("stage", 1);
-        a.completeStage.stageRange = g.Count("stageRange");
-    });
-    goal(Type::CompleteEncounter, "completeEncounter", [&](JsonReader& g) {
-        a.completeEncounter.stage = g.Int("stage", 1);
-        a.completeEncounter.encounter = g.Int("encounter", 1);
-        a.completeEncounter.encounterRange = g.Count("encounterRange");
-    });
-    goal(Type::ReachLevel, "reachLevel", [&](JsonReader& g) {
-        a.reachLevel.level = g.Int("level", 1);
-        a.reachLevel.levelRange = g.Count("levelRange");
-    });
-    goal(Type::DefeatEnemies, "defeatEnemies",
-         [&](JsonReader& g) { a.defeatEnemies.enemies = g.Int("enemies", 1); });
-    goal(Type::CollectGold, "collectGold",
-         [&](JsonReader& g) { a.collectGold.percentage = g.DoubleAtLeast("percentage", 0.0); });
-    goal(Type::ReachCardLevel, "reachCardLevel",
-         [&](JsonReader& g) { a.reachCardLevel.levelRange = g.Int("levelRange", 1); });
-    goal(Type::Merge, "merge",
-         [&](JsonReader& g) { a.merge.numberOfCards = g.Int("numberOfCards", 1); });
-    goal(Type::ZapEnemies, "zapEnemies",
-         [&](JsonReader& g) { a.zapEnemies.numberOfZaps = g.Int("numberOfZaps", 1); });
-    a.questBoost = r.Ref("questBoost", Assets().questBoosts);
-    a.questBoostValue = r.FloatAtLeast("questBoostValue", 0.0f);
-}
-
-void Loader::Read(JsonReader& r, QuestBalancing& a) {
-    a.FirstQuest = r.Ref("FirstQuest", Assets().questDefinitions);
-    a.QuestChance = r.Chance("QuestChance");
-    r.Objects(
-        "QuestEntries",
-        [&](JsonReader& e, size_t) {
-            QuestBalancing::QuestEntry entry;
-            entry.priority = e.Int("priority", 0);
-            entry.questDefinition = e.Ref("questDefinition", Assets().questDefinitions);
-            a.QuestEntries.push_back(entry);
-        },
-        true);
-}
-
-void Loader::Read(JsonReader& r, PrestigeBalancing& a) {
-    a.SoftResetAvailableAtStage = r.Int("SoftResetAvailableAtStage", 1);
-    a.SoftResetAvailableNumStagesPlayed = r.Count("SoftResetAvailableNumStagesPlayed");
-    a.TimesDefeatedHint = r.Count("TimesDefeatedHint");
-    a.TimeBrokeSecondsHint = r.FloatAtLeast("TimeBrokeSecondsHint", 0.0f);
-    a.BoltsStart = r.DoubleAtLeast("BoltsStart", 0.0);
-    a.BoltsBase = r.DoubleAtLeast("BoltsBase", 0.0);
-    a.BoltsScale = r.Double("BoltsScale");
-    a.EncounterProgressFraction = r.FloatAtLeast("EncounterProgressFraction", 0.0f);
-    a.SkipEncountersMin = r.Count("SkipEncountersMin");
-    a.SkipEncountersPercentage = r.Chance("SkipEncountersPercentage");
-    a.HeadstartJellyCardsPerEncounter = r.FloatAtLeast("HeadstartJellyCardsPerEncounter", 0.0f);
-    a.HeadstartJellyMinExtraLevels = r.Count("HeadstartJellyMinExtraLevels");
-    a.GoldStart = r.DoubleAtLeast("GoldStart", 0.0);
-    a.GoldScale = r.Double("GoldScale");
-    a.GoldAddend = r.DoubleAtLeast("GoldAddend", 0.0);
-    a.GoldNumEnemies = r.DoubleAtLeast("GoldNumEnemies", 0.0);
-}
-
-void Loader::Read(JsonReader& r, TimeRewardBalancing& a) {
-    a.GoldReward = r.Ref("GoldReward", Assets().rewards);
-    a.CardCostScale = r.DoubleAtLeast("CardCostScale", 0.0);
-    a.CardsPerHour = r.DoubleAtLeast("CardsPerHour", 0.0);
-    if (a.CardsPerHour > 1000.0) {
-        r.ReportAt("CardsPerHour",
-                   "found " + json(a.CardsPerHour).dump() + " (expected at most 1000 cards)");
-    }
-    a.MaxCapInSeconds = r.FloatAtLeast("MaxCapInSeconds", 0.0f);
-    a.MinCapInSeconds = r.FloatAtLeast("MinCapInSeconds", 0.0f);
-    a.GoldAdMultiplier = r.FloatAtLeast("GoldAdMultiplier", 0.0f);
-    a.MinCooldownNormal = r.FloatAtLeast("MinCooldownNormal", 0.0f);
-    a.MaxCooldownNormal = r.FloatAtLeast("MaxCooldownNormal", a.MinCooldownNormal);
-    a.FastForwardHoursNormal = r.FloatAtLeast("FastForwardHoursNormal", 0.0f);
-    a.BrokeDelay = r.FloatAtLeast("BrokeDelay", 0.0f);
-    a.MinCooldownBroke = r.FloatAtLeast("MinCooldownBroke", 0.0f);
-    a.MaxCooldownBroke = r.FloatAtLeast("MaxCooldownBroke", a.MinCooldownBroke);
-    a.FastForwardHoursBroke = r.FloatAtLeast("FastForwardHoursBroke", 0.0f);
-}
-
-void Loader::Read(JsonReader& r, AdBoostDefinition& a) {
-    a.BoostType = r.Enum("BoostType", kAdBoostTypes);
-    a.Icon = r.OptionalString("Icon");
-    a.Name = r.String("Name");
-    a.Description = r.String("Description");
-    a.Value = r.FloatAtLeast("Value", 0.0f);
-}
-
-void Loader::Read(JsonReader& r, AdBoostsBalancing& a) {
-    int previous = 0;
-    r.Objects(
-        "Segments",
-        [&](JsonReader& e, size_t) {
-            AdBoostsBalancing::Segment segment;
-            segment.AdBoost = e.Ref("AdBoost", Assets().adBoostDefinitions);
-            segment.Minutes = e.Int("Minutes", previous + 1);
-            previous = segment.Minutes;
-            a.Segments.push_back(segment);
-        },
-        true);
-}
-
-void Loader::Read(JsonReader& r, TutorialMonologue& a) {
-    JsonReader monologues = r.Object("Monologues");
-    monologues.Objects("Sequences", [&](JsonReader& s, size_t) {
-        TutorialMonologue::Sentence sentence;
-        s.Objects(
-            "Sentences",
-            [&](JsonReader& c, size_t) {
-                TutorialMonologue::Clause clause;
-                clause.Sentences = c.String("Sentences");
-                clause.Motion = c.Enum("Motion", kMotions);
-                sentence.Sentences.push_back(clause);
-            },
-            true);
-        a.Monologues.Sequences.push_back(sentence);
-    });
-    monologues.Finish();
-}
-
-void Loader::Read(JsonReader& r, TutorialBalancing& a) {
-    BalancingAssets& s = Assets();
-    a.EncounterNumberUntilMergeTutorial = r.Int("EncounterNumberUntilMergeTutorial", 1);
-    a.NumberOfZaps = r.Int("NumberOfZaps", 1);
-    a.MergeGridTutorialMonologue = r.Ref("MergeGridTutorialMonologue", s.monologues);
-    a.ZapTutorialMonologue = r.Ref("ZapTutorialMonologue", s.monologues);
-    a.QuestTutorialMonologue = r.Ref("QuestTutorialMonologue", s.monologues);
-    a.UpgradesQuestTutorialMonologue = r.Ref("UpgradesQuestTutorialMonologue", s.monologues);
-    a.AdBoostsTutorialMonologue = r.Ref("AdBoostsTutorialMonologue", s.monologues);
-    a.PrestigeMonologue = r.Ref("PrestigeMonologue", s.monologues);
-    r.Objects("EnvironmentMonologues", [&](JsonReader& e, size_t) {
-        EnvironmentMonologueEntry entry;
-        entry.Environment = e.Enum("Environment", kEnvironments);
-        entry.Monologue = e.Ref("Monologue", s.monologues);
-        a.EnvironmentMonologues.push_back(entry);
-    });
-}
-
-void Loader::ReadRoot(JsonReader& root) {
-    JsonReader r = root.Object("Balancing");
-    BalancingAssets& s = Assets();
-    Balancing& b = *_balancing;
-    b.PlayerProgression = r.Ref("PlayerProgression", s.playerProgressions);
-    b.JellyProgression = r.Ref("JellyProgression", s.cardProgressions);
-    b.MergeSequences = r.Ref("MergeSequences", s.mergeSequenceSets);
-    b.MergeGrid = r.Ref("MergeGrid", s.mergeGrids);
-    b.Stages = r.Ref("Stages", s.stages);
-    b.PlayerUnits = r.Ref("PlayerUnits", s.encounterUnits);
-    b.currencies = r.Ref("currencies", s.currencies);
-    b.Coins = r.Ref("Coins", s.coins);
-    b.Talents = r.Ref("Talents", s.talentLists);
-    b.Zap = r.Ref("Zap", s.zaps);
-    b.Quest = r.Ref("Quest", s.quests);
-    b.UpgradeCard = r.Ref("UpgradeCard", s.upgradeCards);
-    b.AdBoosts = r.Ref("AdBoosts", s.adBoosts);
-    b.TimeRewards = r.Ref("TimeRewards", s.timeRewards);
-    b.Tutorials = r.Ref("Tutorials", s.tutorials);
-    b.Prestige = r.Ref("Prestige", s.prestiges);
-    r.Finish();
 }
 
 void Loader::CheckEnemySetIds() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,11 @@ namespace VorlApp {
 
 // The root file of the balancing data, in the data folder.
 inline constexpr const char* kBalancingRootFile = "GrubbBalancing.json";
+// Larger balancing files are refused unread: the shipped ones are some 20 kB each, and a file
+// the loader reads whole must not be able to exhaust memory.
+inline constexpr size_t kMaxBalancingFileBytes = 1u << 20;
+// The most record files "Files" may list (the shipped data has nine).
+inline constexpr size_t kMaxBalancingFiles = 32;
 
 struct BalancingLoadResult {
     // Null whenever `problems` is not empty: the game never runs on half-valid data.

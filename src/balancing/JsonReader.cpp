@@ -101,7 +101,105 @@ std::optional<double> NumberOf(const json& value) {
     return value.get<double>();
 }
 
+// Builds the document like the library's own parser, and keeps track of the JSON pointer of
+// the value being read, so a fault the parser finds in a value can be named by its path.
+class PathTrackingBuilder {
+public:
+    explicit PathTrackingBuilder(json& root) : _root(root) {}
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool value) { return Put(value); }
+    bool number_integer(json::number_integer_t value) { return Put(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return Put(value); }
+    bool number_float(json::number_float_t value, const json::string_t&) { return Put(value); }
+    bool string(json::string_t& value) { return Put(std::move(value)); }
+    bool binary(json::binary_t& value) { return Put(json::binary(std::move(value))); }
+    bool start_object(std::size_t) { return Open(json::object()); }
+    bool key(json::string_t& key) {
+        _open.back().key = key;
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(json::array()); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t position, const std::string& token, const json::exception& error) {
+        JsonParseFailure& failure = _failure.emplace();
+        // 406: a number literal out of the range of a double.
+        failure.overflow = error.id == 406;
+        failure.path = CurrentPath();
+        failure.token = token;
+        failure.byte = position;
+        failure.detail = error.what();
+        return false;
+    }
+
+    std::optional<JsonParseFailure>& Failure() { return _failure; }
+
+private:
+    struct Frame {
+        json* node;
+        std::string key;
+    };
+
+    bool Put(json value) {
+        Place(std::move(value));
+        return true;
+    }
+    json* Place(json value) {
+        if (_open.empty()) {
+            _root = std::move(value);
+            return &_root;
+        }
+        Frame& parent = _open.back();
+        if (parent.node->is_object()) {
+            json& slot = (*parent.node)[parent.key];
+            slot = std::move(value);
+            return &slot;
+        }
+        parent.node->push_back(std::move(value));
+        return &parent.node->back();
+    }
+    bool Open(json container) {
+        json* node = Place(std::move(container));
+        _open.push_back({node, {}});
+        return true;
+    }
+    bool Close() {
+        _open.pop_back();
+        return true;
+    }
+    // The containers being built, and in the innermost one the value being read: a list's
+    // next element, an object's last key.
+    std::string CurrentPath() const {
+        std::string path;
+        for (size_t i = 0; i < _open.size(); ++i) {
+            const Frame& open = _open[i];
+            path += '/';
+            if (open.node->is_object()) {
+                path += EscapePointerToken(open.key);
+            } else {
+                bool innermost = i + 1 == _open.size();
+                path += std::to_string(open.node->size() - (innermost ? 0 : 1));
+            }
+        }
+        return path;
+    }
+
+    json& _root;
+    std::vector<Frame> _open;
+    std::optional<JsonParseFailure> _failure;
+};
+
 }  // namespace
+
+std::optional<JsonParseFailure> ParseJson(std::string_view text, json& out) {
+    PathTrackingBuilder builder(out);
+    bool parsed = json::sax_parse(text.begin(), text.end(), &builder);
+    if (!parsed && !builder.Failure()) {
+        builder.Failure().emplace().detail = "the document ends early";
+    }
+    return builder.Failure();
+}
 
 JsonReader::JsonReader(LoadProblems& problems, std::string file, const json& node, std::string path)
     : _problems(&problems),
@@ -397,7 +495,7 @@ bool JsonReader::OptionalObject(std::string_view key,
 }
 
 void JsonReader::Objects(std::string_view key, const std::function<void(JsonReader&, size_t)>& read,
-                         bool nonEmpty) {
+                         bool nonEmpty, size_t maxItems) {
     std::string expected = nonEmpty ? "a list of at least one object" : "a list of objects";
     const json* value = Get(key, expected);
     if (value == nullptr) {
@@ -405,6 +503,12 @@ void JsonReader::Objects(std::string_view key, const std::function<void(JsonRead
     }
     if (!value->is_array() || (nonEmpty && value->empty())) {
         ReportWrong(key, *value, expected);
+        return;
+    }
+    if (value->size() > maxItems) {
+        ReportAt(key, "found a list of " + std::to_string(value->size()) +
+                          " objects (expected a list of at most " + std::to_string(maxItems) +
+                          " objects)");
         return;
     }
     std::string path = ChildPath(key);

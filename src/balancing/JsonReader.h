@@ -2,6 +2,7 @@
 
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -102,10 +103,11 @@ public:
     JsonReader Object(std::string_view key);
     // A nested object that may be left out or null: calls `read` when it is there.
     bool OptionalObject(std::string_view key, const std::function<void(JsonReader&)>& read);
-    // A list of objects; `read` gets each element and its index. Unknown fields of each
-    // element are reported after `read`.
+    // A list of objects, of at most `maxItems` (a longer list is reported and not read);
+    // `read` gets each element and its index. Unknown fields of each element are reported
+    // after `read`.
     void Objects(std::string_view key, const std::function<void(JsonReader&, size_t)>& read,
-                 bool nonEmpty = false);
+                 bool nonEmpty = false, size_t maxItems = SIZE_MAX);
 
     // A reference by name to an asset of `table`. Required unless `optional`, in which case
     // it may be left out or null.
@@ -134,6 +136,23 @@ private:
     bool _valid;
     std::set<std::string, std::less<>> _read;
 };
+
+// Why a text is no JSON document, and where.
+struct JsonParseFailure {
+    // A number literal beyond the range of a double (1e400): the text is well formed, but
+    // the value cannot be held. `path` says which value it is.
+    bool overflow = false;
+    // JSON pointer of the value being read when the parse stopped.
+    std::string path;
+    // The literal at fault, for an overflow.
+    std::string token;
+    // Byte offset of the fault, and the parser's own account of it.
+    size_t byte = 0;
+    std::string detail;
+};
+
+// Parses `text` into `out`, or says why and where it cannot be parsed.
+std::optional<JsonParseFailure> ParseJson(std::string_view text, nlohmann::json& out);
 
 // "a string", "an object", "3.5": what a value is, for "found ..." messages.
 std::string DescribeJson(const nlohmann::json& value);

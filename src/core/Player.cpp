@@ -24,10 +24,7 @@ namespace {
 // small enough that no rule that walks, indexes or adds to them can overflow or exhaust memory.
 constexpr int32_t kMaxCardLevel = Player::MergeGrid::kMaxCardLevel;
 constexpr int32_t kMaxSlotId = 1 << 20;
-constexpr size_t kMaxSlotsPerList = 256;
 constexpr int32_t kMaxRewardedSlots = 1'000;
-constexpr int32_t kMaxStageIndex = 100'000;
-constexpr size_t kMaxUnitsPerList = 256;
 constexpr int64_t kMaxTimeStampSeconds = 315'537'897'599;  // 9999-12-31 23:59:59
 
 constexpr Limits kLevel{.min = 0, .max = kMaxCardLevel};
@@ -85,7 +82,7 @@ const RecordType& Player::MergeGrid::SlotSaveData::Fields() {
 }
 
 const RecordType& Player::MergeGrid::Fields() {
-    static constexpr Limits kSlots{.maxItems = kMaxSlotsPerList};
+    static constexpr Limits kSlots{.maxItems = MergeGrid::kMaxSlotsPerList};
     static constexpr Limits kRewarded{.min = 0, .max = kMaxRewardedSlots};
     static constexpr Field fields[] = {
         MakeField<&MergeGrid::numInitialCards>("numInitialCards", kCount),
@@ -108,13 +105,14 @@ const RecordType& Player::MergeGrid::Fields() {
 
 const RecordType& Player::Battle::Stage::Fields() {
     static constexpr Field fields[] = {
-        MakeField<&Stage::stageIndex>("stageIndex", Limits{.min = 0, .max = kMaxStageIndex}),
+        MakeField<&Stage::stageIndex>("stageIndex",
+                                      Limits{.min = 0, .max = Battle::kMaxStageIndex}),
         MakeField<&Stage::encounterIndex>("encounterIndex", Limits{.min = 0, .max = 10'000}),
         // CountStageVictory may append a whole stage number of entries at once.
-        MakeField<&Stage::stageVictories>("stageVictories",
-                                          Limits{.min = 0, .maxItems = 2 * (kMaxStageIndex + 1)}),
+        MakeField<&Stage::stageVictories>(
+            "stageVictories", Limits{.min = 0, .maxItems = 2 * (Battle::kMaxStageIndex + 1)}),
         // Set ids are 32-bit hashes of the set names: any int, negative ones included.
-        MakeField<&Stage::playedSets>("playedSets", Limits{.maxItems = 1'024}),
+        MakeField<&Stage::playedSets>("playedSets", Limits{.maxItems = Battle::kMaxPlayedSets}),
     };
     static constexpr RecordType type{"Player.Battle.Stage", fields};
     return type;
@@ -133,7 +131,7 @@ const RecordType& Player::Battle::UnitSaveData::Fields() {
 }
 
 const RecordType& Player::Battle::Fields() {
-    static constexpr Limits kUnits{.maxItems = kMaxUnitsPerList};
+    static constexpr Limits kUnits{.maxItems = Battle::kMaxUnitsPerList};
     static constexpr Field fields[] = {
         MakeField<&Battle::numCompletedEncounters>("numCompletedEncounters", kCount),
         MakeField<&Battle::numCompletedStagesInRun>("numCompletedStagesInRun", kCount),
@@ -264,7 +262,7 @@ const RecordType& Player::Fields() {
         MakeField<&Player::offlineTimeInSeconds>("offlineTimeInSeconds", kNonNegative),
         MakeField<&Player::currencies>("currencies"),
         MakeField<&Player::progression>("progression"),
-        MakeField<&Player::talents>("talents", Limits{.maxItems = 1'024}),
+        MakeField<&Player::talents>("talents", Limits{.maxItems = kMaxTalents}),
         MakeField<&Player::mergeGrid>("mergeGrid"),
         MakeField<&Player::battle>("battle"),
         MakeField<&Player::zap>("zap"),

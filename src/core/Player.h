@@ -117,6 +117,8 @@ struct Player {
         // rule that walks, indexes or adds to levels can overflow or exhaust memory. The save
         // reader clamps to it and merging stops there.
         static constexpr int32_t kMaxCardLevel = 10'000;
+        // The most slots the save keeps per list; the balancing data may open no more.
+        static constexpr int32_t kMaxSlotsPerList = 256;
 
         struct SlotSaveData {
             int32_t id = 0;
@@ -155,6 +157,13 @@ struct Player {
     };
 
     struct Battle {
+        // The most units the save keeps per list (a wave's Bots, the Jellies' places), and the
+        // most enemy sets it remembers as played in a stage.
+        static constexpr int32_t kMaxUnitsPerList = 256;
+        static constexpr int32_t kMaxPlayedSets = 1'024;
+        // The highest saved stage index.
+        static constexpr int32_t kMaxStageIndex = 100'000;
+
         struct Stage {
             int32_t stageIndex = 0;
             int32_t encounterIndex = 0;
@@ -350,7 +359,9 @@ struct Player {
     float offlineTimeInSeconds = 0.0f;
     Currencies currencies;
     Progression progression;
+    // The save keeps at most kMaxTalents entries.
     std::deque<TalentSaveData> talents;
+    static constexpr int32_t kMaxTalents = 1'024;
     MergeGrid mergeGrid;
     Battle battle;
     Zap zap;
