@@ -22,7 +22,8 @@ namespace VorlLib {
 // value: results below zero become zero, results beyond the largest value saturate at `Largest()`.
 // Negate and Abs are the only operations that return values as given (not normalised).
 //
-// A small value type of three 32-bit integers; nothing here allocates except ToString.
+// A small value type of three 32-bit integers; nothing here allocates (the texts of ToString
+// fit inside the string itself).
 class BigInt {
 public:
     // Base of the exponent and upper bound (exclusive) of the mantissa.
@@ -190,20 +191,21 @@ inline BigInt BigInt::Compose(int64_t m, int64_t e, int64_t f) noexcept {
     if (static_cast<uint64_t>(m) < 2 * step - 1 &&
         static_cast<uint64_t>(f) + precision < 3 * precision &&
         static_cast<uint64_t>(e) < static_cast<uint64_t>(s_maxExponent)) {
-        if (f >= precision) {
-            f -= precision;
-            ++m;
-        } else if (f < 0) {
-            f += precision;
-            --m;
-        }
-        if (m >= step) {
-            // The carry turns the old fraction into billionths of the new mantissa.
-            f = static_cast<int64_t>(static_cast<uint64_t>(f) / step) +
-                (m - step) * (precision / step);
-            m = 1;
-            ++e;
-        }
+        // Sums of random values fold and carry about half the time each: both steps are
+        // computed with masks, as jumps would be mispredicted. At most one unit leaves (or a
+        // borrow enters) the fraction.
+        const int64_t unit = static_cast<int64_t>(f >= precision) - static_cast<int64_t>(f < 0);
+        m += unit;
+        f -= unit * precision;
+        // The carry turns the old fraction into billionths of the new mantissa.
+        const int64_t carry = static_cast<int64_t>(m >= step);
+        const int64_t mask = -carry;
+        // The fraction is now below 10^9: a 32-bit division is enough.
+        const int64_t carried = static_cast<int64_t>(static_cast<uint32_t>(f) / uint32_t{step}) +
+                                (m - step) * (precision / step);
+        f ^= (f ^ carried) & mask;
+        m ^= (m ^ 1) & mask;
+        e += carry;
         if (m >= 1 || (m == 0 && e == 0)) {
             return BigInt(Raw{}, static_cast<int32_t>(m), static_cast<int32_t>(e),
                           static_cast<int32_t>(f));
