@@ -26,8 +26,6 @@ constexpr int64_t kMaxExponent = BigInt::s_maxExponent;
 // Wide parts are clamped to this before normalising, so that folding the fraction into the
 // mantissa cannot overflow; no real value comes anywhere near it.
 constexpr int64_t kWideLimit = std::numeric_limits<int64_t>::max() / 4;
-// 1000^k for the steps the fraction covers (k = 0 .. 3).
-constexpr int64_t kPowers[] = {1, 1000, 1000000, 1000000000};
 
 BigInt Fields(int64_t m, int64_t e, int64_t f) noexcept {
     BigInt value;
@@ -145,19 +143,31 @@ BigInt BigInt::FromLargeFloating(double value, int64_t extra) noexcept {
 
 namespace {
 
-void AppendNumber(std::string& text, int64_t number) {
-    char digits[24];
-    auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
-    (void)error;
-    text.append(digits, end);
-}
-
-void AppendTwoDigits(std::string& text, int64_t number) {
-    if (number < 10) {
-        text.push_back('0');
+// The text of a normalised value, built in place: at most 15 characters ("9.99e3000000002").
+class Text {
+public:
+    void Number(int64_t number) noexcept {
+        auto [end, error] = std::to_chars(_end, _chars + sizeof _chars, number);
+        (void)error;
+        _end = end;
     }
-    AppendNumber(text, number);
-}
+    void TwoDigits(int64_t number) noexcept {
+        if (number < 10) {
+            Char('0');
+        }
+        Number(number);
+    }
+    void Char(char c) noexcept { *_end++ = c; }
+    void Append(std::string_view part) noexcept {
+        std::memcpy(_end, part.data(), part.size());
+        _end += part.size();
+    }
+    std::string String() const { return std::string(_chars, static_cast<size_t>(_end - _chars)); }
+
+private:
+    char _chars[32];
+    char* _end = _chars;
+};
 
 template <class Json>
 void WriteJson(Json& j, const BigInt& value) {
@@ -214,19 +224,19 @@ BigInt BigInt::Largest() noexcept {
     return kLargest;
 }
 
-BigInt BigInt::Divide(const BigInt& left, const BigInt& right) noexcept {
-    float divisor = LeadingFloat(right);
-    if (divisor == 0.0f) {
-        engine::LogWarning("BigInt division by zero; the result is zero");
+BigInt BigInt::DivideByZero() noexcept {
+    engine::LogWarning("BigInt division by zero; the result is zero");
+    return zero;
+}
+
+BigInt BigInt::DivideFar(float quotient, int64_t steps) noexcept {
+    // A divisor five or more steps larger: a quotient of the leading parts below 10^5 scales to
+    // less than 10^-10, whose billionths truncate to zero (as do a negative quotient and NaN).
+    // Only wild quotients need the power itself.
+    if (!(quotient >= 1e5f)) {
         return zero;
     }
-    float quotient = LeadingFloat(left) / divisor;
-    int64_t steps = static_cast<int64_t>(left.exponent) - right.exponent;
-    if (steps >= 0) {
-        return FromFloating<float>(quotient, steps);
-    }
-    float scale = steps >= -3 ? static_cast<float>(1.0 / static_cast<double>(kPowers[-steps]))
-                              : static_cast<float>(std::pow(static_cast<double>(kStep), steps));
+    const float scale = static_cast<float>(std::pow(static_cast<double>(kStep), steps));
     return FromFloating<float>(quotient * scale, 0);
 }
 
@@ -302,30 +312,31 @@ std::string BigInt::ToString() const {
     const int64_t m = value.mantissa;
     const int64_t e = value.exponent;
     const int64_t f = value.fraction;
-    std::string text;
-    text.reserve(16);
+    // The text is made in a buffer and copied once: the longest ("9.99e3000000002", 15
+    // characters) fits inside the string itself, so no text touches the heap.
+    Text text;
     if (!BigIntegerFormat::HasSuffix(e)) {
         // Past the suffix table: three significant digits in powers of ten, "1.23e1890".
         int64_t digits = m >= 100 ? 3 : (m >= 10 ? 2 : 1);
         int64_t shown = m >= 100 ? m : (m >= 10 ? m * 10 + f / 100000000 : m * 100 + f / 10000000);
-        AppendNumber(text, shown / 100);
-        text.push_back('.');
-        AppendTwoDigits(text, shown % 100);
-        text.push_back('e');
-        AppendNumber(text, e * 3 + digits - 1);
-        return text;
+        text.Number(shown / 100);
+        text.Char('.');
+        text.TwoDigits(shown % 100);
+        text.Char('e');
+        text.Number(e * 3 + digits - 1);
+        return text.String();
     }
-    AppendNumber(text, m);
+    text.Number(m);
     if (e != 0 && m < 100) {
-        text.push_back('.');
+        text.Char('.');
         if (m >= 10) {
-            AppendNumber(text, f / 100000000);
+            text.Number(f / 100000000);
         } else {
-            AppendTwoDigits(text, f / 10000000);
+            text.TwoDigits(f / 10000000);
         }
     }
-    text.append(BigIntegerFormat::Suffix(e));
-    return text;
+    text.Append(BigIntegerFormat::Suffix(e));
+    return text.String();
 }
 
 std::optional<BigInt> BigInt::Parse(std::string_view text) noexcept {

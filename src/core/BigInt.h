@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -21,7 +22,8 @@ namespace VorlLib {
 // value: results below zero become zero, results beyond the largest value saturate at `Largest()`.
 // Negate and Abs are the only operations that return values as given (not normalised).
 //
-// A small value type of three 32-bit integers; nothing here allocates except ToString.
+// A small value type of three 32-bit integers; nothing here allocates (the texts of ToString
+// fit inside the string itself).
 class BigInt {
 public:
     // Base of the exponent and upper bound (exclusive) of the mantissa.
@@ -155,17 +157,31 @@ private:
     // plainly negative result) is inline; everything else goes to ComposeSlow.
     static BigInt Compose(int64_t m, int64_t e, int64_t f) noexcept;
     static BigInt ComposeSlow(int64_t m, int64_t e, int64_t f) noexcept;
+    // Compose for the fields of a floating value (a whole part below 1000, its steps, its
+    // billionths): fields already in range are returned at once. kShift: also a whole part of
+    // 0 above exponent 0 (a quotient below one), as the fraction's leading digits one step down.
+    template <bool kShift>
+    static BigInt Finish(int64_t m, int64_t e, int64_t f) noexcept;
     // value * 1000^extra in T's precision; values of 10^9 and more (and infinity) go to
     // FromLargeFloating.
-    template <class T>
+    template <class T, bool kShift = false>
     static BigInt FromFloating(T value, int64_t extra) noexcept;
     static BigInt FromLargeFloating(float value, int64_t extra) noexcept;
     static BigInt FromLargeFloating(double value, int64_t extra) noexcept;
+    // x / 1000^k in single precision, k = 0, 1 or 2. The divisor is looked up rather than
+    // picked: k changes from one product to the next, and a mispredicted jump costs more than
+    // the division.
+    static float DivideByStep(float x, int64_t k) noexcept {
+        static constexpr float kSteps[] = {1.0f, 1e3f, 1e6f};
+        return x / kSteps[k];
+    }
     // (fraction / 10^9 + mantissa) in single precision.
     static float LeadingFloat(const BigInt& value) noexcept {
         return static_cast<float>(value.fraction) / static_cast<float>(s_precision) +
                static_cast<float>(value.mantissa);
     }
+    static BigInt DivideByZero() noexcept;
+    static BigInt DivideFar(float quotient, int64_t steps) noexcept;
 };
 
 inline BigInt BigInt::Compose(int64_t m, int64_t e, int64_t f) noexcept {
@@ -175,20 +191,21 @@ inline BigInt BigInt::Compose(int64_t m, int64_t e, int64_t f) noexcept {
     if (static_cast<uint64_t>(m) < 2 * step - 1 &&
         static_cast<uint64_t>(f) + precision < 3 * precision &&
         static_cast<uint64_t>(e) < static_cast<uint64_t>(s_maxExponent)) {
-        if (f >= precision) {
-            f -= precision;
-            ++m;
-        } else if (f < 0) {
-            f += precision;
-            --m;
-        }
-        if (m >= step) {
-            // The carry turns the old fraction into billionths of the new mantissa.
-            f = static_cast<int64_t>(static_cast<uint64_t>(f) / step) +
-                (m - step) * (precision / step);
-            m = 1;
-            ++e;
-        }
+        // Sums of random values fold and carry about half the time each: both steps are
+        // computed with masks, as jumps would be mispredicted. At most one unit leaves (or a
+        // borrow enters) the fraction.
+        const int64_t unit = static_cast<int64_t>(f >= precision) - static_cast<int64_t>(f < 0);
+        m += unit;
+        f -= unit * precision;
+        // The carry turns the old fraction into billionths of the new mantissa.
+        const int64_t carry = static_cast<int64_t>(m >= step);
+        const int64_t mask = -carry;
+        // The fraction is now below 10^9: a 32-bit division is enough.
+        const int64_t carried = static_cast<int64_t>(static_cast<uint32_t>(f) / uint32_t{step}) +
+                                (m - step) * (precision / step);
+        f ^= (f ^ carried) & mask;
+        m ^= (m ^ 1) & mask;
+        e += carry;
         if (m >= 1 || (m == 0 && e == 0)) {
             return BigInt(Raw{}, static_cast<int32_t>(m), static_cast<int32_t>(e),
                           static_cast<int32_t>(f));
@@ -200,7 +217,7 @@ inline BigInt BigInt::Compose(int64_t m, int64_t e, int64_t f) noexcept {
     return ComposeSlow(m, e, f);
 }
 
-template <class T>
+template <class T, bool kShift>
 inline BigInt BigInt::FromFloating(T value, int64_t extra) noexcept {
     if (!(value >= 0)) {  // negative or NaN
         return BigInt(Raw{}, 0, 0, 0);
@@ -211,13 +228,41 @@ inline BigInt BigInt::FromFloating(T value, int64_t extra) noexcept {
     // Whole steps of 1000 in the value, found by comparison.
     int64_t steps = static_cast<int64_t>(value >= static_cast<T>(1e3)) +
                     static_cast<int64_t>(value >= static_cast<T>(1e6));
-    value = value / (steps == 0   ? static_cast<T>(1)
-                     : steps == 1 ? static_cast<T>(1e3)
-                                  : static_cast<T>(1e6));
+    if constexpr (std::is_same_v<T, float>) {
+        value = DivideByStep(value, steps);
+    } else if (steps != 0) {
+        // Factors of the battle (a double below 1000) skip the division.
+        value = value / (steps == 1 ? static_cast<T>(1e3) : static_cast<T>(1e6));
+    }
     // Conversion to an integer truncates toward zero; the value is finite and below 1000.
     int64_t whole = static_cast<int64_t>(value);
     T rest = (value - static_cast<T>(whole)) * static_cast<T>(s_precision);
-    return Compose(whole, steps + extra, static_cast<int64_t>(rest));
+    return Finish<kShift>(whole, steps + extra, static_cast<int64_t>(rest));
+}
+
+template <bool kShift>
+inline BigInt BigInt::Finish(int64_t m, int64_t e, int64_t f) noexcept {
+    constexpr int64_t step = s_exponentStep;
+    constexpr int64_t digits = s_precision / s_exponentStep;
+    // A value below one above exponent 0 (a quotient of a smaller leading part) takes the
+    // fraction's leading digits, one step down, as Compose would; quotients fall either side of
+    // one at random, so the step is picked rather than jumped to. Anything out of range after
+    // it (a whole part of 1000, an exponent past the largest) goes to Compose as it came.
+    const bool shift = kShift & (m == 0) & (e > 0) & (f >= digits);
+    const int64_t shiftedMantissa = shift ? f / digits : m;
+    const int64_t shiftedFraction = shift ? f % digits * step : f;
+    const int64_t shiftedExponent = e - static_cast<int64_t>(shift);
+    // Fields in range are the normalised value itself: one test instead of Compose's steps.
+    const bool normal =
+        (static_cast<uint64_t>(shiftedMantissa) < static_cast<uint64_t>(step)) &
+        ((shiftedMantissa != 0) | (shiftedExponent == 0)) &
+        (static_cast<uint64_t>(shiftedFraction) < static_cast<uint64_t>(s_precision)) &
+        (static_cast<uint64_t>(shiftedExponent) < static_cast<uint64_t>(s_maxExponent));
+    if (normal) {
+        return BigInt(Raw{}, static_cast<int32_t>(shiftedMantissa),
+                      static_cast<int32_t>(shiftedExponent), static_cast<int32_t>(shiftedFraction));
+    }
+    return Compose(m, e, f);
 }
 
 inline BigInt::BigInt(int mantissa, int exponent, int fraction) noexcept
@@ -260,6 +305,29 @@ inline BigInt BigInt::Subtract(const BigInt& left, const BigInt& right) noexcept
 inline BigInt BigInt::Multiply(const BigInt& left, const BigInt& right) noexcept {
     float product = LeadingFloat(left) * LeadingFloat(right);
     return FromFloating<float>(product, static_cast<int64_t>(left.exponent) + right.exponent);
+}
+
+inline BigInt BigInt::Divide(const BigInt& left, const BigInt& right) noexcept {
+    const float divisor = LeadingFloat(right);
+    if (divisor == 0.0f) {
+        return DivideByZero();
+    }
+    const float quotient = LeadingFloat(left) / divisor;
+    const int64_t steps = static_cast<int64_t>(left.exponent) - right.exponent;
+    if (steps >= -4) {
+        // A larger dividend keeps the steps in the exponent; a larger divisor (up to four steps)
+        // scales the quotient by 1000^steps rounded to single precision (the double reciprocal
+        // of 1000^k, rounded; std::pow gives the same for four steps). Either is as likely, so
+        // both take one path: scaling by 1 is exact.
+        static constexpr float kScales[] = {1.0f, static_cast<float>(1e-3),
+                                            static_cast<float>(1e-6), static_cast<float>(1e-9),
+                                            static_cast<float>(1e-12)};
+        const bool larger = steps >= 0;
+        const int64_t scale = larger ? 0 : -steps;
+        const int64_t extra = larger ? steps : 0;
+        return FromFloating<float, true>(quotient * kScales[scale], extra);
+    }
+    return DivideFar(quotient, steps);
 }
 
 inline constexpr BigInt BigInt::zero{BigInt::Raw{}, 0, 0, 0};
