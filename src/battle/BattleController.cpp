@@ -756,6 +756,7 @@ void BattleController::PrestigeReset(const StageAttributes& stageAttributes) {
     player.progression.maxSeenJellyLevel = 0;
     player.statistic.ResetCardLevels();
     battle.numCompletedEncounters = 0;
+    _prestigeStartEncounter = battle.stage.encounterIndex;
 }
 
 void BattleController::SendTrackingPrestige() {
@@ -786,6 +787,11 @@ void BattleController::SendTrackingPrestige() {
 
 void BattleController::ResetBattle() {
     _playerData->battle.Reset();
+    if (_executePrestige) {
+        // The level is rebuilt for a prestige's new run: it starts where the prestige put it
+        // (the head start's encounter), not at the stage's first encounter.
+        _playerData->battle.stage.encounterIndex = _prestigeStartEncounter;
+    }
     for (auto* slots : {&_playerData->mergeGrid.spawnSlots, &_playerData->mergeGrid.regularSlots}) {
         for (Player::MergeGrid::SlotSaveData& slot : *slots) {
             slot.currentHp = slot.maxHp;

@@ -301,6 +301,60 @@ TEST_F(HeadlessBattle, AConfirmedPrestigePaysBoltsRestartsTheRunAndRebuildsTheBa
     }
 }
 
+// The head start's promise holds in the level built for the new run: the fight starts at the
+// encounter the popup showed, not at the first encounter of that stage.
+TEST_F(HeadlessBattle, AHeadStartRunStartsAtThePromisedEncounterOfTheRebuiltLevel) {
+    struct Case {
+        int completedEncounters;
+        int encounterIndex;
+        int stageIndex;
+    };
+    // With 6 and 9 encounters in the first two stages: at least 10 skipped (4 into stage 2),
+    // 40% of 40 = 16 skipped (1 into stage 3).
+    for (const Case c : {Case{19, 4, 1}, Case{40, 1, 2}}) {
+        SCOPED_TRACE(c.completedEncounters);
+        Start();
+        PlaceJellies(2, 3);
+        game->Run(10);
+        Player& player = PlayerData();
+        player.battle.stage.stageIndex = 4;
+        player.battle.stage.encounterIndex = 2;
+        player.battle.numCompletedEncounters = c.completedEncounters;
+        player.battle.numCompletedStagesInRun = 2;
+        UiData().StartPrestige->Raise();
+        game->Step();
+        ASSERT_NE(Answer(Result::Accepted), nullptr);
+        EXPECT_EQ(UiData().prestigePopupUIData.stage, c.stageIndex + 1);
+        EXPECT_EQ(UiData().prestigePopupUIData.encounter, c.encounterIndex + 1);
+
+        // The overlay covers the screen, the level is rebuilt behind it and the fight resumes.
+        ASSERT_TRUE(RunUntilState(ControllerState::WaitForPrestige, 5));
+        ASSERT_TRUE(RunUntilState(ControllerState::SelectLevel, 600));
+        ASSERT_TRUE(RunUntilState(ControllerState::RunBattle, 1200));
+        ASSERT_TRUE(RunUntilManagerState(BattleManager::State::Battle_PlayEncounter, 600));
+        EXPECT_EQ(player.battle.stage.stageIndex, c.stageIndex);
+        EXPECT_EQ(player.battle.stage.encounterIndex, c.encounterIndex);
+        EXPECT_EQ(StateData().battle.stage.currentEncounterNumber, c.encounterIndex + 1);
+        EXPECT_EQ(player.battle.numCompletedEncounters, 0);
+
+        // A prestige without the head start begins at the first encounter of the first stage.
+        player.battle.stage.stageIndex = 4;
+        player.battle.stage.encounterIndex = 2;
+        player.battle.numCompletedStagesInRun = 2;
+        UiData().StartPrestige->Raise();
+        game->Step();
+        ASSERT_NE(Answer(Result::Confirmed), nullptr);
+        ASSERT_TRUE(RunUntilState(ControllerState::WaitForPrestige, 5));
+        ASSERT_TRUE(RunUntilState(ControllerState::SelectLevel, 600));
+        ASSERT_TRUE(RunUntilState(ControllerState::RunBattle, 1200));
+        ASSERT_TRUE(RunUntilManagerState(BattleManager::State::Battle_PlayEncounter, 600));
+        EXPECT_EQ(player.battle.stage.stageIndex, 0);
+        EXPECT_EQ(player.battle.stage.encounterIndex, 0);
+        EXPECT_EQ(StateData().battle.stage.currentEncounterNumber, 1);
+        game.reset();
+    }
+}
+
 TEST_F(HeadlessBattle, APrestigeResetForgetsTheRunsJellyLevelsButKeepsTheVictories) {
     Start();
     Player& player = PlayerData();
