@@ -22,6 +22,7 @@
 #include "battle/UnitAttributes.h"
 #include "battle/UnitPositionProvider.h"
 #include "core/GameData.h"
+#include "core/SavedCount.h"
 #include "engine/FrameClock.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -358,8 +359,8 @@ void BattleController::StepState() {
                     break;
                 case BattleManager::BattleControlState::Lost:
                     _loadBattleOnly = true;
-                    _playerData->statistic.numberOfTimesLost += 1;
-                    _playerData->battle.timesDefeatedInRun += 1;
+                    IncrementSavedCount(_playerData->statistic.numberOfTimesLost);
+                    IncrementSavedCount(_playerData->battle.timesDefeatedInRun);
                     _request = std::make_shared<VorlApp::State::PopupRequest>(
                         UI::PopupID::GameOver, std::function<void()>{});
                     _stateData->popupRequests.push_back(_request);
@@ -592,7 +593,7 @@ void BattleController::HandleZap() {
         const double strength = _compoundBoosts->zapDamageMultiplier *
                                 ZapBalancing::CalculateZapStrength(zap, zapLevel);
         if (_battleManager->UseZap(static_cast<float>(strength), false, target)) {
-            _playerData->statistic.numZapUsages += 1;
+            IncrementSavedCount(_playerData->statistic.numZapUsages);
             energy -= cost;
             _zapRechargeTime = 0.0f;
         }
@@ -651,9 +652,9 @@ std::shared_ptr<VorlApp::State::PopupRequest> BattleController::RequestStageComp
         UI::PopupID::StageCompleted, [this, stageNumber, bolts] {
             Player& player = *_playerData;
             player.battle.stage.CountStageVictory(player.battle.stage.stageIndex + 1);
-            player.statistic.completedStages += 1;
+            IncrementSavedCount(player.statistic.completedStages);
             player.hasCompletedTutorial = true;
-            player.battle.numCompletedStagesInRun += 1;
+            IncrementSavedCount(player.battle.numCompletedStagesInRun);
             player.battle.stage.stageIndex += 1;
 
             const TalentAttributes* talent = nullptr;
@@ -724,7 +725,7 @@ void BattleController::PrestigeReset(const StageAttributes& stageAttributes) {
 
     battle.numCompletedStagesInRun = 0;
     battle.timesDefeatedInRun = 0;
-    battle.numPrestigeConverts += 1;
+    IncrementSavedCount(battle.numPrestigeConverts);
 
     if (_balancing->Prestige != nullptr) {
         const PrestigeBalancing& prestige = *_balancing->Prestige;

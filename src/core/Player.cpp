@@ -11,6 +11,7 @@
 #include "balancing/QuestBalancing.h"
 #include "balancing/RewardAttributes.h"
 #include "core/FieldTable.h"
+#include "core/SavedCount.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
 
@@ -316,10 +317,7 @@ void Player::Battle::Stage::CountStageVictory(int stageNumber) {
         // it needs to be, and GetNumStageVictories reads it the same either way.
         stageVictories.insert(stageVictories.end(), static_cast<size_t>(stageNumber), 0);
     }
-    int32_t& count = stageVictories[static_cast<size_t>(stageNumber) - 1];
-    if (count < std::numeric_limits<int32_t>::max()) {
-        ++count;
-    }
+    IncrementSavedCount(stageVictories[static_cast<size_t>(stageNumber) - 1]);
 }
 
 int Player::Battle::Stage::GetNumStageVictories(int stageNumber) const {
@@ -351,24 +349,16 @@ void Player::Statistic::ResetIfNewDay(const CalendarDay& today) {
     yearLastPlayed = today.year;
 }
 
-namespace {
-void Increment(int32_t& counter) {
-    if (counter < std::numeric_limits<int32_t>::max()) {
-        ++counter;
-    }
-}
-}  // namespace
-
 void Player::Statistic::RecordAdsWatched(const CalendarDay& today) {
     ResetIfNewDay(today);
-    Increment(adsWatched);
-    Increment(adsWatchedToday);
+    IncrementSavedCount(adsWatched);
+    IncrementSavedCount(adsWatchedToday);
 }
 
 void Player::Statistic::RecordAdsOffered(const CalendarDay& today) {
     ResetIfNewDay(today);
-    Increment(adsOffered);
-    Increment(adsOfferedToday);
+    IncrementSavedCount(adsOffered);
+    IncrementSavedCount(adsOfferedToday);
 }
 
 void Player::Statistic::RecordCardLevel(int mergedCardLevel) {
@@ -385,7 +375,7 @@ void Player::Statistic::RecordCardLevel(int mergedCardLevel) {
             totalNumberOfCardLevelsReached.resize(index + 1);
         }
     }
-    Increment(totalNumberOfCardLevelsReached[index]);
+    IncrementSavedCount(totalNumberOfCardLevelsReached[index]);
 }
 
 int Player::Statistic::GetCardLevel(int mergedCardLevel) const {

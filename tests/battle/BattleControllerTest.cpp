@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <vector>
+
 #include "balancing/CurrencyBalancing.h"
 #include "balancing/TalentsBalancing.h"
+#include "battle/BattleCamera.h"
 #include "battle/HeadlessBattle.h"
 #include "engine/Log.h"
 #include "mergegrid/MergeGridController.h"
@@ -351,6 +356,83 @@ TEST_F(HeadlessBattle, AHeadStartRunStartsAtThePromisedEncounterOfTheRebuiltLeve
         EXPECT_EQ(player.battle.stage.stageIndex, 0);
         EXPECT_EQ(player.battle.stage.encounterIndex, 0);
         EXPECT_EQ(StateData().battle.stage.currentEncounterNumber, 1);
+        game.reset();
+    }
+}
+
+// A count the save keeps stops at the largest value the save accepts: raising it further would
+// overflow into a negative count (undefined behaviour, and a save that is refused).
+TEST_F(HeadlessBattle, SavedCountersStopAtTheLargestCountTheSaveAccepts) {
+    constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* name;
+        std::function<std::vector<int32_t*>(Player&)> counters;
+        std::function<void()> play;
+    };
+    const Case cases[] = {
+        {"lost battle",
+         [](Player& p) {
+             return std::vector<int32_t*>{&p.statistic.numberOfTimesLost,
+                                          &p.battle.timesDefeatedInRun};
+         },
+         [&] {
+             PlaceJellies(2, 1, 0);
+             ASSERT_TRUE(RunUntilState(ControllerState::WaitForUI, 1200));
+             ASSERT_EQ(Controller()->Request()->id, UI::PopupID::GameOver);
+         }},
+        {"defeated Bots and won encounters",
+         [](Player& p) {
+             return std::vector<int32_t*>{&p.statistic.defeatedEnemies,
+                                          &p.battle.numCompletedEncounters};
+         },
+         [&] {
+             PlaceJellies(2, 3);
+             ASSERT_TRUE(RunUntilManagerState(BattleManager::State::Battle_PlayEncounter, 900));
+             for (VorlApp::Unit* bot : Bots()) {
+                 bot->DebugKill();
+             }
+             ASSERT_TRUE(
+                 RunUntil([&] { return PlayerData().battle.stage.encounterIndex > 0; }, 600));
+         }},
+        {"Zap", [](Player& p) { return std::vector<int32_t*>{&p.statistic.numZapUsages}; },
+         [&] {
+             PlaceJellies(2, 1);
+             ASSERT_TRUE(RunUntilManagerState(BattleManager::State::Battle_PlayEncounter, 900));
+             game->RunFor(0.1);
+             ASSERT_FALSE(Bots().empty());
+             const float energy = PlayerData().zap.currentZapEnergy;
+             UiData().zapData.ExecuteZap->Raise(
+                 Controller()->UnitCamera->BattlefieldToViewport(Bots().back()->Position()));
+             game->Step();
+             ASSERT_LT(PlayerData().zap.currentZapEnergy, energy) << "no zap was made";
+         }},
+        {"won stage",
+         [](Player& p) {
+             return std::vector<int32_t*>{&p.statistic.completedStages,
+                                          &p.battle.numCompletedStagesInRun};
+         },
+         [&] {
+             PlaceJellies(2, 3);
+             WinStage();
+             ASSERT_NE(Answer(Result::Confirmed), nullptr);
+         }},
+        {"prestige", [](Player& p) { return std::vector<int32_t*>{&p.battle.numPrestigeConverts}; },
+         [&] {
+             Controller()->PrestigeReset(
+                 *VorlApp::StageBalancing::GetStageAttributes(*Data().Stages, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        const std::vector<int32_t*> counters = c.counters(PlayerData());
+        for (int32_t* counter : counters) {
+            *counter = kLargest;
+        }
+        c.play();
+        for (int32_t* counter : counters) {
+            EXPECT_EQ(*counter, kLargest);
+        }
         game.reset();
     }
 }
