@@ -8,6 +8,7 @@
 #include "app/ApplicationRequests.h"
 #include "app/GameEvent.h"
 #include "balancing/Balancing.h"
+#include "balancing/BalancingFunction.h"
 #include "balancing/CurrencyBalancing.h"
 #include "balancing/MergeSequencesBalancing.h"
 #include "balancing/StageBalancing.h"
@@ -494,7 +495,9 @@ void BattleController::FrameTail() {
 
     if (_balancing->Prestige != nullptr) {
         if (const StageAttributes* stage = CurrentStageAttributes()) {
-            _uiData->prestigeUIData.bolts = VorlLib::BigInt(Prestige::GetBoltsReward(
+            // The reward is a whole number: converted exactly, as the stage Bolts are, so that
+            // the balance stays whole (the double conversion is a millionth short from 1000 on).
+            _uiData->prestigeUIData.bolts = ExactBigInt(Prestige::GetBoltsReward(
                 *_balancing->Prestige, *stage, _stageData->stageIndex + 1,
                 _stageData->encounterIndex + 1, _playerData->battle.numCompletedEncounters));
         }
@@ -729,7 +732,7 @@ void BattleController::PrestigeReset(const StageAttributes& stageAttributes) {
 
     if (_balancing->Prestige != nullptr) {
         const PrestigeBalancing& prestige = *_balancing->Prestige;
-        player.currencies.bolts += VorlLib::BigInt(Prestige::GetBoltsReward(
+        player.currencies.bolts += ExactBigInt(Prestige::GetBoltsReward(
             prestige, stageAttributes, stageNumber, encounterNumber, total));
         if (_prestigeHeadStart) {
             const int initialLevel = _stateData->mergeGrid.initialCardLvl;

@@ -34,6 +34,22 @@ constexpr int64_t kMaxTimeStampSeconds = 315'537'897'599;  // 9999-12-31 23:59:5
 constexpr Limits kLevel{.min = 0, .max = kMaxCardLevel};
 constexpr Limits kSlotId{.min = 0, .max = kMaxSlotId};
 
+// A Bolt amount rounded to the nearest whole Bolt (halves up). Bolts are spent on whole prices
+// only; a reward in single precision (a reward times a multiplier, a value of 1000 and more
+// from a double) would otherwise leave the balance a millionth off a whole number.
+BigInt WholeBolts(const BigInt& amount) {
+    const BigInt value = BigInt::Normalize(amount);
+    if (value.exponent >= 3) {
+        return value;  // a unit is below the fraction's last digit
+    }
+    const int64_t unit = value.exponent == 0   ? 1'000'000'000
+                         : value.exponent == 1 ? 1'000'000
+                                               : 1'000;
+    const int64_t rest = value.fraction % unit;
+    const int64_t fraction = value.fraction - rest + (2 * rest >= unit ? unit : 0);
+    return BigInt::FromParts(value.mantissa, value.exponent, fraction);
+}
+
 }  // namespace
 
 // --- field tables: the save format, one entry per key in declaration order --------------------
@@ -469,7 +485,7 @@ void Player::Init(const Balancing& balancing) {
     }
     if (!currencies.initialCurrencyWasGiven && balancing.currencies != nullptr) {
         currencies.gold = BigInt(balancing.currencies->InitialGold);
-        currencies.bolts = BigInt(balancing.currencies->InitialBolts);
+        currencies.bolts = WholeBolts(BigInt(balancing.currencies->InitialBolts));
         currencies.gems = BigInt(balancing.currencies->InitialGems);
         currencies.initialCurrencyWasGiven = true;
     }
@@ -478,7 +494,7 @@ void Player::Init(const Balancing& balancing) {
 void Player::GiveRewards(const RewardAttributes& reward, float multiplier) {
     GiveGold(reward.Gold * multiplier);
     currencies.gems += reward.Gems * multiplier;
-    currencies.bolts += reward.Bolts * multiplier;
+    currencies.bolts += WholeBolts(reward.Bolts * multiplier);
     auto addSlots = [](int32_t& count, int added) {
         int64_t total = static_cast<int64_t>(count) + added;
         count = static_cast<int32_t>(std::clamp<int64_t>(total, 0, kMaxRewardedSlots));

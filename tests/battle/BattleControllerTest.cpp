@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -435,6 +436,33 @@ TEST_F(HeadlessBattle, SavedCountersStopAtTheLargestCountTheSaveAccepts) {
         }
         game.reset();
     }
+}
+
+// A prestige pays its whole number of Bolts exactly, also from 1000 Bolts on, so that the
+// balance stays whole across prestiges (and the page shows what is paid).
+TEST_F(HeadlessBattle, PrestigeBoltsAreWholeAndAddUpExactly) {
+    Start();
+    Player& player = PlayerData();
+    player.currencies.bolts = VorlLib::BigInt(0);
+    int64_t total = 0;
+    for (const int stageIndex : {14, 17, 3, 20}) {
+        SCOPED_TRACE(stageIndex);
+        player.battle.stage.stageIndex = stageIndex;
+        player.battle.stage.encounterIndex = 3;
+        player.battle.numCompletedEncounters = 50;
+        const VorlApp::StageAttributes& stage =
+            *VorlApp::StageBalancing::GetStageAttributes(*Data().Stages, stageIndex);
+        const double reward =
+            VorlApp::Prestige::GetBoltsReward(*Data().Prestige, stage, stageIndex + 1, 4, 50);
+        ASSERT_EQ(reward, std::trunc(reward));
+        game->Step();
+        EXPECT_EQ(UiData().prestigeUIData.bolts,
+                  VorlLib::BigInt::FromParts(static_cast<int64_t>(reward), 0, 0));
+        Controller()->PrestigeReset(stage);
+        total += static_cast<int64_t>(reward);
+        EXPECT_EQ(player.currencies.bolts, VorlLib::BigInt::FromParts(total, 0, 0));
+    }
+    EXPECT_GE(total, 2'000) << "the rewards reach the range where a double conversion loses";
 }
 
 TEST_F(HeadlessBattle, APrestigeResetForgetsTheRunsJellyLevelsButKeepsTheVictories) {
