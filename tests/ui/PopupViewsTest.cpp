@@ -298,6 +298,53 @@ TEST_F(PopupViews, SelfClosingPopupsFollowTheirTimes) {
     EXPECT_EQ(confirms, 6) << "each close is the switcher's confirm";
 }
 
+// Without an unlocked upgrade the stage complete popup lays out only what it shows: the Bolts
+// line moves up where the upgrade line would be, and the panel closes up around it with the
+// same spacing as with the upgrade.
+TEST_F(PopupViews, StageCompleteLaysOutOnlyTheLinesItShows) {
+    auto view = Make<UIStageCompletePopup>(PopupID::StageCompleted);
+    TalentAttributes talent;
+    talent.Name = "Sharp Claws";
+    struct Layout {
+        float titleToFirstLine;
+        float lastLineToTap;
+        float tapToBottom;
+        float panelHeight;
+    };
+    auto layout = [&](bool withTalent) {
+        data.ui.stageCompleteUIData = {};
+        data.ui.stageCompleteUIData.stageNumber = 4;
+        data.ui.stageCompleteUIData.bolts = VorlLib::BigInt(12);
+        data.ui.stageCompleteUIData.talent = withTalent ? &talent : nullptr;
+        data.ui.currentPopUp = PopupID::None;
+        switcher.Step();
+        switcher.Step();
+        Open(PopupID::StageCompleted, *view);
+        canvas.Layout();
+        auto rect = [&](const char* name) { return view->Root()->Find(name)->WorldRect(); };
+        const engine::ui::Rect first = rect(withTalent ? "TalentReward" : "BoltsReward");
+        const engine::ui::Rect last = rect("BoltsReward");
+        const engine::ui::Rect tap = rect("TapText");
+        const engine::ui::Rect panel = rect("Panel");
+        EXPECT_EQ(Active(*view, "TalentReward"), withTalent);
+        EXPECT_TRUE(Active(*view, "BoltsReward"));
+        return Layout{first.Top() - rect("StageCompleteText").Bottom(), tap.Top() - last.Bottom(),
+                      panel.Bottom() - tap.Bottom(), panel.height};
+    };
+    // The panel sits centred on a scaled canvas: positions agree to a hundredth of a unit.
+    constexpr float kSame = 0.01f;
+    const Layout with = layout(true);
+    const Layout without = layout(false);
+    EXPECT_NEAR(without.titleToFirstLine, with.titleToFirstLine, kSame);
+    EXPECT_NEAR(without.lastLineToTap, with.lastLineToTap, kSame);
+    EXPECT_NEAR(without.tapToBottom, with.tapToBottom, kSame);
+    EXPECT_LT(without.panelHeight, with.panelHeight);
+    // And back: a later popup with an upgrade has its line again.
+    const Layout again = layout(true);
+    EXPECT_NEAR(again.panelHeight, with.panelHeight, kSame);
+    EXPECT_NEAR(again.lastLineToTap, with.lastLineToTap, kSame);
+}
+
 TEST_F(PopupViews, PrestigeShowsTheHeadStartOnTheOpenBattleSlots) {
     auto view = Make<UIPrestigePopup>(PopupID::Prestige);
     bool videoReady = false;
