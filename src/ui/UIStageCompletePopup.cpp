@@ -20,8 +20,8 @@ constexpr float kPanelWidth = 440.0f;
 constexpr float kFirstLineY = 112.0f;
 constexpr float kLineStep = 88.0f;
 constexpr float kLineHeight = 72.0f;
-constexpr float kTapBelowLastLine = 78.0f;
-constexpr float kFootBelowTap = 70.0f;
+constexpr float kTapBelowLastLine = 40.0f;
+constexpr float kFootBelowTap = 60.0f;
 }  // namespace
 
 void UIStageCompletePopup::BuildContent(engine::ui::Node& root) {
