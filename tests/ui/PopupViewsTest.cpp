@@ -391,6 +391,49 @@ TEST_F(PopupViews, PrestigeShowsTheHeadStartOnTheOpenBattleSlots) {
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
 }
 
+// Each answer is told what it gives: both pay the Bolts, the plain prestige starts the new run
+// at Stage 1-1, and only the head start (with a video) starts it further ahead.
+TEST_F(PopupViews, PrestigeSaysWhatEachAnswerGives) {
+    auto view = Make<UIPrestigePopup>(PopupID::Prestige);
+    view->VideoIsReady = [] { return true; };
+    data.ui.prestigeUIData.bolts = VorlLib::BigInt(23);
+    data.ui.prestigePopupUIData.jellyLevels = {6, 6, 6};
+    data.ui.prestigePopupUIData.gold = VorlLib::BigInt(6000);
+    data.ui.prestigePopupUIData.stage = 2;
+    data.ui.prestigePopupUIData.encounter = 5;
+    Open(PopupID::Prestige, *view);
+
+    EXPECT_EQ(view->BoltsText()->text, "A prestige pays 23 Bolts");
+    EXPECT_EQ(view->PlainStartText()->text, "Prestige: start again at Stage 1-1");
+    EXPECT_EQ(view->StageText()->text, "Stage 2-5");
+    // The head start's stage, gold and Jellies stand in the head start's own box, under its
+    // caption; nothing outside the box promises a start further on.
+    canvas.Layout();
+    engine::ui::Node* box = view->Root()->Find("HeadStart");
+    ASSERT_NE(box, nullptr);
+    for (const FancyText* inside : {view->StageText(), view->GoldText()}) {
+        EXPECT_EQ(box->Find(inside->name), inside) << inside->name;
+    }
+    auto* caption = dynamic_cast<FancyText*>(box->Find("HeadStartCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_NE(caption->text.find("video"), std::string::npos);
+    const engine::ui::Rect area = box->WorldRect();
+    engine::DrawList list;
+    canvas.Draw(list);
+    const float scale = canvas.Scale();
+    int drawn = 0;
+    for (const auto& c : list.Commands()) {
+        if (c.kind != engine::DrawKind::Text || c.text.find("Stage 2-5") == std::string::npos) {
+            continue;
+        }
+        ++drawn;
+        const engine::ui::Vec2 centre{(c.rect.x + c.rect.width * 0.5f) / scale,
+                                      (c.rect.y + c.rect.height * 0.5f) / scale};
+        EXPECT_TRUE(area.Contains(centre)) << c.text << " is drawn outside the head start";
+    }
+    EXPECT_GE(drawn, 1);
+}
+
 TEST_F(PopupViews, UpgradeCardShowsBothCardsAndAnswersBothWays) {
     auto view = Make<UIUpgradeCardPopup>(PopupID::UpgradeCard);
     view->VideoIsReady = [] { return true; };
