@@ -8,6 +8,7 @@
 #include "app/ApplicationRequests.h"
 #include "app/GameEvent.h"
 #include "balancing/Balancing.h"
+#include "balancing/BalancingFunction.h"
 #include "balancing/CurrencyBalancing.h"
 #include "balancing/MergeSequencesBalancing.h"
 #include "balancing/StageBalancing.h"
@@ -22,6 +23,7 @@
 #include "battle/UnitAttributes.h"
 #include "battle/UnitPositionProvider.h"
 #include "core/GameData.h"
+#include "core/SavedCount.h"
 #include "engine/FrameClock.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -358,8 +360,8 @@ void BattleController::StepState() {
                     break;
                 case BattleManager::BattleControlState::Lost:
                     _loadBattleOnly = true;
-                    _playerData->statistic.numberOfTimesLost += 1;
-                    _playerData->battle.timesDefeatedInRun += 1;
+                    IncrementSavedCount(_playerData->statistic.numberOfTimesLost);
+                    IncrementSavedCount(_playerData->battle.timesDefeatedInRun);
                     _request = std::make_shared<VorlApp::State::PopupRequest>(
                         UI::PopupID::GameOver, std::function<void()>{});
                     _stateData->popupRequests.push_back(_request);
@@ -493,7 +495,9 @@ void BattleController::FrameTail() {
 
     if (_balancing->Prestige != nullptr) {
         if (const StageAttributes* stage = CurrentStageAttributes()) {
-            _uiData->prestigeUIData.bolts = VorlLib::BigInt(Prestige::GetBoltsReward(
+            // The reward is a whole number: converted exactly, as the stage Bolts are, so that
+            // the balance stays whole (the double conversion is a millionth short from 1000 on).
+            _uiData->prestigeUIData.bolts = ExactBigInt(Prestige::GetBoltsReward(
                 *_balancing->Prestige, *stage, _stageData->stageIndex + 1,
                 _stageData->encounterIndex + 1, _playerData->battle.numCompletedEncounters));
         }
@@ -592,7 +596,7 @@ void BattleController::HandleZap() {
         const double strength = _compoundBoosts->zapDamageMultiplier *
                                 ZapBalancing::CalculateZapStrength(zap, zapLevel);
         if (_battleManager->UseZap(static_cast<float>(strength), false, target)) {
-            _playerData->statistic.numZapUsages += 1;
+            IncrementSavedCount(_playerData->statistic.numZapUsages);
             energy -= cost;
             _zapRechargeTime = 0.0f;
         }
@@ -651,9 +655,9 @@ std::shared_ptr<VorlApp::State::PopupRequest> BattleController::RequestStageComp
         UI::PopupID::StageCompleted, [this, stageNumber, bolts] {
             Player& player = *_playerData;
             player.battle.stage.CountStageVictory(player.battle.stage.stageIndex + 1);
-            player.statistic.completedStages += 1;
+            IncrementSavedCount(player.statistic.completedStages);
             player.hasCompletedTutorial = true;
-            player.battle.numCompletedStagesInRun += 1;
+            IncrementSavedCount(player.battle.numCompletedStagesInRun);
             player.battle.stage.stageIndex += 1;
 
             const TalentAttributes* talent = nullptr;
@@ -724,11 +728,11 @@ void BattleController::PrestigeReset(const StageAttributes& stageAttributes) {
 
     battle.numCompletedStagesInRun = 0;
     battle.timesDefeatedInRun = 0;
-    battle.numPrestigeConverts += 1;
+    IncrementSavedCount(battle.numPrestigeConverts);
 
     if (_balancing->Prestige != nullptr) {
         const PrestigeBalancing& prestige = *_balancing->Prestige;
-        player.currencies.bolts += VorlLib::BigInt(Prestige::GetBoltsReward(
+        player.currencies.bolts += ExactBigInt(Prestige::GetBoltsReward(
             prestige, stageAttributes, stageNumber, encounterNumber, total));
         if (_prestigeHeadStart) {
             const int initialLevel = _stateData->mergeGrid.initialCardLvl;
@@ -756,6 +760,7 @@ void BattleController::PrestigeReset(const StageAttributes& stageAttributes) {
     player.progression.maxSeenJellyLevel = 0;
     player.statistic.ResetCardLevels();
     battle.numCompletedEncounters = 0;
+    _prestigeStartEncounter = battle.stage.encounterIndex;
 }
 
 void BattleController::SendTrackingPrestige() {
@@ -786,6 +791,11 @@ void BattleController::SendTrackingPrestige() {
 
 void BattleController::ResetBattle() {
     _playerData->battle.Reset();
+    if (_executePrestige) {
+        // The level is rebuilt for a prestige's new run: it starts where the prestige put it
+        // (the head start's encounter), not at the stage's first encounter.
+        _playerData->battle.stage.encounterIndex = _prestigeStartEncounter;
+    }
     for (auto* slots : {&_playerData->mergeGrid.spawnSlots, &_playerData->mergeGrid.regularSlots}) {
         for (Player::MergeGrid::SlotSaveData& slot : *slots) {
             slot.currentHp = slot.maxHp;

@@ -224,6 +224,9 @@ private:
     bool _executePrestige = false;
     bool _prestigeHeadStart = false;
     bool _loadBattleOnly = false;
+    // The encounter a prestige's new run starts at (0 without the head start). The level reset
+    // that follows the prestige would put the run back at the stage's first encounter.
+    int _prestigeStartEncounter = 0;
 
     engine::SceneObject* _preloadedAssets = nullptr;
     const AudioEvent* _lastSound = nullptr;

@@ -21,6 +21,7 @@
 #include "battle/UnitPositionProvider.h"
 #include "core/GameData.h"
 #include "core/RandomChoice.h"
+#include "core/SavedCount.h"
 #include "effects/EffectHandler.h"
 #include "engine/Color.h"
 #include "engine/FrameClock.h"
@@ -271,7 +272,7 @@ void BattleManager::UpdateBattle(std::vector<PlayerUnitEntry>& playerUnits,
                 DestroyGarbageBatch();
                 if (_objectGarbage.empty()) {
                     stageSave.encounterIndex += 1;
-                    _saveData->numCompletedEncounters += 1;
+                    IncrementSavedCount(_saveData->numCompletedEncounters);
                     _state = State::Battle_PrepareEncounter;
                 }
             }
@@ -565,7 +566,7 @@ void BattleManager::UpdateBattle_Internal(BattleState battleState,
     }
     for (Unit* unit : defeated) {
         RemoveUnit(*unit, 0, false);
-        _statistic->defeatedEnemies += 1;
+        IncrementSavedCount(_statistic->defeatedEnemies);
     }
     // 11. Camera target groups come with the presentation.
 }

@@ -11,6 +11,7 @@
 #include "balancing/QuestBalancing.h"
 #include "balancing/RewardAttributes.h"
 #include "core/FieldTable.h"
+#include "core/SavedCount.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
 
@@ -29,6 +30,22 @@ constexpr int64_t kMaxTimeStampSeconds = 315'537'897'599;  // 9999-12-31 23:59:5
 
 constexpr Limits kLevel{.min = 0, .max = kMaxCardLevel};
 constexpr Limits kSlotId{.min = 0, .max = kMaxSlotId};
+
+// A Bolt amount rounded to the nearest whole Bolt (halves up). Bolts are spent on whole prices
+// only; a reward in single precision (a reward times a multiplier, a value of 1000 and more
+// from a double) would otherwise leave the balance a millionth off a whole number.
+BigInt WholeBolts(const BigInt& amount) {
+    const BigInt value = BigInt::Normalize(amount);
+    if (value.exponent >= 3) {
+        return value;  // a unit is below the fraction's last digit
+    }
+    const int64_t unit = value.exponent == 0   ? 1'000'000'000
+                         : value.exponent == 1 ? 1'000'000
+                                               : 1'000;
+    const int64_t rest = value.fraction % unit;
+    const int64_t fraction = value.fraction - rest + (2 * rest >= unit ? unit : 0);
+    return BigInt::FromParts(value.mantissa, value.exponent, fraction);
+}
 
 }  // namespace
 
@@ -315,10 +332,7 @@ void Player::Battle::Stage::CountStageVictory(int stageNumber) {
         // it needs to be, and GetNumStageVictories reads it the same either way.
         stageVictories.insert(stageVictories.end(), static_cast<size_t>(stageNumber), 0);
     }
-    int32_t& count = stageVictories[static_cast<size_t>(stageNumber) - 1];
-    if (count < std::numeric_limits<int32_t>::max()) {
-        ++count;
-    }
+    IncrementSavedCount(stageVictories[static_cast<size_t>(stageNumber) - 1]);
 }
 
 int Player::Battle::Stage::GetNumStageVictories(int stageNumber) const {
@@ -350,24 +364,16 @@ void Player::Statistic::ResetIfNewDay(const CalendarDay& today) {
     yearLastPlayed = today.year;
 }
 
-namespace {
-void Increment(int32_t& counter) {
-    if (counter < std::numeric_limits<int32_t>::max()) {
-        ++counter;
-    }
-}
-}  // namespace
-
 void Player::Statistic::RecordAdsWatched(const CalendarDay& today) {
     ResetIfNewDay(today);
-    Increment(adsWatched);
-    Increment(adsWatchedToday);
+    IncrementSavedCount(adsWatched);
+    IncrementSavedCount(adsWatchedToday);
 }
 
 void Player::Statistic::RecordAdsOffered(const CalendarDay& today) {
     ResetIfNewDay(today);
-    Increment(adsOffered);
-    Increment(adsOfferedToday);
+    IncrementSavedCount(adsOffered);
+    IncrementSavedCount(adsOfferedToday);
 }
 
 void Player::Statistic::RecordCardLevel(int mergedCardLevel) {
@@ -384,7 +390,7 @@ void Player::Statistic::RecordCardLevel(int mergedCardLevel) {
             totalNumberOfCardLevelsReached.resize(index + 1);
         }
     }
-    Increment(totalNumberOfCardLevelsReached[index]);
+    IncrementSavedCount(totalNumberOfCardLevelsReached[index]);
 }
 
 int Player::Statistic::GetCardLevel(int mergedCardLevel) const {
@@ -478,7 +484,7 @@ void Player::Init(const Balancing& balancing) {
     }
     if (!currencies.initialCurrencyWasGiven && balancing.currencies != nullptr) {
         currencies.gold = BigInt(balancing.currencies->InitialGold);
-        currencies.bolts = BigInt(balancing.currencies->InitialBolts);
+        currencies.bolts = WholeBolts(BigInt(balancing.currencies->InitialBolts));
         currencies.gems = BigInt(balancing.currencies->InitialGems);
         currencies.initialCurrencyWasGiven = true;
     }
@@ -487,7 +493,7 @@ void Player::Init(const Balancing& balancing) {
 void Player::GiveRewards(const RewardAttributes& reward, float multiplier) {
     GiveGold(reward.Gold * multiplier);
     currencies.gems += reward.Gems * multiplier;
-    currencies.bolts += reward.Bolts * multiplier;
+    currencies.bolts += WholeBolts(reward.Bolts * multiplier);
     auto addSlots = [](int32_t& count, int added) {
         int64_t total = static_cast<int64_t>(count) + added;
         count = static_cast<int32_t>(std::clamp<int64_t>(total, 0, kMaxRewardedSlots));

@@ -46,6 +46,7 @@ void EffectContext::Free(int index) {
     freed.parent = nullptr;
     freed.attributes = nullptr;
     freed.parentLife.reset();
+    freed.instantPending = false;
     --_numEffects;
 }
 
@@ -76,6 +77,7 @@ void EffectContext::AddEffect(int id, const EffectAttributes* attributes,
     slot.slotLifetime = 0.0f;
     slot.timeSinceActive = 0.0f;
     slot.effectLifetime = effectLifetime;
+    slot.instantPending = true;
     slot.modifiers = modifiers;
     slot.sourceFaction = sourceFaction;
     slot.sourceType = sourceType;
@@ -110,7 +112,9 @@ void EffectContext::UpdateEffects(EffectState& state, float timeStep,
             slot.parent = nullptr;
         }
         state.hasJellyDamage |= slot.sourceType == VorlApp::UnitType::Jelly;
-        const bool first = slot.slotLifetime == 0.0f && slot.effectLifetime == 0.0f;
+        const bool first =
+            slot.instantPending && slot.slotLifetime == 0.0f && slot.effectLifetime == 0.0f;
+        slot.instantPending = false;
 
         if (first) {
             if (effect.IsActive(InstantDamage)) {

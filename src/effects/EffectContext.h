@@ -26,6 +26,10 @@ public:
         float slotLifetime = 0.0f;
         float timeSinceActive = 0.0f;
         float effectLifetime = 0.0f;
+        // The instant parts are still to be applied: a slot gets them at most once, also when
+        // the frames that follow its creation have no time (the battle stands still under a
+        // video), so that its clocks stay at 0.
+        bool instantPending = false;
         EffectModifiers modifiers;
         VorlApp::UnitFaction sourceFaction = VorlApp::UnitFaction::Player;
         VorlApp::UnitType sourceType = VorlApp::UnitType::Jelly;

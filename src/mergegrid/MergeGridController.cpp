@@ -6,6 +6,7 @@
 
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
+#include "core/SavedCount.h"
 #include "core/UI.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -636,7 +637,7 @@ void MergeGridController::ApplyPendingBuy() {
     button.currentHp = button.maxHp;
     button.goldCost = BigInt::zero;
     if (price > BigInt::zero) {
-        _playerMergeGridData->numCardsBought += 1;
+        IncrementSavedCount(_playerMergeGridData->numCardsBought);
         _currencies->gold -= price;
     }
     RepriceBuyButtons();
@@ -1015,7 +1016,7 @@ void MergeGridController::CombineSlots(Slot* fromSlot, Slot* toSlot) {
         fromSlot->SetEmpty();
         InitializeUpgradeCardPopup(*toSlot);
         _statistic->RecordCardLevel(n);
-        _statistic->numCardsMerged += 1;
+        IncrementSavedCount(_statistic->numCardsMerged);
         PlayerProgression::AddXP(
             _playerData->progression, *_root->PlayerProgression,
             PlayerProgressionBalancing::CalcGainedXp(*_root->PlayerProgression, n));

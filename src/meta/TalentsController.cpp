@@ -9,6 +9,7 @@
 #include "balancing/TalentAttributes.h"
 #include "balancing/TalentsBalancing.h"
 #include "core/GameData.h"
+#include "core/SavedCount.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 
@@ -99,7 +100,7 @@ void TalentsController::Step() {
     if (_nextTalentToUpgrade != nullptr) {
         if (Talent* talent = Find(_nextTalentToUpgrade);
             talent != nullptr && UpgradeTalent(*talent)) {
-            ++player.statistic.numBoughtTalentUpgrades;
+            IncrementSavedCount(player.statistic.numBoughtTalentUpgrades);
             Send(Application::EventTriggerSave{});
         }
         _nextTalentToUpgrade = nullptr;
@@ -143,7 +144,7 @@ bool TalentsController::UpgradeTalent(Talent& talent) {
         return false;
     }
     bolts = bolts - talent.stateData.cost;
-    ++saved.level;
+    IncrementSavedCount(saved.level);
     return true;
 }
 

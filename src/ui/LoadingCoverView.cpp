@@ -8,11 +8,11 @@
 
 #include "app/Application.h"
 #include "app/LoadingScreen.h"
+#include "art/JellyArt.h"
 #include "engine/Animator.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
-#include "art/JellyArt.h"
 
 namespace VorlApp {
 
@@ -80,6 +80,12 @@ void LoadingCoverView::Draw(engine::DrawList& list, const engine::ui::Rect& scre
     list.SetLayer(1000);
     list.FillRect(screen, engine::ColorGradient::Vertical(Color::FromHex(0x6B55C8FF).Faded(alpha),
                                                           Color::FromHex(0x231A40FF).Faded(alpha)));
+    if (alpha < kShown) {
+        // Coming in or going: only the veil fades. The name, the Jelly and "Loading" belong to
+        // the cover that hides the game; drawn faded they would stand as a ghost over the grid.
+        list.SetLayer(0);
+        return;
+    }
     float unit = std::min(screen.width / 540.0f, screen.height / 960.0f);
     engine::ui::Vec2 c = screen.Center();
     float size = 170.0f * unit;
@@ -88,16 +94,15 @@ void LoadingCoverView::Draw(engine::DrawList& list, const engine::ui::Rect& scre
     pose.lift = hop * 0.35f;
     pose.squash = hop < 0.15f ? 0.35f : -0.1f;
     pose.wobble = time * 3.0f;
-    pose.alpha = alpha;
     JellyArt::Draw(list, {c.x - size * 0.5f, c.y - size * 0.9f, size, size}, 4, pose);
     engine::TextStyle title;
     title.fontSize = 64.0f * unit;
     title.weight = engine::FontWeight::Bold;
-    title.color = Color::FromHex(0xFFE46BFF).Faded(alpha);
+    title.color = Color::FromHex(0xFFE46BFF);
     list.Text("Brume", {screen.x, c.y + 30.0f * unit, screen.width, 80.0f * unit}, title);
     engine::TextStyle sub;
     sub.fontSize = 22.0f * unit;
-    sub.color = Color::FromHex(0xE6DDFFFF).Faded(alpha);
+    sub.color = Color::FromHex(0xE6DDFFFF);
     int dots = static_cast<int>(time * 3.0f) % 4;
     list.Text("Loading" + std::string(static_cast<size_t>(dots), '.'),
               {screen.x, c.y + 110.0f * unit, screen.width, 30.0f * unit}, sub);

@@ -9,6 +9,7 @@
 #include "balancing/MergeSequencesBalancing.h"
 #include "balancing/TimeRewardBalancing.h"
 #include "core/GameData.h"
+#include "core/SavedCount.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/WallClock.h"
@@ -275,7 +276,7 @@ bool PopupController::ChooseJellyLevel() {
                                   _pendingJellyReward);
     if (!LevelRewards::JellyRewardShowsPopup(*level, _pendingJellyReward)) {
         // Nothing to pay: the level counts as seen, and the next frame looks again.
-        ++_progression->maxSeenJellyLevel;
+        IncrementSavedCount(_progression->maxSeenJellyLevel);
         return true;
     }
     UINewCardDiscoveredPopupUIData& popup = _ui->newCardDiscoveredUIData;
@@ -303,7 +304,7 @@ bool PopupController::ChoosePlayerLevel() {
     const PlayerProgressionBalancing::RewardEntry* entry =
         LevelRewards::FindReward(*_playerProgressionBalancing, *next);
     if (entry == nullptr) {
-        ++_progression->maxSeenPlayerLevel;
+        IncrementSavedCount(_progression->maxSeenPlayerLevel);
         return true;
     }
     _pendingRewardEntry = entry;
@@ -390,7 +391,7 @@ void PopupController::StepPlayerLvl() {
         _player->GiveRewards(*_pendingRewardEntry->reward, kPlainMultiplier);
     }
     _pendingRewardEntry = nullptr;
-    ++_progression->maxSeenPlayerLevel;
+    IncrementSavedCount(_progression->maxSeenPlayerLevel);
     RequestSave();
     Close();
 }
@@ -406,7 +407,7 @@ void PopupController::StepJellyLvl() {
     const bool watched = VideoWatched();
     _player->GiveRewards(_pendingJellyReward, watched ? kVideoMultiplier : kPlainMultiplier);
     SendAdTracking(kNewCardContext, watched);
-    ++_progression->maxSeenJellyLevel;
+    IncrementSavedCount(_progression->maxSeenJellyLevel);
     _adRequest.reset();
     RequestSave();
     Close();

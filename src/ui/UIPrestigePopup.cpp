@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "art/ArtImage.h"
 #include "core/GameData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "art/ArtImage.h"
 #include "ui/FancyText.h"
 #include "ui/PopupPanel.h"
 
@@ -16,29 +16,33 @@ using engine::Color;
 void UIPrestigePopup::BuildContent(engine::ui::Node& root) {
     _panel = PopupPanel::Panel(root, {470, 600});
     PopupPanel::Title(*_panel, "Title", "Prestige", 24);
-    PopupPanel::Line(*_panel, "Caption", 80, 18, PopupPanel::kInk)
-        ->SetText("Start a new run further ahead at");
-    _stageText = PopupPanel::Line(*_panel, "StageText", 106, 30, PopupPanel::kPurple);
-    _stageText->style.weight = engine::FontWeight::Bold;
+    // What each answer gives: both pay the Bolts; only the video's head start moves the new
+    // run's start further ahead, with gold and Jellies.
+    _boltsText = PopupPanel::Line(*_panel, "BoltsText", 76, 20, PopupPanel::kInk);
+    _boltsText->style.weight = engine::FontWeight::Bold;
+    _plainStartText = PopupPanel::Line(*_panel, "PlainStartText", 108, 18, PopupPanel::kInk);
+    _plainStartText->SetText("Prestige: start again at Stage 1-1");
 
     auto* box = _panel->CreateChild<engine::ui::Image>("HeadStart", Color::FromHex(0xFF9F2E22));
-    box->SetFixed({0.5f, 0.0f}, {0, 166}, {420, 250});
+    box->SetFixed({0.5f, 0.0f}, {0, 146}, {420, 268});
     box->pivot = {0.5f, 0.0f};
     box->cornerRadius = 20;
     box->outlineThickness = 2;
     box->outlineColor = Color::FromHex(0xFF9F2E80);
-    PopupPanel::Line(*box, "HeadStartCaption", 10, 18, PopupPanel::kInk)
-        ->SetText("Head start with a video:");
-    _goldText = PopupPanel::Line(*box, "GoldText", 40, 28, Color::FromHex(0xC98A00FF));
+    PopupPanel::Line(*box, "HeadStartCaption", 8, 18, PopupPanel::kInk)
+        ->SetText("Head start with a video: start at");
+    _stageText = PopupPanel::Line(*box, "StageText", 34, 28, PopupPanel::kPurple);
+    _stageText->style.weight = engine::FontWeight::Bold;
+    _goldText = PopupPanel::Line(*box, "GoldText", 80, 26, Color::FromHex(0xC98A00FF));
     _goldText->style.weight = engine::FontWeight::Bold;
     auto* coin = box->CreateChild<ArtImage>("GoldIcon", ArtImage::Kind::Coin);
-    coin->SetFixed({0.5f, 0.0f}, {-150, 40}, {40, 40});
+    coin->SetFixed({0.5f, 0.0f}, {-150, 78}, {40, 40});
     coin->pivot = {0.5f, 0.0f};
     for (int i = 0; i < kSlots; ++i) {
         float x = (static_cast<float>(i) - 1.0f) * 124.0f;
         auto* slot = box->CreateChild<engine::ui::Image>("Slot" + std::to_string(i),
                                                          Color::FromHex(0xFFFFFFFF));
-        slot->SetFixed({0.5f, 0.0f}, {x, 96}, {108, 130});
+        slot->SetFixed({0.5f, 0.0f}, {x, 126}, {108, 130});
         slot->pivot = {0.5f, 0.0f};
         slot->cornerRadius = 16;
         slot->outlineThickness = 3;
@@ -66,6 +70,7 @@ void UIPrestigePopup::BuildContent(engine::ui::Node& root) {
 
 void UIPrestigePopup::Fill() {
     const UIData& data = Data().ui.prestigePopupUIData;
+    _boltsText->SetText("A prestige pays " + Data().ui.prestigeUIData.bolts.ToString() + " Bolts");
     _goldText->SetBigNumber(data.gold, NumberFormat::Number);
     _stageText->SetText("Stage " + std::to_string(data.stage) + "-" +
                         std::to_string(data.encounter));

@@ -16,8 +16,10 @@ namespace VorlApp {
 class ArtImage;
 class FancyText;
 
-// The prestige popup: where the new run starts, and the head start a video adds (gold and the
-// Jellies on the open battle slots). Prestige, prestige with the head start, or not now.
+// The prestige popup: the Bolts a prestige pays, where the new run starts without a head start
+// (the first encounter of the first stage) and with the head start a video adds (further
+// ahead, with gold and the Jellies on the open battle slots). Prestige, prestige with the head
+// start, or not now.
 class UIPrestigePopup : public UIPopupView {
 public:
     using UIData = UIPrestigePopupUIData;
@@ -35,6 +37,8 @@ public:
     // The prestige and head start buttons raise the popup data's ExecutePrestige instead.
     Event* CancelButtonEvent() override { return &OnCancelPressed; }
 
+    const FancyText* BoltsText() const { return _boltsText; }
+    const FancyText* PlainStartText() const { return _plainStartText; }
     const FancyText* GoldText() const { return _goldText; }
     const FancyText* StageText() const { return _stageText; }
     const std::array<Preview, kSlots>& Previews() const { return _previews; }
@@ -45,6 +49,8 @@ protected:
     void Fill() override;
 
 private:
+    FancyText* _boltsText = nullptr;
+    FancyText* _plainStartText = nullptr;
     FancyText* _goldText = nullptr;
     FancyText* _stageText = nullptr;
     engine::ui::Button* _headStart = nullptr;

@@ -39,7 +39,11 @@ protected:
     void Tick(float deltaSeconds) override;
 
 private:
+    // Places the lines that are shown, one below the other, and fits the panel around them.
+    void LayOut(bool withTalent);
+
     FancyText* _stageCompleteText = nullptr;
+    FancyText* _tapText = nullptr;
     UIRewardWidget _talentReward;
     UIRewardWidget _boltsReward;
     PopupCloseTimer _timer;

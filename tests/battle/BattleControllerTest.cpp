@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
 #include "balancing/CurrencyBalancing.h"
 #include "balancing/TalentsBalancing.h"
+#include "battle/BattleCamera.h"
 #include "battle/HeadlessBattle.h"
 #include "engine/Log.h"
 #include "mergegrid/MergeGridController.h"
@@ -299,6 +305,164 @@ TEST_F(HeadlessBattle, AConfirmedPrestigePaysBoltsRestartsTheRunAndRebuildsTheBa
         EXPECT_EQ(StateData().numLoadingScreenRequests, 0);
         game.reset();
     }
+}
+
+// The head start's promise holds in the level built for the new run: the fight starts at the
+// encounter the popup showed, not at the first encounter of that stage.
+TEST_F(HeadlessBattle, AHeadStartRunStartsAtThePromisedEncounterOfTheRebuiltLevel) {
+    struct Case {
+        int completedEncounters;
+        int encounterIndex;
+        int stageIndex;
+    };
+    // With 6 and 9 encounters in the first two stages: at least 10 skipped (4 into stage 2),
+    // 40% of 40 = 16 skipped (1 into stage 3).
+    for (const Case c : {Case{19, 4, 1}, Case{40, 1, 2}}) {
+        SCOPED_TRACE(c.completedEncounters);
+        Start();
+        PlaceJellies(2, 3);
+        game->Run(10);
+        Player& player = PlayerData();
+        player.battle.stage.stageIndex = 4;
+        player.battle.stage.encounterIndex = 2;
+        player.battle.numCompletedEncounters = c.completedEncounters;
+        player.battle.numCompletedStagesInRun = 2;
+        UiData().StartPrestige->Raise();
+        game->Step();
+        ASSERT_NE(Answer(Result::Accepted), nullptr);
+        EXPECT_EQ(UiData().prestigePopupUIData.stage, c.stageIndex + 1);
+        EXPECT_EQ(UiData().prestigePopupUIData.encounter, c.encounterIndex + 1);
+
+        // The overlay covers the screen, the level is rebuilt behind it and the fight resumes.
+        ASSERT_TRUE(RunUntilState(ControllerState::WaitForPrestige, 5));
+        ASSERT_TRUE(RunUntilState(ControllerState::SelectLevel, 600));
+        ASSERT_TRUE(RunUntilState(ControllerState::RunBattle, 1200));
+        ASSERT_TRUE(RunUntilManagerState(BattleManager::State::Battle_PlayEncounter, 600));
+        EXPECT_EQ(player.battle.stage.stageIndex, c.stageIndex);
+        EXPECT_EQ(player.battle.stage.encounterIndex, c.encounterIndex);
+        EXPECT_EQ(StateData().battle.stage.currentEncounterNumber, c.encounterIndex + 1);
+        EXPECT_EQ(player.battle.numCompletedEncounters, 0);
+
+        // A prestige without the head start begins at the first encounter of the first stage.
+        player.battle.stage.stageIndex = 4;
+        player.battle.stage.encounterIndex = 2;
+        player.battle.numCompletedStagesInRun = 2;
+        UiData().StartPrestige->Raise();
+        game->Step();
+        ASSERT_NE(Answer(Result::Confirmed), nullptr);
+        ASSERT_TRUE(RunUntilState(ControllerState::WaitForPrestige, 5));
+        ASSERT_TRUE(RunUntilState(ControllerState::SelectLevel, 600));
+        ASSERT_TRUE(RunUntilState(ControllerState::RunBattle, 1200));
+        ASSERT_TRUE(RunUntilManagerState(BattleManager::State::Battle_PlayEncounter, 600));
+        EXPECT_EQ(player.battle.stage.stageIndex, 0);
+        EXPECT_EQ(player.battle.stage.encounterIndex, 0);
+        EXPECT_EQ(StateData().battle.stage.currentEncounterNumber, 1);
+        game.reset();
+    }
+}
+
+// A count the save keeps stops at the largest value the save accepts: raising it further would
+// overflow into a negative count (undefined behaviour, and a save that is refused).
+TEST_F(HeadlessBattle, SavedCountersStopAtTheLargestCountTheSaveAccepts) {
+    constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* name;
+        std::function<std::vector<int32_t*>(Player&)> counters;
+        std::function<void()> play;
+    };
+    const Case cases[] = {
+        {"lost battle",
+         [](Player& p) {
+             return std::vector<int32_t*>{&p.statistic.numberOfTimesLost,
+                                          &p.battle.timesDefeatedInRun};
+         },
+         [&] {
+             PlaceJellies(2, 1, 0);
+             ASSERT_TRUE(RunUntilState(ControllerState::WaitForUI, 1200));
+             ASSERT_EQ(Controller()->Request()->id, UI::PopupID::GameOver);
+         }},
+        {"defeated Bots and won encounters",
+         [](Player& p) {
+             return std::vector<int32_t*>{&p.statistic.defeatedEnemies,
+                                          &p.battle.numCompletedEncounters};
+         },
+         [&] {
+             PlaceJellies(2, 3);
+             ASSERT_TRUE(RunUntilManagerState(BattleManager::State::Battle_PlayEncounter, 900));
+             for (VorlApp::Unit* bot : Bots()) {
+                 bot->DebugKill();
+             }
+             ASSERT_TRUE(
+                 RunUntil([&] { return PlayerData().battle.stage.encounterIndex > 0; }, 600));
+         }},
+        {"Zap", [](Player& p) { return std::vector<int32_t*>{&p.statistic.numZapUsages}; },
+         [&] {
+             PlaceJellies(2, 1);
+             ASSERT_TRUE(RunUntilManagerState(BattleManager::State::Battle_PlayEncounter, 900));
+             game->RunFor(0.1);
+             ASSERT_FALSE(Bots().empty());
+             const float energy = PlayerData().zap.currentZapEnergy;
+             UiData().zapData.ExecuteZap->Raise(
+                 Controller()->UnitCamera->BattlefieldToViewport(Bots().back()->Position()));
+             game->Step();
+             ASSERT_LT(PlayerData().zap.currentZapEnergy, energy) << "no zap was made";
+         }},
+        {"won stage",
+         [](Player& p) {
+             return std::vector<int32_t*>{&p.statistic.completedStages,
+                                          &p.battle.numCompletedStagesInRun};
+         },
+         [&] {
+             PlaceJellies(2, 3);
+             WinStage();
+             ASSERT_NE(Answer(Result::Confirmed), nullptr);
+         }},
+        {"prestige", [](Player& p) { return std::vector<int32_t*>{&p.battle.numPrestigeConverts}; },
+         [&] {
+             Controller()->PrestigeReset(
+                 *VorlApp::StageBalancing::GetStageAttributes(*Data().Stages, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        const std::vector<int32_t*> counters = c.counters(PlayerData());
+        for (int32_t* counter : counters) {
+            *counter = kLargest;
+        }
+        c.play();
+        for (int32_t* counter : counters) {
+            EXPECT_EQ(*counter, kLargest);
+        }
+        game.reset();
+    }
+}
+
+// A prestige pays its whole number of Bolts exactly, also from 1000 Bolts on, so that the
+// balance stays whole across prestiges (and the page shows what is paid).
+TEST_F(HeadlessBattle, PrestigeBoltsAreWholeAndAddUpExactly) {
+    Start();
+    Player& player = PlayerData();
+    player.currencies.bolts = VorlLib::BigInt(0);
+    int64_t total = 0;
+    for (const int stageIndex : {14, 17, 3, 20}) {
+        SCOPED_TRACE(stageIndex);
+        player.battle.stage.stageIndex = stageIndex;
+        player.battle.stage.encounterIndex = 3;
+        player.battle.numCompletedEncounters = 50;
+        const VorlApp::StageAttributes& stage =
+            *VorlApp::StageBalancing::GetStageAttributes(*Data().Stages, stageIndex);
+        const double reward =
+            VorlApp::Prestige::GetBoltsReward(*Data().Prestige, stage, stageIndex + 1, 4, 50);
+        ASSERT_EQ(reward, std::trunc(reward));
+        game->Step();
+        EXPECT_EQ(UiData().prestigeUIData.bolts,
+                  VorlLib::BigInt::FromParts(static_cast<int64_t>(reward), 0, 0));
+        Controller()->PrestigeReset(stage);
+        total += static_cast<int64_t>(reward);
+        EXPECT_EQ(player.currencies.bolts, VorlLib::BigInt::FromParts(total, 0, 0));
+    }
+    EXPECT_GE(total, 2'000) << "the rewards reach the range where a double conversion loses";
 }
 
 TEST_F(HeadlessBattle, APrestigeResetForgetsTheRunsJellyLevelsButKeepsTheVictories) {

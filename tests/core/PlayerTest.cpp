@@ -283,5 +283,31 @@ TEST_F(PlayerBalancingTest, RewardsPayCurrenciesSlotsAndFeatures) {
     EXPECT_FALSE(player.HasFeature(Player::UnlockedFeatures::Quest));
 }
 
+// Bolts are spent on whole prices: a Bolt reward times its multiplier (a single-precision
+// product) is paid as the nearest whole number, and rewards add up exactly.
+TEST_F(PlayerBalancingTest, BoltRewardsArePaidInWholeBolts) {
+    struct Case {
+        int bolts;
+        float multiplier;
+        int paid;
+    };
+    const Case cases[] = {
+        {10, 3.0f, 30},         {1'016, 1.0f, 1'016},     {8'427, 1.0f, 8'427},
+        {12'345, 3.0f, 37'035}, {999'999, 1.0f, 999'999}, {1'234'567, 2.0f, 2'469'134},
+        {7, 1.5f, 11},          {1'001, 1.5f, 1'502},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bolts) + " x " + std::to_string(c.multiplier));
+        RewardAttributes reward;
+        reward.Bolts = BigInt(c.bolts);
+        Player player;
+        player.currencies.bolts = BigInt(951);
+        player.GiveRewards(reward, c.multiplier);
+        EXPECT_EQ(player.currencies.bolts, BigInt(951 + c.paid));
+        player.GiveRewards(reward, c.multiplier);
+        EXPECT_EQ(player.currencies.bolts, BigInt(951 + 2 * c.paid));
+    }
+}
+
 }  // namespace
 }  // namespace VorlApp

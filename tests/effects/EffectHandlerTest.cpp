@@ -71,6 +71,42 @@ TEST_F(EffectHandlerTest, AffectedUnitOutsideTheFilterIsReachedDirectlyButOnlyOn
     EXPECT_EQ(Health(inside), BigInt(80));  // once from each emitter, not twice from the second
 }
 
+// While a video plays the battle is stepped with a time step of 0: the instant part of a hit
+// still lands once, however many such frames come before, between or after the stepped ones.
+TEST_F(EffectHandlerTest, InstantPartLandsOnceWhateverTheTimeStep) {
+    EffectAttributes burn;
+    burn.activeEffects = VorlLib::InstantDamage | VorlLib::DamageOverTime;
+    burn.instantDamage.damage = BigInt(30);
+    burn.damageOverTime = {1.0f, 0.0f, BigInt(1), 0.5f};
+    struct Case {
+        const char* name;
+        std::vector<float> steps;
+    };
+    const float kStep = combat_test::CombatWorld::kStep;
+    const Case cases[] = {
+        {"stepped", {kStep, kStep}},
+        {"still first", {0.0f, 0.0f, 0.0f, kStep}},
+        {"still after", {kStep, 0.0f, 0.0f, 0.0f}},
+        {"still only", {0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VorlApp::Unit* target =
+            world.AddUnit(UnitType::Robot_Heavy, UnitFaction::Enemy, {1.0f, 0, 0}, &balancing);
+        world.effects.StartEffect(&burn, {}, jelly->Owner(), UnitFaction::Player, UnitType::Jelly,
+                                  nullptr, UnitFaction::Enemy, target);
+        for (float step : c.steps) {
+            world.Rebuild();
+            world.effects.Update(step);
+            target->UpdateEffects(step, nullptr);
+            target->ApplyEffects();
+        }
+        // No tick of the burn is due yet: every case stays below its first half second.
+        EXPECT_EQ(Health(target), BigInt(70));
+        world.effects.Clear();
+    }
+}
+
 TEST_F(EffectHandlerTest, OverTimeEmitterStopsEarlyWhenItsSourceDies) {
     EffectAttributes poison;
     poison.activeEffects = VorlLib::DamageOverTime;

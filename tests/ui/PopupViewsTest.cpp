@@ -298,6 +298,53 @@ TEST_F(PopupViews, SelfClosingPopupsFollowTheirTimes) {
     EXPECT_EQ(confirms, 6) << "each close is the switcher's confirm";
 }
 
+// Without an unlocked upgrade the stage complete popup lays out only what it shows: the Bolts
+// line moves up where the upgrade line would be, and the panel closes up around it with the
+// same spacing as with the upgrade.
+TEST_F(PopupViews, StageCompleteLaysOutOnlyTheLinesItShows) {
+    auto view = Make<UIStageCompletePopup>(PopupID::StageCompleted);
+    TalentAttributes talent;
+    talent.Name = "Sharp Claws";
+    struct Layout {
+        float titleToFirstLine;
+        float lastLineToTap;
+        float tapToBottom;
+        float panelHeight;
+    };
+    auto layout = [&](bool withTalent) {
+        data.ui.stageCompleteUIData = {};
+        data.ui.stageCompleteUIData.stageNumber = 4;
+        data.ui.stageCompleteUIData.bolts = VorlLib::BigInt(12);
+        data.ui.stageCompleteUIData.talent = withTalent ? &talent : nullptr;
+        data.ui.currentPopUp = PopupID::None;
+        switcher.Step();
+        switcher.Step();
+        Open(PopupID::StageCompleted, *view);
+        canvas.Layout();
+        auto rect = [&](const char* name) { return view->Root()->Find(name)->WorldRect(); };
+        const engine::ui::Rect first = rect(withTalent ? "TalentReward" : "BoltsReward");
+        const engine::ui::Rect last = rect("BoltsReward");
+        const engine::ui::Rect tap = rect("TapText");
+        const engine::ui::Rect panel = rect("Panel");
+        EXPECT_EQ(Active(*view, "TalentReward"), withTalent);
+        EXPECT_TRUE(Active(*view, "BoltsReward"));
+        return Layout{first.Top() - rect("StageCompleteText").Bottom(), tap.Top() - last.Bottom(),
+                      panel.Bottom() - tap.Bottom(), panel.height};
+    };
+    // The panel sits centred on a scaled canvas: positions agree to a hundredth of a unit.
+    constexpr float kSame = 0.01f;
+    const Layout with = layout(true);
+    const Layout without = layout(false);
+    EXPECT_NEAR(without.titleToFirstLine, with.titleToFirstLine, kSame);
+    EXPECT_NEAR(without.lastLineToTap, with.lastLineToTap, kSame);
+    EXPECT_NEAR(without.tapToBottom, with.tapToBottom, kSame);
+    EXPECT_LT(without.panelHeight, with.panelHeight);
+    // And back: a later popup with an upgrade has its line again.
+    const Layout again = layout(true);
+    EXPECT_NEAR(again.panelHeight, with.panelHeight, kSame);
+    EXPECT_NEAR(again.lastLineToTap, with.lastLineToTap, kSame);
+}
+
 TEST_F(PopupViews, PrestigeShowsTheHeadStartOnTheOpenBattleSlots) {
     auto view = Make<UIPrestigePopup>(PopupID::Prestige);
     bool videoReady = false;
@@ -342,6 +389,49 @@ TEST_F(PopupViews, PrestigeShowsTheHeadStartOnTheOpenBattleSlots) {
     Open(PopupID::Prestige, *view);
     Press(*view, "HeadStartButton");
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+}
+
+// Each answer is told what it gives: both pay the Bolts, the plain prestige starts the new run
+// at Stage 1-1, and only the head start (with a video) starts it further ahead.
+TEST_F(PopupViews, PrestigeSaysWhatEachAnswerGives) {
+    auto view = Make<UIPrestigePopup>(PopupID::Prestige);
+    view->VideoIsReady = [] { return true; };
+    data.ui.prestigeUIData.bolts = VorlLib::BigInt(23);
+    data.ui.prestigePopupUIData.jellyLevels = {6, 6, 6};
+    data.ui.prestigePopupUIData.gold = VorlLib::BigInt(6000);
+    data.ui.prestigePopupUIData.stage = 2;
+    data.ui.prestigePopupUIData.encounter = 5;
+    Open(PopupID::Prestige, *view);
+
+    EXPECT_EQ(view->BoltsText()->text, "A prestige pays 23 Bolts");
+    EXPECT_EQ(view->PlainStartText()->text, "Prestige: start again at Stage 1-1");
+    EXPECT_EQ(view->StageText()->text, "Stage 2-5");
+    // The head start's stage, gold and Jellies stand in the head start's own box, under its
+    // caption; nothing outside the box promises a start further on.
+    canvas.Layout();
+    engine::ui::Node* box = view->Root()->Find("HeadStart");
+    ASSERT_NE(box, nullptr);
+    for (const FancyText* inside : {view->StageText(), view->GoldText()}) {
+        EXPECT_EQ(box->Find(inside->name), inside) << inside->name;
+    }
+    auto* caption = dynamic_cast<FancyText*>(box->Find("HeadStartCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_NE(caption->text.find("video"), std::string::npos);
+    const engine::ui::Rect area = box->WorldRect();
+    engine::DrawList list;
+    canvas.Draw(list);
+    const float scale = canvas.Scale();
+    int drawn = 0;
+    for (const auto& c : list.Commands()) {
+        if (c.kind != engine::DrawKind::Text || c.text.find("Stage 2-5") == std::string::npos) {
+            continue;
+        }
+        ++drawn;
+        const engine::ui::Vec2 centre{(c.rect.x + c.rect.width * 0.5f) / scale,
+                                      (c.rect.y + c.rect.height * 0.5f) / scale};
+        EXPECT_TRUE(area.Contains(centre)) << c.text << " is drawn outside the head start";
+    }
+    EXPECT_GE(drawn, 1);
 }
 
 TEST_F(PopupViews, UpgradeCardShowsBothCardsAndAnswersBothWays) {
