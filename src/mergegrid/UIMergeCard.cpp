@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "art/ArtImage.h"
+#include "art/LevelPalette.h"
+#include "art/OutlinedText.h"
 #include "balancing/MergeSequencesBalancing.h"
 #include "balancing/UnitBalancing.h"
 #include "engine/Log.h"
@@ -15,9 +18,6 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "mergegrid/MergeGridVFXAnimationBehavior.h"
-#include "art/ArtImage.h"
-#include "art/LevelPalette.h"
-#include "ui/OutlinedText.h"
 
 namespace VorlApp {
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "art/BattleAreaView.h"
+#include "art/OutlinedText.h"
 #include "balancing/Balancing.h"
 #include "balancing/StageBalancing.h"
 #include "battle/BattleCamera.h"
@@ -13,8 +15,6 @@
 #include "engine/ui/Text.h"
 #include "mergegrid/MergeGridController.h"
 #include "mergegrid/MergeGridView.h"
-#include "art/BattleAreaView.h"
-#include "ui/OutlinedText.h"
 #include "ui/UIButtonBar.h"
 #include "ui/UILowHealthGlow.h"
 

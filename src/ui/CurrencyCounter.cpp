@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "art/OutlinedText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
-#include "ui/OutlinedText.h"
 
 namespace VorlApp {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "art/OutlinedText.h"
 #include "balancing/NumberFormat.h"
 #include "core/BigInt.h"
 #include "engine/Color.h"
-#include "ui/OutlinedText.h"
 
 namespace VorlApp {
 

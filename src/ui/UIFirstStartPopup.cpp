@@ -1,12 +1,12 @@
 #include "ui/UIFirstStartPopup.h"
 
+#include "art/ArtImage.h"
+#include "art/OutlinedText.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "art/ArtImage.h"
-#include "ui/OutlinedText.h"
 
 namespace VorlApp {
 

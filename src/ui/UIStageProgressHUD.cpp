@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "art/OutlinedText.h"
 #include "balancing/StageBalancing.h"
 #include "core/Player.h"
 #include "core/UI.h"
 #include "engine/ui/FilledImage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
-#include "ui/OutlinedText.h"
 
 namespace VorlApp {
 

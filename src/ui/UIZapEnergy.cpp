@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "art/OutlinedText.h"
 #include "core/Player.h"
 #include "core/UI.h"
 #include "engine/ui/FilledImage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
-#include "ui/OutlinedText.h"
 
 namespace VorlApp {
 

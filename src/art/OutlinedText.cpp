@@ -1,4 +1,4 @@
-#include "ui/OutlinedText.h"
+#include "art/OutlinedText.h"
 
 namespace VorlApp {
 
