@@ -1,6 +1,7 @@
 #include "core/SaveFile.h"
 
 #include "core/AtomicFile.h"
+#include "engine/SmallFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -182,53 +183,32 @@ std::optional<std::string> SaveFile::WriteAtomically(const fs::path& folder,
 
 SaveFile::ReadResult SaveFile::Read(const fs::path& folder) {
     ReadResult result;
-    const fs::path path = TargetPath(folder);
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            result.status = ReadStatus::Missing;
-            return result;
-        }
-        result.status = ReadStatus::Failed;
-        result.error = SystemError(errno);
-        return result;
-    }
-    result.status = ReadStatus::Failed;
-    if (!S_ISREG(info.st_mode)) {
-        result.error = "not a regular file";
-        return result;
-    }
-    if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) {
-        result.error = std::string("file too large (") + std::to_string(info.st_size) + " bytes)";
-        return result;
-    }
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        result.error = SystemError(errno);
-        return result;
-    }
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd.Get(), buffer, sizeof(buffer));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            result.error = SystemError(errno);
-            return result;
-        }
-        if (got == 0) {
+    // The file's kind and size are checked on the opened file, so a pipe or a device put in
+    // its place can neither block the start nor fill the memory.
+    engine::SmallFile::ReadResult file = engine::SmallFile::Read(TargetPath(folder), kMaxFileBytes);
+    switch (file.status) {
+        case engine::SmallFile::Status::Read:
+            result.status = ReadStatus::Read;
+            result.content = std::move(file.content);
             break;
-        }
-        content.append(buffer, static_cast<size_t>(got));
-        if (content.size() > kMaxFileBytes) {
-            result.error = "file too large";
-            return result;
-        }
+        case engine::SmallFile::Status::Missing:
+            result.status = ReadStatus::Missing;
+            break;
+        case engine::SmallFile::Status::NotRegular:
+            result.status = ReadStatus::Failed;
+            result.error = "not a regular file (" + file.kind + ")";
+            break;
+        case engine::SmallFile::Status::TooLarge:
+            result.status = ReadStatus::Failed;
+            result.error = file.size > 0
+                               ? "file too large (" + std::to_string(file.size) + " bytes)"
+                               : std::string("file too large");
+            break;
+        case engine::SmallFile::Status::Failed:
+            result.status = ReadStatus::Failed;
+            result.error = std::move(file.error);
+            break;
     }
-    result.status = ReadStatus::Read;
-    result.content = std::move(content);
     return result;
 }
 
