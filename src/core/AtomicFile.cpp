@@ -1,5 +1,7 @@
 #include "core/AtomicFile.h"
 
+#include "engine/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,29 +15,6 @@ namespace VorlApp {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : _fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (_fd >= 0) {
-            ::close(_fd);
-        }
-    }
-    int Get() const { return _fd; }
-    // Closes now and reports the close's own error (a delayed write error can surface here).
-    int Close() {
-        int result = ::close(_fd);
-        _fd = -1;
-        return result;
-    }
-
-private:
-    int _fd;
-};
 
 std::string Reason(const char* what, const fs::path& path, int error) {
     return std::string(what) + " '" + path.string() + "': " + std::strerror(error);
@@ -87,7 +66,7 @@ std::optional<std::string> AtomicFile::Write(const fs::path& folder, std::string
     // for another one between the steps.
     // An empty folder is the working folder, as a path joined onto it would be.
     const fs::path where = folder.empty() ? fs::path(".") : folder;
-    Descriptor dir(::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    engine::FileDescriptor dir(::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() < 0) {
         return Reason("cannot open the folder", folder, errno);
     }
@@ -96,8 +75,8 @@ std::optional<std::string> AtomicFile::Write(const fs::path& folder, std::string
     if (::unlinkat(dir.Get(), temp.c_str(), 0) != 0 && errno != ENOENT) {
         return Reason("cannot remove the stale", tempPath, errno);
     }
-    Descriptor fd(::openat(dir.Get(), temp.c_str(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    engine::FileDescriptor fd(::openat(dir.Get(), temp.c_str(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (fd.Get() < 0) {
         return Reason("cannot open", tempPath, errno);
     }

@@ -1,5 +1,7 @@
 #include "core/SaveFile.h"
 
+#include "engine/FileDescriptor.h"
+
 #include "core/AtomicFile.h"
 #include "engine/SmallFile.h"
 
@@ -24,29 +26,6 @@ std::string SystemError(int error) {
     return std::strerror(error);
 }
 
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : _fd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (_fd >= 0) {
-            ::close(_fd);
-        }
-    }
-    int Get() const { return _fd; }
-    // Closes now and reports the close's own error (a delayed write error can surface here).
-    int Close() {
-        int result = ::close(_fd);
-        _fd = -1;
-        return result;
-    }
-
-private:
-    int _fd;
-};
-
 bool WriteAll(int fd, std::string_view content) {
     const char* data = content.data();
     size_t left = content.size();
@@ -66,7 +45,7 @@ bool WriteAll(int fd, std::string_view content) {
 
 // Writes a new file that must not exist yet.
 bool WriteNewFile(const fs::path& path, std::string_view content, std::string& error) {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    engine::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (fd.Get() < 0) {
         error = SystemError(errno);
         return false;
@@ -80,7 +59,7 @@ bool WriteNewFile(const fs::path& path, std::string_view content, std::string& e
 }
 
 void SyncFolder(const fs::path& folder) {
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    engine::FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Get() >= 0) {
         // Some file systems cannot sync a folder; the rename itself has still happened.
         ::fsync(fd.Get());

@@ -1,5 +1,7 @@
 #include "engine/SmallFile.h"
 
+#include "engine/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -27,22 +29,6 @@ std::string KindOf(mode_t mode) {
     return "not a file";
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : _fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (_fd >= 0) {
-            ::close(_fd);
-        }
-    }
-    int Get() const { return _fd; }
-
-private:
-    int _fd;
-};
-
 }  // namespace
 
 SmallFile::ReadResult SmallFile::Read(const std::filesystem::path& path, size_t maxBytes) {
@@ -50,7 +36,7 @@ SmallFile::ReadResult SmallFile::Read(const std::filesystem::path& path, size_t 
     // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer; on a
     // regular file it changes nothing. The type is then taken from the open descriptor, so the
     // file checked is the file read.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0) {
         result.status = (errno == ENOENT || errno == ENOTDIR) ? Status::Missing : Status::Failed;
         result.error = std::strerror(errno);
