@@ -11,27 +11,16 @@
 #include <string>
 
 #include "engine/DataFolder.h"
+#include "support/DesktopProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path BrumeProgram() {
-#ifdef BRUME_CLIENT_PROGRAM
-    return BRUME_CLIENT_PROGRAM;
-#else
-    return fs::path(BRUME_BINARY_DIR) / "brume";
-#endif
-}
-
-constexpr const char* kVirtualDisplay = "xvfb-run -a -s \"-screen 0 1024x1280x24\" ";
-// The window's system libraries keep a few blocks until exit, which a sanitizer build reports
-// as leaks; the game's own code is leak-checked by the test program itself.
-constexpr const char* kDesktopEnvironment = "ASAN_OPTIONS=detect_leaks=0 ";
-
-int Shell(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str());
-}
+using brume_test::BrumeProgram;
+using brume_test::kDesktopEnvironment;
+using brume_test::kVirtualDisplay;
+using brume_test::Shell;
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -9,29 +9,17 @@
 #include <string>
 
 #include "engine/DataFolder.h"
+#include "support/DesktopProgram.h"
 #include "support/PngReader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path BrumeProgram() {
-#ifdef BRUME_CLIENT_PROGRAM
-    return BRUME_CLIENT_PROGRAM;
-#else
-    return fs::path(BRUME_BINARY_DIR) / "brume";
-#endif
-}
-
-constexpr const char* kVirtualDisplay = "xvfb-run -a -s \"-screen 0 1024x1280x24\" ";
-// The window's system libraries (the display's GL driver, the desktop bus) keep a few blocks
-// until exit, which a sanitizer build reports as leaks; the game's own code is leak-checked by
-// this test program itself.
-constexpr const char* kDesktopEnvironment = "ASAN_OPTIONS=detect_leaks=0 ";
-
-int Shell(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str());
-}
+using brume_test::BrumeProgram;
+using brume_test::kDesktopEnvironment;
+using brume_test::kVirtualDisplay;
+using brume_test::Shell;
 
 // Share of pixels in the rectangle that differ clearly from `colour`.
 double ShareUnlike(const brume_test::Picture& p, int x0, int y0, int x1, int y1,
