@@ -12,6 +12,7 @@
 
 #include "engine/DataFolder.h"
 #include "support/DesktopProgram.h"
+#include "support/FileText.h"
 
 namespace {
 
@@ -21,11 +22,6 @@ using brume_test::BrumeProgram;
 using brume_test::kDesktopEnvironment;
 using brume_test::kVirtualDisplay;
 using brume_test::Shell;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(BrumeRecord, ThePlayTheDesktopGameRecordsReplaysToItsFinalSave) {
     const fs::path brume = BrumeProgram();
@@ -47,13 +43,13 @@ TEST(BrumeRecord, ThePlayTheDesktopGameRecordsReplaysToItsFinalSave) {
     ASSERT_EQ(Shell(play), 0) << play;
     ASSERT_TRUE(fs::exists(record));
     EXPECT_FALSE(fs::exists(folder / "play.rec.part"));
-    const std::string played = ReadBytes(folder / "brume_save.json");
+    const std::string played = brume_test::ReadFileBytes(folder / "brume_save.json");
 
     const fs::path said = folder / "replay.out";
     const std::string replay =
         "\"" + sim.string() + "\" --replay \"" + record.string() + "\" >\"" + said.string() + "\"";
     ASSERT_EQ(std::system((replay + " 2>/dev/null").c_str()), 0) << replay;
-    const std::string out = ReadBytes(said);
+    const std::string out = brume_test::ReadFileBytes(said);
     const std::string prefix = "final save: ";
     const size_t at = out.find(prefix);
     ASSERT_NE(at, std::string::npos) << out;
@@ -61,7 +57,7 @@ TEST(BrumeRecord, ThePlayTheDesktopGameRecordsReplaysToItsFinalSave) {
         out.substr(at + prefix.size(), out.find('\n', at) - at - prefix.size());
     // The replay played in a folder of its own, never in the one the game played in.
     EXPECT_NE(finalSave.parent_path(), folder);
-    EXPECT_EQ(ReadBytes(finalSave), played);
+    EXPECT_EQ(brume_test::ReadFileBytes(finalSave), played);
 
     std::error_code ignored;
     fs::remove_all(finalSave.parent_path(), ignored);

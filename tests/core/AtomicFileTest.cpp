@@ -1,4 +1,5 @@
 #include "core/AtomicFile.h"
+#include "support/FileText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,18 +22,6 @@ namespace VorlApp {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-}
 
 // The real calls, with one of them failing the way a full or failing device does.
 AtomicFile::System Failing(const char* step, int error) {
@@ -109,17 +98,17 @@ TEST_F(AtomicFileTest, AFailingStepKeepsTheOldFileWhole) {
     const std::string old = "{\n    \"version\": 4\n}";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        WriteAll(folder / "data.json", old);
+        brume_test::WriteFileBytes(folder / "data.json", old);
         std::optional<std::string> error = AtomicFile::Write(
             folder, "data.json", "data.tmp", std::string(4096, 'x'), Failing(c.step, c.error));
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->rfind(c.reason, 0), 0u) << *error;
         EXPECT_NE(error->find(std::strerror(c.error)), std::string::npos) << *error;
-        EXPECT_EQ(ReadAll(folder / "data.json"), old);
+        EXPECT_EQ(brume_test::ReadFileBytes(folder / "data.json"), old);
         EXPECT_EQ(Files(), std::vector<std::string>{"data.json"});
     }
     EXPECT_FALSE(AtomicFile::Write(folder, "data.json", "data.tmp", "new"));
-    EXPECT_EQ(ReadAll(folder / "data.json"), "new");
+    EXPECT_EQ(brume_test::ReadFileBytes(folder / "data.json"), "new");
     EXPECT_EQ(Files(), std::vector<std::string>{"data.json"});
 }
 
@@ -136,16 +125,16 @@ TEST_F(AtomicFileTest, ALinkAtTheTemporaryNameIsNeverFollowed) {
         const fs::path victim = outside / "victim.txt";
         fs::remove(victim);
         if (c.outsideExists) {
-            WriteAll(victim, "precious");
+            brume_test::WriteFileBytes(victim, "precious");
         }
         fs::create_symlink(victim, SaveFile::TempPath(folder));
 
         EXPECT_FALSE(SaveFile::WriteAtomically(folder, "the save"));
-        EXPECT_EQ(ReadAll(SaveFile::TargetPath(folder)), "the save");
+        EXPECT_EQ(brume_test::ReadFileBytes(SaveFile::TargetPath(folder)), "the save");
         EXPECT_FALSE(fs::is_symlink(SaveFile::TargetPath(folder)));
         EXPECT_EQ(fs::exists(victim), c.outsideExists);
         if (c.outsideExists) {
-            EXPECT_EQ(ReadAll(victim), "precious");
+            EXPECT_EQ(brume_test::ReadFileBytes(victim), "precious");
         }
         EXPECT_EQ(Files(), std::vector<std::string>{"brume_save.json"});
     }
@@ -153,11 +142,11 @@ TEST_F(AtomicFileTest, ALinkAtTheTemporaryNameIsNeverFollowed) {
 
 TEST_F(AtomicFileTest, AFolderThatIsNotOneIsAFailureNotAWriteElsewhere) {
     const fs::path plain = folder / "plain";
-    WriteAll(plain, "x");
+    brume_test::WriteFileBytes(plain, "x");
     std::optional<std::string> error = AtomicFile::Write(plain, "data.json", "data.tmp", "new");
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find(std::strerror(ENOTDIR)), std::string::npos) << *error;
-    EXPECT_EQ(ReadAll(plain), "x");
+    EXPECT_EQ(brume_test::ReadFileBytes(plain), "x");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/SaveFormat.h"
 #include "engine/DataFolder.h"
 #include "engine/Random.h"
+#include "support/FileText.h"
 
 namespace VorlApp {
 namespace {
@@ -60,13 +61,6 @@ std::string CrashBase() {
     }
 }
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A process saving in a loop is killed at random moments; after every kill the save file is
 // whole and one of the contents written, never a torn mix.
 TEST(SaveCrash, KilledWhileSavingLeavesAWholeSave) {
@@ -110,7 +104,7 @@ TEST(SaveCrash, KilledWhileSavingLeavesAWholeSave) {
         if (fs::exists(folder / SaveFile::kTempFileName)) {
             ++killedMidWrite;
         }
-        const std::string text = ReadAll(SaveFile::TargetPath(folder));
+        const std::string text = brume_test::ReadFileBytes(SaveFile::TargetPath(folder));
         // Equal to one of the texts written (each a valid save, checked below once) means whole
         // and untorn.
         const size_t at = text.find("\"lifeTimeSeconds\": ");

@@ -13,6 +13,7 @@
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
+#include "support/FileText.h"
 
 namespace VorlApp {
 namespace {
@@ -23,18 +24,6 @@ using engine::LogLevel;
 // 2026-01-01 00:00:00 UTC.
 constexpr int64_t kStartTicks = engine::TicksFromUnixSeconds(1'767'225'600);
 constexpr const char* kKeptName = "brume_save.unreadable-20260101T000000Z.json";
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-}
 
 class SaveFileTest : public ::testing::Test {
 protected:
@@ -118,7 +107,7 @@ TEST_F(SaveFileTest, SaveNowIgnoresTheRetryWait) {
     fs::remove(Temp());
     EXPECT_EQ(writer.Save(player), SaveWriter::Result::Deferred) << "the wait still runs";
     EXPECT_EQ(writer.SaveNow(player), SaveWriter::Result::Written);
-    EXPECT_EQ(ReadAll(Target()), SaveFormat::Write(player));
+    EXPECT_EQ(brume_test::ReadFileBytes(Target()), SaveFormat::Write(player));
     EXPECT_TRUE(writer.CanWrite());
     EXPECT_EQ(writer.FailureCount(), 0);
     EXPECT_TRUE(log.Contains(LogLevel::Info,
@@ -130,7 +119,7 @@ TEST_F(SaveFileTest, SaveNowIgnoresTheRetryWait) {
     ASSERT_EQ(GameData::Save(data, writer), SaveWriter::Result::Failed);
     fs::remove(Temp());
     EXPECT_EQ(GameData::Save(data, writer, SaveWriter::Attempt::Now), SaveWriter::Result::Written);
-    EXPECT_EQ(ReadAll(Target()), SaveFormat::Write(data.player));
+    EXPECT_EQ(brume_test::ReadFileBytes(Target()), SaveFormat::Write(data.player));
 }
 
 TEST_F(SaveFileTest, LaterSavesReplaceTheFileAndLeaveNoTemporaryFile) {
@@ -139,7 +128,7 @@ TEST_F(SaveFileTest, LaterSavesReplaceTheFileAndLeaveNoTemporaryFile) {
     for (int i = 1; i <= 3; ++i) {
         player.lifeTimeSeconds = i;
         ASSERT_EQ(writer.Save(player), SaveWriter::Result::Written);
-        EXPECT_EQ(ReadAll(Target()), SaveFormat::Write(player));
+        EXPECT_EQ(brume_test::ReadFileBytes(Target()), SaveFormat::Write(player));
         EXPECT_EQ(Files(), std::vector<std::string>{"brume_save.json"});
     }
 }
@@ -148,7 +137,7 @@ TEST_F(SaveFileTest, AStrayTemporaryFileIsNeverTakenForTheSave) {
     Player player;
     player.lifeTimeSeconds = 7;
     ASSERT_FALSE(SaveFile::WriteAtomically(folder, SaveFormat::Write(player)));
-    WriteAll(Temp(), "{\"version\": 4, \"lifeTimeSeconds\": 99");  // torn
+    brume_test::WriteFileBytes(Temp(), "{\"version\": 4, \"lifeTimeSeconds\": 99");  // torn
     std::unique_ptr<GameData> loaded = GameData::LoadFromJSON(folder, clock);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->player.lifeTimeSeconds, 7);
@@ -174,7 +163,7 @@ TEST_F(SaveFileTest, UnusableSavesAreKeptAsideBeforeTheNextSave) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             fs::remove_all(entry.path());
         }
-        WriteAll(Target(), c.content);
+        brume_test::WriteFileBytes(Target(), c.content);
 
         std::unique_ptr<GameData> loaded = GameData::LoadFromJSON(folder, clock);
         EXPECT_EQ(loaded != nullptr, c.returnsRecord);
@@ -182,7 +171,7 @@ TEST_F(SaveFileTest, UnusableSavesAreKeptAsideBeforeTheNextSave) {
             EXPECT_NE(loaded->player.version, Player::kCurrentVersion);
         }
         const fs::path kept = folder / kKeptName;
-        EXPECT_EQ(ReadAll(kept), c.content) << "kept byte for byte";
+        EXPECT_EQ(brume_test::ReadFileBytes(kept), c.content) << "kept byte for byte";
         EXPECT_FALSE(fs::exists(Target()));
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "GameData.LoadFromJSON > the save file '" +
                                                         Target().string() + "' " + c.why +
@@ -193,29 +182,32 @@ TEST_F(SaveFileTest, UnusableSavesAreKeptAsideBeforeTheNextSave) {
         // The fresh game's save does not touch the kept file.
         SaveWriter writer(folder);
         ASSERT_EQ(writer.Save(Player{}), SaveWriter::Result::Written);
-        EXPECT_EQ(ReadAll(kept), c.content);
+        EXPECT_EQ(brume_test::ReadFileBytes(kept), c.content);
     }
 }
 
 TEST_F(SaveFileTest, KeptFilesNeverReplaceEachOther) {
     for (int i = 0; i < 3; ++i) {
-        WriteAll(Target(), "broken " + std::to_string(i));
+        brume_test::WriteFileBytes(Target(), "broken " + std::to_string(i));
         EXPECT_EQ(GameData::LoadFromJSON(folder, clock), nullptr);
     }
-    EXPECT_EQ(ReadAll(folder / kKeptName), "broken 0");
-    EXPECT_EQ(ReadAll(folder / "brume_save.unreadable-20260101T000000Z-1.json"), "broken 1");
-    EXPECT_EQ(ReadAll(folder / "brume_save.unreadable-20260101T000000Z-2.json"), "broken 2");
+    EXPECT_EQ(brume_test::ReadFileBytes(folder / kKeptName), "broken 0");
+    EXPECT_EQ(brume_test::ReadFileBytes(folder / "brume_save.unreadable-20260101T000000Z-1.json"),
+              "broken 1");
+    EXPECT_EQ(brume_test::ReadFileBytes(folder / "brume_save.unreadable-20260101T000000Z-2.json"),
+              "broken 2");
 
     clock.AdvanceSeconds(3725.0);
-    WriteAll(Target(), "broken later");
+    brume_test::WriteFileBytes(Target(), "broken later");
     EXPECT_EQ(GameData::LoadFromJSON(folder, clock), nullptr);
-    EXPECT_EQ(ReadAll(folder / "brume_save.unreadable-20260101T010205Z.json"), "broken later");
+    EXPECT_EQ(brume_test::ReadFileBytes(folder / "brume_save.unreadable-20260101T010205Z.json"),
+              "broken later");
 }
 
 TEST_F(SaveFileTest, ASaveThatCannotBeReadIsKeptAsideToo) {
     // A folder where the save file should be: reading fails, and so would every save.
     fs::create_directory(Target());
-    WriteAll(Target() / "inside", "x");
+    brume_test::WriteFileBytes(Target() / "inside", "x");
     EXPECT_EQ(GameData::LoadFromJSON(folder, clock), nullptr);
     EXPECT_TRUE(fs::exists(folder / kKeptName / "inside"));
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
@@ -224,7 +216,8 @@ TEST_F(SaveFileTest, ASaveThatCannotBeReadIsKeptAsideToo) {
 }
 
 TEST_F(SaveFileTest, RepairedValuesAreLoggedWithTheirKeyPathAndTheFileIsKept) {
-    WriteAll(Target(), R"({"version": 4, "enableMusic": "yes", "lifeTimeSeconds": 9})");
+    brume_test::WriteFileBytes(Target(),
+                               R"({"version": 4, "enableMusic": "yes", "lifeTimeSeconds": 9})");
     std::unique_ptr<GameData> loaded = GameData::LoadFromJSON(folder, clock);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->player.lifeTimeSeconds, 9);
@@ -246,7 +239,7 @@ TEST_F(SaveFileTest, FailedWritesBackOffAndRecover) {
         {"save file name taken by a folder",
          [](const fs::path& f) {
              fs::create_directory(f / "brume_save.json");
-             WriteAll(f / "brume_save.json" / "x", "x");
+             brume_test::WriteFileBytes(f / "brume_save.json" / "x", "x");
          },
          [](const fs::path& f) { fs::remove_all(f / "brume_save.json"); }, "Is a directory"},
         {"data folder removed", [](const fs::path& f) { fs::remove_all(f); },
@@ -344,14 +337,14 @@ TEST_F(SaveFileTest, HostileFilesAreNeverOverwrittenByTheFirstSave) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             fs::remove_all(entry.path());
         }
-        WriteAll(Target(), c.content);
+        brume_test::WriteFileBytes(Target(), c.content);
 
         std::unique_ptr<GameData> loaded = GameData::LoadFromJSON(folder, clock);
         switch (c.outcome) {
             case Outcome::KeptAside:
                 EXPECT_EQ(loaded, nullptr);
                 EXPECT_EQ(Files(), std::vector<std::string>{kKeptName});
-                EXPECT_EQ(ReadAll(folder / kKeptName), c.content);
+                EXPECT_EQ(brume_test::ReadFileBytes(folder / kKeptName), c.content);
                 EXPECT_TRUE(log.Contains(LogLevel::Warning,
                                          "GameData.LoadFromJSON > the save file '" +
                                              Target().string() + "' has no version: kept it as '" +
@@ -361,7 +354,7 @@ TEST_F(SaveFileTest, HostileFilesAreNeverOverwrittenByTheFirstSave) {
             case Outcome::AdoptedWithCopy:
                 ASSERT_NE(loaded, nullptr);
                 EXPECT_EQ(loaded->player.version, Player::kCurrentVersion);
-                EXPECT_EQ(ReadAll(copy), c.content) << "kept byte for byte";
+                EXPECT_EQ(brume_test::ReadFileBytes(copy), c.content) << "kept byte for byte";
                 EXPECT_TRUE(log.Contains(
                     LogLevel::Warning,
                     "GameData.LoadFromJSON > the save file '" + Target().string() +
@@ -379,9 +372,9 @@ TEST_F(SaveFileTest, HostileFilesAreNeverOverwrittenByTheFirstSave) {
         SaveWriter writer(folder);
         ASSERT_EQ(writer.Save(loaded ? loaded->player : Player{}), SaveWriter::Result::Written);
         if (c.outcome == Outcome::KeptAside) {
-            EXPECT_EQ(ReadAll(folder / kKeptName), c.content);
+            EXPECT_EQ(brume_test::ReadFileBytes(folder / kKeptName), c.content);
         } else if (c.outcome == Outcome::AdoptedWithCopy) {
-            EXPECT_EQ(ReadAll(copy), c.content);
+            EXPECT_EQ(brume_test::ReadFileBytes(copy), c.content);
         }
     }
 }
@@ -390,7 +383,8 @@ TEST_F(SaveFileTest, HostileFilesAreNeverOverwrittenByTheFirstSave) {
 // (also within one second, where the names count on).
 TEST_F(SaveFileTest, OnlyTheNewestRepairedCopiesAreKept) {
     for (int i = 0; i < 12; ++i) {
-        WriteAll(Target(), R"({"version": 4, "enableMusic": )" + std::to_string(i) + "}");
+        brume_test::WriteFileBytes(Target(),
+                                   R"({"version": 4, "enableMusic": )" + std::to_string(i) + "}");
         ASSERT_NE(GameData::LoadFromJSON(folder, clock), nullptr);
         if (i % 4 == 3) {
             clock.AdvanceSeconds(1.0);
@@ -404,11 +398,11 @@ TEST_F(SaveFileTest, OnlyTheNewestRepairedCopiesAreKept) {
     }
     ASSERT_EQ(copies.size(), SaveFile::kMaxRepairedCopies);
     // Loads 9, 10 and 11: the fourth second's second to fourth copy.
-    EXPECT_EQ(ReadAll(folder / "brume_save.repaired-20260101T000002Z-1.json"),
+    EXPECT_EQ(brume_test::ReadFileBytes(folder / "brume_save.repaired-20260101T000002Z-1.json"),
               R"({"version": 4, "enableMusic": 9})");
-    EXPECT_EQ(ReadAll(folder / "brume_save.repaired-20260101T000002Z-2.json"),
+    EXPECT_EQ(brume_test::ReadFileBytes(folder / "brume_save.repaired-20260101T000002Z-2.json"),
               R"({"version": 4, "enableMusic": 10})");
-    EXPECT_EQ(ReadAll(folder / "brume_save.repaired-20260101T000002Z-3.json"),
+    EXPECT_EQ(brume_test::ReadFileBytes(folder / "brume_save.repaired-20260101T000002Z-3.json"),
               R"({"version": 4, "enableMusic": 11})");
 }
 

@@ -1,4 +1,5 @@
 #include "core/SaveWriter.h"
+#include "support/FileText.h"
 
 #include <atomic>
 #include <cerrno>
@@ -28,13 +29,6 @@ using Result = SaveWriter::Result;
 
 // Long enough for any loaded machine: the tests wait for the writer's outcome, never for time.
 constexpr std::chrono::milliseconds kPatience{60'000};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 Player WithLifeTime(int seconds) {
     Player player;
@@ -121,7 +115,7 @@ TEST_F(SaveWriterTest, ABackgroundSaveReturnsBeforeTheDiskIsDone) {
     gate.Open();
     EXPECT_EQ(writer.Flush(kPatience), Result::Written);
     EXPECT_FALSE(writer.Busy());
-    EXPECT_EQ(ReadAll(Target()), SaveFormat::Write(WithLifeTime(1)));
+    EXPECT_EQ(brume_test::ReadFileBytes(Target()), SaveFormat::Write(WithLifeTime(1)));
     EXPECT_TRUE(log.Contains(LogLevel::Info,
                              "GameData.Save > saved game state to '" + Target().string() + "'."));
 }
@@ -137,7 +131,7 @@ TEST_F(SaveWriterTest, ANewerSaveReplacesOneStillWaiting) {
     EXPECT_EQ(writer.Save(WithLifeTime(3)), Result::Queued);
     gate.Open();
     EXPECT_EQ(writer.Flush(kPatience), Result::Written);
-    EXPECT_EQ(ReadAll(Target()), SaveFormat::Write(WithLifeTime(3)));
+    EXPECT_EQ(brume_test::ReadFileBytes(Target()), SaveFormat::Write(WithLifeTime(3)));
     EXPECT_EQ(gate.Files(), 2);
     EXPECT_EQ(log.Count(LogLevel::Info), 2u);
 }
@@ -193,7 +187,7 @@ TEST_F(SaveWriterTest, BackgroundFailuresKeepTheStreakAndTheBackOff) {
     EXPECT_EQ(writer.FailureCount(), 2);
     EXPECT_FLOAT_EQ(writer.RetryIn(), 2.0f * SaveWriter::kFirstRetryDelay);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one line per streak";
-    EXPECT_EQ(ReadAll(Target()), SaveFormat::Write(WithLifeTime(1)));
+    EXPECT_EQ(brume_test::ReadFileBytes(Target()), SaveFormat::Write(WithLifeTime(1)));
     EXPECT_FALSE(fs::exists(SaveFile::TempPath(folder)));
 
     *full = false;
@@ -204,7 +198,7 @@ TEST_F(SaveWriterTest, BackgroundFailuresKeepTheStreakAndTheBackOff) {
     EXPECT_EQ(writer.FailureCount(), 0);
     EXPECT_TRUE(log.Contains(LogLevel::Info,
                              "GameData.Save > saving works again after 2 failed attempts."));
-    EXPECT_EQ(ReadAll(Target()), SaveFormat::Write(WithLifeTime(4)));
+    EXPECT_EQ(brume_test::ReadFileBytes(Target()), SaveFormat::Write(WithLifeTime(4)));
 }
 
 // The writer's end writes what was handed in: a quit right after a save loses nothing.
@@ -217,7 +211,7 @@ TEST_F(SaveWriterTest, WhatWasHandedInIsWrittenBeforeTheWriterEnds) {
         ASSERT_EQ(writer.Save(WithLifeTime(2)), Result::Queued);
         gate.Open();
     }
-    EXPECT_EQ(ReadAll(Target()), SaveFormat::Write(WithLifeTime(2)));
+    EXPECT_EQ(brume_test::ReadFileBytes(Target()), SaveFormat::Write(WithLifeTime(2)));
 }
 
 TEST_F(SaveWriterTest, ASynchronousWriterFlushesAtOnceWithItsLastOutcome) {

@@ -1,4 +1,5 @@
 #include "sim/Replay.h"
+#include "support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,6 @@ namespace fs = std::filesystem;
 using brume_sim::Replay;
 using VorlApp::PlayEntry;
 using VorlApp::PlayRecord;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -154,7 +150,7 @@ struct ScriptedPlay {
         game->Quit();
         ASSERT_TRUE(recorder->Finish(error)) << error;
         game.reset();
-        finalSave = ReadBytes(folder / "brume_save.json");
+        finalSave = brume_test::ReadFileBytes(folder / "brume_save.json");
     }
 };
 
@@ -186,7 +182,8 @@ TEST_P(RecordedPlay, ReplaysToTheSameFinalSaveByteForByte) {
     play.folder = played;
     play.recordFile = played / "play.rec";
     if (GetParam().fixture != nullptr) {
-        play.startSave = ReadBytes(fs::path(BRUME_TEST_FIXTURES) / GetParam().fixture);
+        play.startSave =
+            brume_test::ReadFileBytes(fs::path(BRUME_TEST_FIXTURES) / GetParam().fixture);
     }
     play.Play(1500);
     ASSERT_FALSE(HasFatalFailure());
@@ -216,7 +213,7 @@ TEST_P(RecordedPlay, ReplaysToTheSameFinalSaveByteForByte) {
     Replay::Outcome outcome = Replay::Play(record, replayed);
     ASSERT_TRUE(outcome.ok()) << outcome.error;
     ASSERT_EQ(outcome.finalSave, replayed / "brume_save.json");
-    EXPECT_EQ(ReadBytes(outcome.finalSave), play.finalSave);
+    EXPECT_EQ(brume_test::ReadFileBytes(outcome.finalSave), play.finalSave);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedGame, RecordedPlay,

@@ -18,6 +18,7 @@
 #include "engine/WallClock.h"
 #include "game/HeadlessGame.h"
 #include "sim/Simulation.h"
+#include "support/FileText.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ using brume_sim::Simulation;
 using brume_sim::SimulationSetup;
 using VorlApp::GameData;
 using VorlApp::SaveWriter;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-}
 
 struct SaveRoundTripTest : ::testing::Test {
     fs::path play = engine::MakeTemporaryFolder("brume-roundtrip-play");
@@ -55,7 +44,7 @@ struct SaveRoundTripTest : ::testing::Test {
     // above an info, the same bytes. Counts the negative set ids it carried.
     void ExpectRoundTrip(const std::string& text, int& negativeIds) {
         ASSERT_FALSE(text.empty());
-        WriteAll(SaveFile(), text);
+        brume_test::WriteFileBytes(SaveFile(), text);
         engine::LogCapture log;
         std::unique_ptr<GameData> loaded = GameData::LoadFromJSON(check, clock);
         ASSERT_NE(loaded, nullptr);
@@ -64,7 +53,7 @@ struct SaveRoundTripTest : ::testing::Test {
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
         SaveWriter writer(check);
         ASSERT_EQ(writer.Save(loaded->player), SaveWriter::Result::Written);
-        EXPECT_EQ(ReadAll(SaveFile()), text) << "written back byte for byte";
+        EXPECT_EQ(brume_test::ReadFileBytes(SaveFile()), text) << "written back byte for byte";
         for (int32_t id : loaded->player.battle.stage.playedSets) {
             negativeIds += id < 0 ? 1 : 0;
         }
@@ -92,10 +81,12 @@ TEST_P(SaveRoundTripBySeed, SavesMadeByPlayReadBackWithoutAWarningAndWriteBackTh
         ASSERT_TRUE(sim.IsStarted());
         for (int minute = 0; minute < kMinutes; minute += kMinutesBetweenChecks) {
             sim.Run(kMinutesBetweenChecks * Simulation::kFramesPerMinute);
-            ExpectRoundTrip(ReadAll(VorlApp::SaveFile::TargetPath(play)), negativeIds);
+            ExpectRoundTrip(brume_test::ReadFileBytes(VorlApp::SaveFile::TargetPath(play)),
+                            negativeIds);
         }
         sim.Finish();
-        ExpectRoundTrip(ReadAll(VorlApp::SaveFile::TargetPath(play)), negativeIds);
+        ExpectRoundTrip(brume_test::ReadFileBytes(VorlApp::SaveFile::TargetPath(play)),
+                        negativeIds);
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
     EXPECT_GT(negativeIds, 0) << "no save held a negative set id: the run proves nothing";
@@ -105,7 +96,7 @@ TEST_P(SaveRoundTripBySeed, SavesMadeByPlayReadBackWithoutAWarningAndWriteBackTh
     setup.dataFolder = play;
     setup.seed = GetParam() + 100;
     setup.onProblem = [&problems](const engine::LogRecord& r) { problems.push_back(r.text); };
-    const std::string before = ReadAll(VorlApp::SaveFile::TargetPath(play));
+    const std::string before = brume_test::ReadFileBytes(VorlApp::SaveFile::TargetPath(play));
     Simulation resumed(std::move(setup));
     EXPECT_TRUE(problems.empty()) << problems.front();
     VorlApp::Player expected;
@@ -149,7 +140,7 @@ TEST(SaveOnQuit, TheDesktopGamesLastSaveSaysWhetherItReachedTheDisk) {
             game.Quit();
             EXPECT_EQ(game.App().FinalSaveResult(), c.expected);
             if (c.expected == SaveWriter::Result::Written) {
-                EXPECT_EQ(ReadAll(VorlApp::SaveFile::TargetPath(folder)),
+                EXPECT_EQ(brume_test::ReadFileBytes(VorlApp::SaveFile::TargetPath(folder)),
                           VorlApp::SaveFormat::Write(game.Data().player));
             }
         }
