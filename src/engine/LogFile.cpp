@@ -83,8 +83,12 @@ bool LogFile::Open(bool fresh) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
         ::close(fd);
-        _error =
-            "'" + _path.string() + "' is not a plain file of its own; not writing the log there";
+        // Appended piece by piece: a literal in front of a temporary string makes the optimiser
+        // warn about an overlap that cannot happen.
+        std::string error(1, '\'');
+        error.append(_path.string())
+            .append("' is not a plain file of its own; not writing the log there");
+        _error = std::move(error);
         return false;
     }
     ::fcntl(fd, F_SETFL, O_APPEND);
