@@ -98,7 +98,7 @@ void PageScreen::Update(const engine::FrameClock& clock) {
     if (_uiRoot != nullptr) {
         _settings.SetEvents(_uiRoot->ToggleSound, _uiRoot->ToggleMusic);
     }
-    _settings.Update();
+    _settings.Update(clock.UnscaledDeltaTime());
 }
 
 }  // namespace VorlApp

@@ -1,31 +1,36 @@
 #include "ui/UISettingsPage.h"
 
+#include <string>
+
 #include "app/GameEvent.h"
 #include "core/GameData.h"
-#include "engine/ui/Button.h"
 #include "ui/FancyText.h"
+#include "ui/FancyToggleButton.h"
 #include "ui/PageLook.h"
-#include "ui/PopupPanel.h"
 
 namespace VorlApp {
 
-using engine::Color;
-
 namespace {
 
-constexpr Color kOn = PopupPanel::kGreen;
-constexpr Color kOff = Color::FromHex(0x6A6180FF);
+// A toggle of the page, centred, `y` canvas units below the page's top edge; its label reads
+// "Sound: On" and the like.
+FancyToggleButton* Toggle(engine::ui::Node& page, const char* name, const std::string& what,
+                          float y, GameEvent*& event) {
+    auto* toggle = page.CreateChild<FancyToggleButton>(name);
+    toggle->SetFixed({0.5f, 0.0f}, {0.0f, y}, {300.0f, 72.0f});
+    toggle->pivot = {0.5f, 0.0f};
+    toggle->ButtonText->SetCustomFormat(what + ": {0}");
+    toggle->onClick = [&event] {
+        if (event != nullptr) {
+            event->Raise();
+        }
+    };
+    return toggle;
+}
 
-// Shows `on` on the toggle when it differs from what `shown` remembers.
-void ShowToggle(engine::ui::Button& toggle, const char* what, bool on, int& shown) {
-    if (shown == static_cast<int>(on)) {
-        return;
-    }
-    shown = static_cast<int>(on);
-    toggle.color = on ? kOn : kOff;
-    if (FancyText* label = PopupPanel::LabelOf(toggle)) {
-        label->SetText(std::string(what) + (on ? ": On" : ": Off"));
-    }
+void Enable(FancyToggleButton& toggle, bool enabled) {
+    toggle.interactable = enabled;
+    toggle.ButtonText->SetGrayedOut(!enabled);
 }
 
 }  // namespace
@@ -35,19 +40,8 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
     auto* page = PageLook::Background(parent, "SettingsPage");
     _root = page;
     PageLook::Title(*page, "Settings");
-    _sound = PopupPanel::Button(*page, "SoundToggle", "Sound", {0.0f, 90.0f}, {300.0f, 72.0f}, kOn);
-    _sound->onClick = [this] {
-        if (_toggleSound != nullptr) {
-            _toggleSound->Raise();
-        }
-    };
-    _music =
-        PopupPanel::Button(*page, "MusicToggle", "Music", {0.0f, 186.0f}, {300.0f, 72.0f}, kOn);
-    _music->onClick = [this] {
-        if (_toggleMusic != nullptr) {
-            _toggleMusic->Raise();
-        }
-    };
+    _sound = Toggle(*page, "SoundToggle", "Sound", 90.0f, _toggleSound);
+    _music = Toggle(*page, "MusicToggle", "Music", 186.0f, _toggleMusic);
     PageLook::Line(*page, "SavedNote", 290, 15, PageLook::kSoftText)
         ->SetText("The desktop game plays no sound yet.");
 }
@@ -57,14 +51,17 @@ void UISettingsPage::SetEvents(GameEvent* toggleSound, GameEvent* toggleMusic) {
     _toggleMusic = toggleMusic;
 }
 
-void UISettingsPage::Update() {
+void UISettingsPage::Update(float unscaledDeltaSeconds) {
     if (_gameData == nullptr || _root == nullptr) {
         return;
     }
-    ShowToggle(*_sound, "Sound", _gameData->player.enableSound, _soundShown);
-    ShowToggle(*_music, "Music", _gameData->player.enableMusic, _musicShown);
-    PopupPanel::SetEnabled(*_sound, _toggleSound != nullptr);
-    PopupPanel::SetEnabled(*_music, _toggleMusic != nullptr);
+    // A toggle reacts only to a change of its setting.
+    _sound->SetValue(_gameData->player.enableSound);
+    _music->SetValue(_gameData->player.enableMusic);
+    _sound->Update(unscaledDeltaSeconds);
+    _music->Update(unscaledDeltaSeconds);
+    Enable(*_sound, _toggleSound != nullptr);
+    Enable(*_music, _toggleMusic != nullptr);
 }
 
 }  // namespace VorlApp

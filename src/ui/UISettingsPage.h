@@ -1,13 +1,12 @@
 #pragma once
 
 namespace engine::ui {
-class Button;
 class Node;
 }  // namespace engine::ui
 
 namespace VorlApp {
 
-class FancyText;
+class FancyToggleButton;
 class GameData;
 class GameEvent;
 
@@ -18,22 +17,21 @@ public:
     void Build(engine::ui::Node& parent, GameData& gameData);
     // The UI root's events (none: the toggles do nothing).
     void SetEvents(GameEvent* toggleSound, GameEvent* toggleMusic);
-    void Update();
+    // One frame: the toggles follow the settings and play their switch animation (in real time:
+    // the settings change while the battle is paused).
+    void Update(float unscaledDeltaSeconds);
 
     engine::ui::Node* Root() const { return _root; }
-    engine::ui::Button* SoundToggle() const { return _sound; }
-    engine::ui::Button* MusicToggle() const { return _music; }
+    FancyToggleButton* SoundToggle() const { return _sound; }
+    FancyToggleButton* MusicToggle() const { return _music; }
 
 private:
     GameData* _gameData = nullptr;
     engine::ui::Node* _root = nullptr;
-    engine::ui::Button* _sound = nullptr;
-    engine::ui::Button* _music = nullptr;
+    FancyToggleButton* _sound = nullptr;
+    FancyToggleButton* _music = nullptr;
     GameEvent* _toggleSound = nullptr;
     GameEvent* _toggleMusic = nullptr;
-    // The settings last shown; a toggle changes its look only when its setting changed.
-    int _soundShown = -1;
-    int _musicShown = -1;
 };
 
 }  // namespace VorlApp

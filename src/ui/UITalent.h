@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "meta/TalentsController.h"
 #include "art/ArtImage.h"
+#include "meta/TalentsController.h"
 
 namespace engine::ui {
 class Button;
@@ -13,19 +13,42 @@ class Node;
 
 namespace VorlApp {
 
+class FancyBar;
 class FancyText;
 
-// One row of the talents page: the talent's icon, name and description, its level and value,
-// and the upgrade button with the price in Bolts. A talent not yet unlocked shows the stage
-// whose first victory unlocks it instead of the button.
+// One row of the talents page: the talent's icon, name and description, its value, the level
+// bar (towards the top level, or towards the next milestone for a talent without one) and the
+// upgrade button with the price in Bolts. A talent not yet unlocked shows the stage whose first
+// victory unlocks it instead of the button and the bar. A bought level flashes the row.
 class UITalent {
 public:
     static constexpr float kHeight = 104.0f;
+    // Seconds the row's upgrade flash takes to fade.
+    static constexpr float kUpgradeFlashSeconds = 0.45f;
+
+    // What the row shows of its talent.
+    struct UIData {
+        int level = 0;
+        bool showMilestone = false;
+        float milestoneProgress = 0.0f;
+        int currentMilestoneLevel = 0;
+        int nextMilestoneLevel = -1;
+        int maxLevel = 0;
+        float maxLevelProgress = 0.0f;
+        bool isMaxed = false;
+        bool showMaxLevel = false;
+    };
+    // The row's data for a talent at `level`.
+    static UIData MakeUIData(const TalentAttributes& attributes, int level);
 
     // Makes the row under `parent`; a press on the upgrade button calls `onUpgrade`.
     void Build(engine::ui::Node& parent, std::function<void()> onUpgrade);
     // Shows `talent`; `bolts` decides whether the upgrade can be paid.
     void UpdateData(const TalentsController::Talent& talent, const VorlLib::BigInt& bolts);
+    // One frame of the level bar and the upgrade flash, in real time.
+    void Update(float unscaledDeltaSeconds);
+    // Flashes the row: a level was bought.
+    void StartUpgradeVfx();
 
     // The picture that stands for a talent, by what the talent changes.
     static ArtImage::Kind IconFor(const TalentAttributes& attributes);
@@ -34,17 +57,34 @@ public:
     engine::ui::Button* UpgradeButton() const { return _button; }
     const FancyText* ValueText() const { return _value; }
     const FancyText* LevelText() const { return _level; }
+    FancyBar* ProgressBar() const { return _progressBar; }
+    const FancyText* ProgressBarEndText() const { return _progressBarEnd; }
+    engine::ui::Image* ProgressBarEndBadge() const { return _progressBarEndBadge; }
+    const UIData& Data() const { return _uiData; }
+    // How strong the upgrade flash is now: 1 when it starts, 0 when it has faded.
+    float UpgradeFlash() const;
     const FancyText* UnlockText() const { return _unlock; }
     // Whether the upgrade button takes presses now.
     bool CanUpgrade() const;
 
 private:
+    void ShowLevelBar(const TalentAttributes& attributes, bool unlocked);
+
     engine::ui::Image* _root = nullptr;
     ArtImage* _icon = nullptr;
     FancyText* _name = nullptr;
     FancyText* _description = nullptr;
     FancyText* _value = nullptr;
+    // "Lv. 5 / 10" over the level bar.
     FancyText* _level = nullptr;
+    FancyBar* _progressBar = nullptr;
+    FancyText* _progressBarEnd = nullptr;
+    engine::ui::Image* _progressBarEndBadge = nullptr;
+    engine::ui::Image* _upgradeFlash = nullptr;
+    float _upgradeFlashTime = 0.0f;
+    UIData _uiData;
+    // The saved level last shown; -1 before the first fill.
+    int _shownLevel = -1;
     FancyText* _unlock = nullptr;
     engine::ui::Button* _button = nullptr;
     FancyText* _price = nullptr;

@@ -127,6 +127,9 @@ void UITalentsPage::Update(GameData& gameData, TalentsController* controller, fl
             _rows[i]->UpdateData(TalentOfRow(*talents, i), gameData.player.currencies.bolts);
         }
     }
+    for (auto& row : _rows) {
+        row->Update(deltaSeconds);
+    }
     // The upgrades tutorial points at the first talent's button (the top row).
     if (!gameData.player.HasPassed(Player::PassedTutorials::Upgrades) && !_rows.empty() &&
         _rows.front()->UpgradeButton() != nullptr) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "game/HeadlessGame.h"
 #include "balancing/Balancing.h"
 #include "balancing/PrestigeBalancing.h"
 #include "balancing/TalentAttributes.h"
@@ -21,12 +20,14 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "game/HeadlessGame.h"
 #include "mergegrid/MergeGridController.h"
 #include "mergegrid/MergeGridSlot.h"
 #include "mergegrid/MergeGridView.h"
 #include "platform/LocalNotificationService.h"
 #include "ui/BattleScreen.h"
 #include "ui/FancyText.h"
+#include "ui/FancyToggleButton.h"
 
 namespace VorlApp {
 namespace {

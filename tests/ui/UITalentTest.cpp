@@ -1,0 +1,174 @@
+#include "ui/UITalent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "balancing/TalentAttributes.h"
+#include "core/Player.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Node.h"
+#include "ui/FancyBar.h"
+#include "ui/FancyText.h"
+
+namespace VorlApp {
+namespace {
+
+using Status = TalentsController::Talent::Status;
+
+struct Row {
+    engine::ui::Node parent;
+    UITalent row;
+    TalentAttributes attributes;
+    Player::TalentSaveData saved;
+    TalentsController::Talent talent;
+
+    Row(int maxLevel, std::vector<int> milestones) {
+        attributes.Name = "Sharp Jellys";
+        attributes.MaxLevel = maxLevel;
+        attributes.Milestones = std::move(milestones);
+        attributes.MilestoneEffectText = "x2";
+        talent.Attributes = &attributes;
+        talent.stateData.saved = &saved;
+        talent.stateData.cost = VorlLib::BigInt(10);
+        talent.status = Status::Unlocked;
+        row.Build(parent, [] {});
+    }
+
+    void Show(int level, Status status = Status::Unlocked, int bolts = 100) {
+        saved.level = level;
+        talent.status = status;
+        row.UpdateData(talent, VorlLib::BigInt(bolts));
+    }
+    std::string Price() {
+        return static_cast<FancyText*>(row.UpgradeButton()->Find("Label"))->text;
+    }
+};
+
+TEST(UITalent, TheLevelBarShowsTheWayToTheTopLevelOrToTheNextMilestone) {
+    struct Case {
+        const char* what;
+        int maxLevel;
+        std::vector<int> milestones;
+        int level;
+        bool barShown;
+        float target;
+        const char* text;
+        const char* end;
+        bool badge;
+        bool maxed;
+    };
+    const Case cases[] = {
+        {"half way to the top", 10, {}, 5, true, 0.5f, "Lv. 5 / 10", "MAX", false, false},
+        {"at the top", 10, {}, 10, true, 1.0f, "Lv. 10 / 10", "MAX", false, true},
+        {"beyond the top (older data)", 10, {}, 12, true, 1.0f, "Lv. 12 / 10", "MAX", false, true},
+        {"between milestones",
+         0,
+         {10, 25},
+         15,
+         true,
+         5.0f / 15.0f,
+         "Lv. 15 / 25",
+         "x2",
+         true,
+         false},
+        {"before the first milestone", 0, {10, 25}, 4, true, 0.4f, "Lv. 4 / 10", "x2", true, false},
+        {"milestones win over a top level",
+         40,
+         {10, 25},
+         15,
+         true,
+         5.0f / 15.0f,
+         "Lv. 15 / 25",
+         "x2",
+         true,
+         false},
+        {"every milestone reached, a top level",
+         40,
+         {10, 25},
+         30,
+         true,
+         0.75f,
+         "Lv. 30 / 40",
+         "MAX",
+         false,
+         false},
+        {"every milestone reached, no top", 0, {10}, 12, false, -1.0f, "", "", false, false},
+        {"no milestone and no top", 0, {}, 3, false, -1.0f, "", "", false, false},
+    };
+    for (const Case& c : cases) {
+        Row r(c.maxLevel, c.milestones);
+        r.Show(c.level);
+        const UITalent::UIData& data = r.row.Data();
+        EXPECT_EQ(data.isMaxed, c.maxed) << c.what;
+        FancyBar* bar = r.row.ProgressBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FLOAT_EQ(bar->alpha, c.barShown ? 1.0f : 0.0f) << c.what;
+        if (c.barShown) {
+            EXPECT_NEAR(bar->Value(), std::min(c.target, 1.0f), 1e-6f) << c.what;
+            EXPECT_EQ(r.row.LevelText()->text, c.text) << c.what;
+            EXPECT_EQ(r.row.ProgressBarEndText()->text, c.end) << c.what;
+            EXPECT_FLOAT_EQ(r.row.LevelText()->alpha, 1.0f) << c.what;
+        } else {
+            EXPECT_FLOAT_EQ(r.row.LevelText()->alpha, 0.0f) << c.what;
+            EXPECT_FLOAT_EQ(r.row.ProgressBarEndText()->alpha, 0.0f) << c.what;
+        }
+        EXPECT_EQ(r.row.ProgressBarEndBadge()->active, c.badge) << c.what;
+        // A talent at its top cannot be bought any more, whatever the Bolts.
+        EXPECT_EQ(r.row.CanUpgrade(), !c.maxed) << c.what;
+        EXPECT_EQ(r.Price(), c.maxed ? "MAX" : "10") << c.what;
+    }
+}
+
+TEST(UITalent, TheBarAnimatesToItsTargetAndALockedRowKeepsIt) {
+    Row r(10, {});
+    r.Show(4);
+    FancyBar& bar = *r.row.ProgressBar();
+    EXPECT_FLOAT_EQ(bar.GetLerpValue(), 0.0f) << "the bar grows, it does not jump";
+    for (int i = 0; i < 60; ++i) {
+        r.row.Update(1.0f / 60.0f);
+    }
+    EXPECT_FLOAT_EQ(bar.GetLerpValue(), 0.4f);
+    // Locked again (a progress reset in the making): the bar is hidden and keeps its value,
+    // the button gives way to the unlock text.
+    r.Show(6, Status::Locked);
+    EXPECT_FLOAT_EQ(bar.alpha, 0.0f);
+    EXPECT_FLOAT_EQ(bar.Value(), 0.4f);
+    EXPECT_EQ(r.row.LevelText()->text, "Lv. 4 / 10");
+    EXPECT_FALSE(r.row.UpgradeButton()->active);
+    EXPECT_TRUE(r.row.UnlockText()->active);
+}
+
+TEST(UITalent, ABoughtLevelFlashesTheRowAndAnUnlockDoesNot) {
+    struct Step {
+        int level;
+        float dt;  // then one frame of this
+        float flash;
+    };
+    const float half = UITalent::kUpgradeFlashSeconds / 2.0f;
+    const Step steps[] = {
+        {0, 0.0f, 0.0f},  // first fill, locked
+        {1, 0.0f, 0.0f},  // unlocked for free
+        {2, 0.0f, 1.0f},  // bought
+        {2, half, 0.5f},  // fading
+        {2, half, 0.0f},  // gone
+        {2, 1.0f, 0.0f},  // stays gone
+        {5, 0.0f, 1.0f},  // several levels at once (cheats) flash once too
+    };
+    Row r(0, {10});
+    for (const Step& s : steps) {
+        r.Show(s.level);
+        r.row.Update(s.dt);
+        EXPECT_NEAR(r.row.UpgradeFlash(), s.flash, 1e-5f) << s.level << " " << s.dt;
+    }
+    // A fresh row never flashes on its first fill, whatever the level.
+    Row fresh(0, {10});
+    fresh.Show(7);
+    fresh.row.Update(0.0f);
+    EXPECT_FLOAT_EQ(fresh.row.UpgradeFlash(), 0.0f);
+}
+
+}  // namespace
+}  // namespace VorlApp
