@@ -159,6 +159,11 @@ public:
     }
     void Char(char c) noexcept { *_end++ = c; }
     void Append(std::string_view part) noexcept {
+        // An empty suffix may have no storage at all; copying zero bytes from null is still
+        // undefined, so it is not copied.
+        if (part.empty()) {
+            return;
+        }
         std::memcpy(_end, part.data(), part.size());
         _end += part.size();
     }
