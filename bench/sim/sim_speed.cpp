@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "game/HeadlessGame.h"
 #include "core/GameData.h"
 #include "engine/DataFolder.h"
+#include "game/HeadlessGame.h"
 #include "sim/Simulation.h"
 
 namespace {

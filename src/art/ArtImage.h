@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "art/JellyArt.h"
 #include "balancing/UnitType.h"
 #include "engine/Color.h"
 #include "engine/ui/Node.h"
-#include "art/JellyArt.h"
 
 namespace VorlApp {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "art/BattleSnapshot.h"
 #include "balancing/StageBalancing.h"
 #include "balancing/UnitType.h"
 #include "engine/Vector.h"
 #include "engine/ui/Node.h"
-#include "art/BattleSnapshot.h"
 
 namespace VorlApp {
 

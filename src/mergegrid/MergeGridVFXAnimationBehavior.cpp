@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "art/ArtImage.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/ui/Node.h"
-#include "art/ArtImage.h"
 
 namespace VorlApp {
 

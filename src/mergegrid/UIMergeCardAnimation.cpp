@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "mergegrid/MergeGridVFXAnimationBehavior.h"
 #include "art/ArtImage.h"
+#include "mergegrid/MergeGridVFXAnimationBehavior.h"
 
 namespace VorlApp {
 

@@ -5,7 +5,6 @@
 
 #include "app/Application.h"
 #include "app/GameEvent.h"
-#include "game/HeadlessGame.h"
 #include "balancing/Balancing.h"
 #include "balancing/PrestigeBalancing.h"
 #include "balancing/ZapBalancing.h"
@@ -13,6 +12,7 @@
 #include "battle/BattleManager.h"
 #include "battle/Unit.h"
 #include "core/GameData.h"
+#include "game/HeadlessGame.h"
 #include "mergegrid/MergeGridController.h"
 #include "meta/Prestige.h"
 #include "meta/TalentsController.h"

@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "app/Application.h"
-#include "game/HeadlessGame.h"
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "game/HeadlessGame.h"
 #include "mergegrid/MergeGridController.h"
 
 namespace brume_sim {

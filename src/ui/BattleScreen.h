@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "art/BattleSnapshotReader.h"
 #include "engine/Component.h"
 #include "engine/SceneRef.h"
 #include "engine/Vector.h"
 #include "engine/ui/Canvas.h"
-#include "art/BattleSnapshotReader.h"
 #include "ui/CurrencyCounter.h"
 #include "ui/UIStageProgressHUD.h"
 #include "ui/UIZapEnergy.h"

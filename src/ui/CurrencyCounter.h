@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/BigInt.h"
 #include "art/ArtImage.h"
+#include "core/BigInt.h"
 
 namespace engine::ui {
 class Image;

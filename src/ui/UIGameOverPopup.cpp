@@ -1,7 +1,7 @@
 #include "ui/UIGameOverPopup.h"
 
-#include "engine/ui/Image.h"
 #include "art/ArtImage.h"
+#include "engine/ui/Image.h"
 #include "ui/FancyText.h"
 #include "ui/PopupPanel.h"
 

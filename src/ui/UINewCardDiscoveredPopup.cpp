@@ -1,12 +1,12 @@
 #include "ui/UINewCardDiscoveredPopup.h"
 
+#include "art/ArtImage.h"
 #include "balancing/Balancing.h"
 #include "balancing/MergeSequencesBalancing.h"
 #include "balancing/RewardAttributes.h"
 #include "core/GameData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "art/ArtImage.h"
 #include "ui/FancyText.h"
 
 namespace VorlApp {

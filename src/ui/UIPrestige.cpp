@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "art/ArtImage.h"
 #include "balancing/Balancing.h"
 #include "balancing/PrestigeBalancing.h"
 #include "core/GameData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "meta/Prestige.h"
-#include "art/ArtImage.h"
 #include "ui/FancyText.h"
 #include "ui/PageLook.h"
 #include "ui/PopupPanel.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "art/ArtImage.h"
 #include "core/BigInt.h"
 #include "engine/ui/Geometry.h"
-#include "art/ArtImage.h"
 
 namespace engine::ui {
 class Node;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "art/ArtImage.h"
 #include "balancing/MergeSequencesBalancing.h"
 #include "core/GameData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "art/ArtImage.h"
 #include "ui/FancyText.h"
 #include "ui/PopupPanel.h"
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/SceneBuilders.h"
 #include "core/GameData.h"
 #include "engine/Animator.h"
 #include "engine/FrameRunner.h"
+#include "game/SceneBuilders.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "app/Application.h"
-#include "game/HeadlessGame.h"
 #include "balancing/Balancing.h"
 #include "balancing/StageBalancing.h"
 #include "battle/BattleController.h"
@@ -16,6 +15,7 @@
 #include "core/GameData.h"
 #include "engine/DataFolder.h"
 #include "engine/SceneManager.h"
+#include "game/HeadlessGame.h"
 #include "ui/PopupScene.h"
 
 namespace battle_test {

@@ -7,7 +7,6 @@
 
 #include "app/Application.h"
 #include "app/RoutineRunner.h"
-#include "game/SceneBuilders.h"
 #include "balancing/Balancing.h"
 #include "balancing/MergeGridBalancing.h"
 #include "core/GameData.h"
@@ -15,6 +14,7 @@
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "game/SceneBuilders.h"
 #include "mergegrid/MergeGridController.h"
 #include "platform/LocalNotificationService.h"
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "art/ArtImage.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,7 +14,6 @@
 #include "mergegrid/MergeGridDragItem.h"
 #include "mergegrid/MergeGridSlot.h"
 #include "mergegrid/MergeGridVFXAnimationBehavior.h"
-#include "art/ArtImage.h"
 
 namespace VorlApp {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "game/HeadlessGame.h"
 #include "core/GameData.h"
 #include "core/SaveFormat.h"
 #include "engine/DataFolder.h"
+#include "game/HeadlessGame.h"
 #include "platform/DesktopNotificationService.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "game/HeadlessGame.h"
+#include "art/BattleAreaView.h"
+#include "art/BattleSnapshotReader.h"
 #include "balancing/Balancing.h"
 #include "battle/BattleCamera.h"
 #include "battle/BattleController.h"
@@ -19,10 +20,9 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/EventSystem.h"
+#include "game/HeadlessGame.h"
 #include "mergegrid/MergeGridController.h"
 #include "platform/LocalNotificationService.h"
-#include "art/BattleAreaView.h"
-#include "art/BattleSnapshotReader.h"
 #include "ui/BattleScreen.h"
 
 namespace VorlApp {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/Application.h"
-#include "game/HeadlessGame.h"
+#include "art/BattleAreaView.h"
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "engine/DataFolder.h"
@@ -14,11 +14,11 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/EventSystem.h"
+#include "game/HeadlessGame.h"
 #include "mergegrid/MergeGridController.h"
 #include "mergegrid/MergeGridSlot.h"
 #include "mergegrid/MergeGridView.h"
 #include "platform/LocalNotificationService.h"
-#include "art/BattleAreaView.h"
 
 namespace VorlApp {
 namespace {

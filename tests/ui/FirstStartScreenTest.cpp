@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "app/Application.h"
-#include "game/HeadlessGame.h"
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "core/SaveFormat.h"
@@ -14,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "game/HeadlessGame.h"
 #include "platform/LocalNotificationService.h"
 
 namespace VorlApp {
