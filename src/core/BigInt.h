@@ -191,24 +191,25 @@ inline BigInt BigInt::Compose(int64_t m, int64_t e, int64_t f) noexcept {
     if (static_cast<uint64_t>(m) < 2 * step - 1 &&
         static_cast<uint64_t>(f) + precision < 3 * precision &&
         static_cast<uint64_t>(e) < static_cast<uint64_t>(s_maxExponent)) {
-        // Sums of random values fold and carry about half the time each: both steps are
-        // computed with masks, as jumps would be mispredicted. At most one unit leaves (or a
-        // borrow enters) the fraction.
-        const int64_t unit = static_cast<int64_t>(f >= precision) - static_cast<int64_t>(f < 0);
-        m += unit;
-        f -= unit * precision;
-        // The carry turns the old fraction into billionths of the new mantissa.
-        const int64_t carry = static_cast<int64_t>(m >= step);
-        const int64_t mask = -carry;
-        // The fraction is now below 10^9: a 32-bit division is enough.
-        const int64_t carried = static_cast<int64_t>(static_cast<uint32_t>(f) / uint32_t{step}) +
-                                (m - step) * (precision / step);
-        f ^= (f ^ carried) & mask;
-        m ^= (m ^ 1) & mask;
-        e += carry;
-        if (m >= 1 || (m == 0 && e == 0)) {
-            return BigInt(Raw{}, static_cast<int32_t>(m), static_cast<int32_t>(e),
-                          static_cast<int32_t>(f));
+        // The value in billionths of one unit: the fraction's whole units and a carry into the
+        // next step both follow from it, with no jumps (sums of random values fold and carry
+        // about half the time each). Below zero is a larger value subtracted.
+        const int64_t total = m * precision + f;
+        if (total >= 0) {
+            const uint64_t units = static_cast<uint64_t>(total);
+            const bool carry = units >= static_cast<uint64_t>(step * precision);
+            const uint64_t whole = units / static_cast<uint64_t>(precision);
+            const uint64_t rest = units - whole * static_cast<uint64_t>(precision);
+            // A carry turns the old fraction into billionths of the new mantissa of one.
+            const uint64_t carried =
+                (units - static_cast<uint64_t>(step * precision)) / static_cast<uint64_t>(step);
+            const int64_t mantissa = carry ? 1 : static_cast<int64_t>(whole);
+            const int64_t fraction = static_cast<int64_t>(carry ? carried : rest);
+            e += static_cast<int64_t>(carry);
+            if (mantissa >= 1 || e == 0) {
+                return BigInt(Raw{}, static_cast<int32_t>(mantissa), static_cast<int32_t>(e),
+                              static_cast<int32_t>(fraction));
+            }
         }
     } else if (m < 0 && f < precision) {
         // Below zero (a larger value subtracted): gold, health and costs stop at zero.
@@ -274,13 +275,21 @@ inline BigInt::BigInt(float value, int exponent) noexcept
     : BigInt(FromFloating<float>(value, exponent)) {}
 
 inline BigInt BigInt::Add(const BigInt& left, const BigInt& right) noexcept {
+    // The larger operand's fields and the smaller one's, widened once for both paths below
+    // (picked by value: measured faster than picking references on every operand stream).
     const bool leftHigh = left.exponent >= right.exponent;
-    const BigInt& high = leftHigh ? left : right;
-    const BigInt& low = leftHigh ? right : left;
-    const int64_t steps = static_cast<int64_t>(high.exponent) - low.exponent;
+    struct Parts {
+        int64_t mantissa, exponent, fraction;
+    };
+    const Parts high{leftHigh ? left.mantissa : right.mantissa,
+                     leftHigh ? left.exponent : right.exponent,
+                     leftHigh ? left.fraction : right.fraction};
+    const Parts low{leftHigh ? right.mantissa : left.mantissa,
+                    leftHigh ? right.exponent : left.exponent,
+                    leftHigh ? right.fraction : left.fraction};
+    const int64_t steps = high.exponent - low.exponent;
     if (steps == 0) {
-        return Compose(static_cast<int64_t>(high.mantissa) + low.mantissa, high.exponent,
-                       static_cast<int64_t>(high.fraction) + low.fraction);
+        return Compose(high.mantissa + low.mantissa, high.exponent, high.fraction + low.fraction);
     }
     // The smaller operand moves into the fraction: its mantissa times 1000^(3 - steps), its
     // fraction truncated by 1000^steps. More than three steps smaller lies below the fraction's
@@ -289,7 +298,7 @@ inline BigInt BigInt::Add(const BigInt& left, const BigInt& right) noexcept {
                             : steps == 2 ? low.mantissa * int64_t{1000} + low.fraction / 1000000
                             : steps == 3 ? int64_t{low.mantissa}
                                          : 0;
-    return Compose(high.mantissa, high.exponent, static_cast<int64_t>(high.fraction) + shifted);
+    return Compose(high.mantissa, high.exponent, high.fraction + shifted);
 }
 
 inline BigInt BigInt::Negate(const BigInt& value) noexcept {
@@ -325,7 +334,17 @@ inline BigInt BigInt::Divide(const BigInt& left, const BigInt& right) noexcept {
         const bool larger = steps >= 0;
         const int64_t scale = larger ? 0 : -steps;
         const int64_t extra = larger ? steps : 0;
-        return FromFloating<float, true>(quotient * kScales[scale], extra);
+        const float scaled = quotient * kScales[scale];
+        // Leading parts below 1000 over leading parts of at least one give a quotient below
+        // 1000: no step of 1000 to divide out (dividing by one is exact), so the division is
+        // skipped rather than made.
+        if (scaled >= 0.0f && scaled < static_cast<float>(s_exponentStep)) {
+            const int64_t whole = static_cast<int64_t>(scaled);
+            const float rest =
+                (scaled - static_cast<float>(whole)) * static_cast<float>(s_precision);
+            return Finish<true>(whole, extra, static_cast<int64_t>(rest));
+        }
+        return FromFloating<float, true>(scaled, extra);
     }
     return DivideFar(quotient, steps);
 }
