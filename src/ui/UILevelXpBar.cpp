@@ -23,25 +23,10 @@ void UILevelXpBar::Build(engine::ui::Node& parent, engine::ui::Vec2 position,
     pill->raycastTarget = false;
     _root = pill;
 
-    // The level sits in a round badge at the pill's left end, the bar fills the rest.
-    const float badge = size.y + 4.0f;
-    auto* disc = pill->CreateChild<Image>("LevelBadge", Color::FromHex(0x6F5BB0FF));
-    disc->SetFixed({0.0f, 0.5f}, {badge * 0.5f - 2.0f, 0.0f}, {badge, badge});
-    disc->cornerRadius = badge * 0.5f;
-    disc->outlineThickness = 2;
-    disc->outlineColor = Color::FromHex(0xCFC2FFFF);
-    disc->raycastTarget = false;
-
-    auto* level = disc->CreateChild<FancyText>("LevelText");
-    level->SetStretch(2, 2, 2, 2);
-    level->style.autoSize = true;
-    level->style.minSize = 10;
-    level->style.maxSize = badge * 0.6f;
-    level->outlineWidth = 1.0f;
-    LevelText = level;
-
+    // The bar fills the pill right of the level badge.
+    const float badge = size.y + 8.0f;
     auto* bar = pill->CreateChild<VorlApp::FancyBar>("XpBar");
-    bar->SetStretch(badge + 2.0f, size.y * 0.3f, 12, size.y * 0.3f);
+    bar->SetStretch(badge - 2.0f, size.y * 0.3f, 12, size.y * 0.3f);
     bar->color = Color::FromHex(0x3C2F55FF);
     bar->cornerRadius = size.y * 0.2f;
     bar->Fill()->color = Color::FromHex(0x6BD4FFFF);
@@ -51,6 +36,22 @@ void UILevelXpBar::Build(engine::ui::Node& parent, engine::ui::Vec2 position,
     // A level-up starts the next level's bar from empty at once rather than draining it.
     bar->cutawaySpeed = 0.0f;
     FancyBar = bar;
+
+    // The level sits in a round badge over the pill's left end, drawn over the bar.
+    auto* disc = pill->CreateChild<Image>("LevelBadge", Color::FromHex(0x6F5BB0FF));
+    disc->SetFixed({0.0f, 0.5f}, {badge * 0.5f - 6.0f, 0.0f}, {badge, badge});
+    disc->cornerRadius = badge * 0.5f;
+    disc->outlineThickness = 2;
+    disc->outlineColor = Color::FromHex(0xCFC2FFFF);
+    disc->raycastTarget = false;
+
+    auto* level = disc->CreateChild<FancyText>("LevelText");
+    level->SetStretch(2, 2, 2, 2);
+    level->style.autoSize = true;
+    level->style.minSize = 10;
+    level->style.maxSize = badge * 0.55f;
+    level->outlineWidth = 1.0f;
+    LevelText = level;
 }
 
 void UILevelXpBar::Update(const Player& player, const PlayerProgressionBalancing* progression,
