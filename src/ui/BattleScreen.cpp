@@ -6,8 +6,12 @@
 #include "art/OutlinedText.h"
 #include "balancing/Balancing.h"
 #include "balancing/StageBalancing.h"
+#include "balancing/UnitBalancing.h"
 #include "battle/BattleCamera.h"
 #include "battle/BattleController.h"
+#include "battle/BattleManager.h"
+#include "battle/Unit.h"
+#include "battle/UnitAttributes.h"
 #include "core/GameData.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
@@ -124,6 +128,9 @@ void BattleScreen::Build() {
     _gold.Build(*top, {14, 14}, {176, 42});
     _stage.Build(*top, {-14, 14}, {150, 46});
     _bolts.Build(*top, {198, 14}, {150, 42}, ArtImage::Kind::Bolt);
+    _levelXp.Build(*top, {14, 62}, {176, 28});
+    // Under the counters, centred over the fight, clear of the stage counter.
+    _bossBar.Build(*_battleArea, {0.0f, 100.0f}, {300.0f, 26.0f}, true);
     _lowHealth = _battleArea->CreateChild<UILowHealthGlow>();
     _lowHealth->SetStretch();
     _zap.Build(*_battleArea, *_battleArea);
@@ -178,6 +185,37 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
     _battleArea->dropHighlight = offering ? (drag.isHoveringSpawnSlot ? 1.0f : 0.45f) : 0.0f;
 }
 
+void BattleScreen::UpdateBossBar(const BattleController* battle, float unscaledDeltaSeconds) {
+    const BattleManager* manager = battle != nullptr ? battle->Manager() : nullptr;
+    const Unit* boss = nullptr;
+    if (manager != nullptr) {
+        for (const Unit* unit : manager->Units()) {
+            if (unit == nullptr || unit->Balancing() == nullptr || unit->Attributes() == nullptr ||
+                !unit->Balancing()->isBoss || unit->InitialFaction() != UnitFaction::Enemy) {
+                continue;
+            }
+            // A defeated boss lingers in the fight while it falls apart: its bar hides by itself,
+            // and a living boss beside it takes the bar.
+            const bool alive = unit->Attributes()->core.health > VorlLib::BigInt(0);
+            if (boss == nullptr || alive) {
+                boss = unit;
+            }
+            if (alive) {
+                break;
+            }
+        }
+    }
+    if (boss == nullptr) {
+        _bossBar.Deactivate();
+        return;
+    }
+    if (_bossBar.GetUnit() != boss) {
+        _bossBar.AttachToUnit(*boss);
+    }
+    _bossBar.Update(unscaledDeltaSeconds);
+    _bossBar.LateUpdate();
+}
+
 void BattleScreen::SetBattleController(BattleController* controller) {
     _battle = controller;
 }
@@ -216,9 +254,14 @@ void BattleScreen::Update(const engine::FrameClock& clock) {
     }
     _bolts.Update(player.currencies.bolts, clock.UnscaledDeltaTime());
     UpdateBattleArea(clock.DeltaTime());
+    UpdateBossBar(_battle.Get(), clock.UnscaledDeltaTime());
     const StageBalancing* stages =
         _gameData.Balancing != nullptr ? _gameData.Balancing->Stages : nullptr;
     _stage.Update(_gameData.player, stages, _gameData.ui, clock.UnscaledDeltaTime());
+    _levelXp.Update(
+        _gameData.player,
+        _gameData.Balancing != nullptr ? _gameData.Balancing->PlayerProgression : nullptr,
+        clock.UnscaledDeltaTime());
     _zap.Update(_gameData.player, _gameData.ui, clock.UnscaledDeltaTime());
     _lowHealth->Update(_gameData.ui, clock.UnscaledDeltaTime());
 }

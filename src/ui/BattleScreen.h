@@ -8,8 +8,10 @@
 #include "engine/Vector.h"
 #include "engine/ui/Canvas.h"
 #include "ui/CurrencyCounter.h"
+#include "ui/UILevelXpBar.h"
 #include "ui/UIStageProgressHUD.h"
 #include "ui/UIZapEnergy.h"
+#include "ui/UnitHealthBar.h"
 
 namespace engine::ui {
 class Text;
@@ -27,7 +29,8 @@ class UILowHealthGlow;
 // The battle scene's screen: the battle area on top (the stage's scenery and the running
 // fight of the scene's battle controller, or the Jellies of the spawn slots in formation while
 // no fight runs) and the merge grid below, with the gold counter (the Bolts beside it once
-// talents are in play), the stage counter and the Zap meter; the page bar's strip at the bottom
+// talents are in play), the player's level bar below them, the stage counter, the boss's health
+// bar while a boss fights and the Zap meter; the page bar's strip at the bottom
 // is left free. A press on the battle area fires the Zap. It owns the grid's views and steps them
 // every frame (the controller is the battle scene's and is stepped by its scene); its canvas
 // is what the window draws and what the pointer hits.
@@ -50,6 +53,8 @@ public:
     UIZapEnergy& Zap() { return _zap; }
     const UILowHealthGlow* LowHealthGlow() const { return _lowHealth; }
     const UIStageProgressHUD& StageProgress() const { return _stage; }
+    const UILevelXpBar& LevelXp() const { return _levelXp; }
+    const UnitHealthBar& BossBar() const { return _bossBar; }
     // The battle controller whose fight is shown: the scene's own (looked up while none is
     // set), or the one given here.
     void SetBattleController(BattleController* controller);
@@ -65,6 +70,8 @@ protected:
 private:
     void Build();
     void UpdateBattleArea(float deltaSeconds);
+    // The boss bar follows the first living boss Bot of the fight and hides without one.
+    void UpdateBossBar(const BattleController* battle, float unscaledDeltaSeconds);
 
     GameData& _gameData;
     std::unique_ptr<engine::ui::Canvas> _canvas;
@@ -75,6 +82,8 @@ private:
     CurrencyCounter _gold;
     CurrencyCounter _bolts;
     UIStageProgressHUD _stage;
+    UILevelXpBar _levelXp;
+    UnitHealthBar _bossBar;
     UIZapEnergy _zap;
     UILowHealthGlow* _lowHealth = nullptr;
     engine::SceneRef<BattleController> _battle;
