@@ -5,18 +5,15 @@
 #include "art/OutlinedText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "ui/HudLook.h"
 
 namespace VorlApp {
 
 void CurrencyCounter::Build(engine::ui::Node& parent, engine::ui::Vec2 position,
                             engine::ui::Vec2 size, ArtImage::Kind icon) {
-    auto* pill = parent.CreateChild<engine::ui::Image>("CurrencyCounter",
-                                                       engine::Color::FromHex(0x2A1A40C8));
+    engine::ui::Image* pill = HudLook::Pill(parent, "CurrencyCounter", size.y);
     pill->SetFixed({0.0f, 0.0f}, position, size);
     pill->pivot = {0.0f, 0.0f};
-    pill->cornerRadius = size.y * 0.5f;
-    pill->outlineThickness = 2;
-    pill->outlineColor = engine::Color::FromHex(0xFFFFFF40);
     _root = pill;
 
     _icon = pill->CreateChild<ArtImage>("Icon", icon);

@@ -6,6 +6,7 @@
 #include "engine/ui/Node.h"
 #include "ui/FancyBar.h"
 #include "ui/FancyText.h"
+#include "ui/HudLook.h"
 
 namespace VorlApp {
 
@@ -14,12 +15,9 @@ using engine::Color;
 void UILevelXpBar::Build(engine::ui::Node& parent, engine::ui::Vec2 position,
                          engine::ui::Vec2 size) {
     using engine::ui::Image;
-    auto* pill = parent.CreateChild<Image>("LevelXpBar", Color::FromHex(0x2A1A40C8));
+    Image* pill = HudLook::Pill(parent, "LevelXpBar", size.y);
     pill->SetFixed({0.0f, 0.0f}, position, size);
     pill->pivot = {0.0f, 0.0f};
-    pill->cornerRadius = size.y * 0.5f;
-    pill->outlineThickness = 2;
-    pill->outlineColor = Color::FromHex(0xFFFFFF40);
     pill->raycastTarget = false;
     _root = pill;
 

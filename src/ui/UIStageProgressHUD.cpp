@@ -10,6 +10,7 @@
 #include "engine/ui/FilledImage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "ui/HudLook.h"
 
 namespace VorlApp {
 
@@ -18,12 +19,9 @@ using engine::Color;
 void UIStageProgressHUD::Build(engine::ui::Node& parent, engine::ui::Vec2 position,
                                engine::ui::Vec2 size) {
     using engine::ui::Image;
-    auto* pill = parent.CreateChild<Image>("Stage", Color::FromHex(0x2A1A40C8));
+    Image* pill = HudLook::Pill(parent, "Stage", size.y);
     pill->SetFixed({1.0f, 0.0f}, position, size);
     pill->pivot = {1.0f, 0.0f};
-    pill->cornerRadius = size.y * 0.5f;
-    pill->outlineThickness = 2;
-    pill->outlineColor = Color::FromHex(0xFFFFFF40);
     pill->raycastTarget = false;
 
     auto* caption = pill->CreateChild<OutlinedText>("StageCaption", "STAGE");

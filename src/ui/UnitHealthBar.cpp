@@ -12,6 +12,7 @@
 #include "engine/ui/Node.h"
 #include "ui/FancyBar.h"
 #include "ui/FancyText.h"
+#include "ui/HudLook.h"
 
 namespace VorlApp {
 
@@ -56,14 +57,11 @@ void UnitHealthBar::Build(engine::ui::Node& parent, engine::ui::Vec2 position,
         NameText = name;
     }
 
-    auto* frame = root->CreateChild<Image>("Frame", Color::FromHex(0x2A1A40C8));
+    Image* frame = HudLook::Pill(*root, "Frame", size.y);
     frame->anchorMin = {0.0f, 1.0f};
     frame->anchorMax = {1.0f, 1.0f};
     frame->pivot = {0.5f, 1.0f};
     frame->sizeDelta = {0.0f, size.y};
-    frame->cornerRadius = size.y * 0.5f;
-    frame->outlineThickness = 2;
-    frame->outlineColor = Color::FromHex(0xFFFFFF40);
     frame->raycastTarget = false;
 
     auto* bar = frame->CreateChild<VorlApp::FancyBar>("FancyBar");
