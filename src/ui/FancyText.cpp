@@ -236,12 +236,14 @@ std::string FancyText::FormatTime(double seconds, TimeFormat format) {
                 return n(minutes) + " min";
             }
             return n(secs) + " sec";
+        // The clock forms carry the larger units into their leading field: a 26-hour offline
+        // time reads 26:00:00, not 2:00:00, and 75 minutes read 75:00.
         case TimeFormat::HoursMinutesSeconds:
-            return n(hours) + ":" + two(minutes) + ":" + two(secs);
+            return n(magnitude / 3600) + ":" + two(minutes) + ":" + two(secs);
         case TimeFormat::HoursMinutes:
-            return n(hours) + ":" + two(minutes);
+            return n(magnitude / 3600) + ":" + two(minutes);
         case TimeFormat::MinutesSeconds:
-            return n(minutes) + ":" + two(secs);
+            return n(magnitude / 60) + ":" + two(secs);
     }
     return "0 sec";
 }

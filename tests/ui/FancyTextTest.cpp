@@ -74,9 +74,17 @@ TEST(FancyText, Durations) {
         {2 * 86400 + 5 * 3600, TF::VerbalShort, "2 d"},
         {187, TF::VerbalShort, "3 min"},
         {3723, TF::HoursMinutesSeconds, "1:02:03"},
-        {25 * 3600, TF::HoursMinutesSeconds, "1:00:00"},
         {3720, TF::HoursMinutes, "1:02"},
         {3723, TF::MinutesSeconds, "2:03"},
+        // The clock forms never drop a day or an hour: the leading field takes them.
+        {25 * 3600, TF::HoursMinutesSeconds, "25:00:00"},
+        {26 * 3600, TF::HoursMinutesSeconds, "26:00:00"},
+        {3 * 86400 + 4 * 3600 + 5 * 60 + 6, TF::HoursMinutesSeconds, "76:05:06"},
+        {26 * 3600 + 7 * 60, TF::HoursMinutes, "26:07"},
+        {75 * 60 + 9, TF::MinutesSeconds, "75:09"},
+        {26 * 3600, TF::MinutesSeconds, "1560:00"},
+        {59, TF::MinutesSeconds, "0:59"},
+        {0, TF::HoursMinutesSeconds, "0:00:00"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FancyText::FormatTime(c.seconds, c.format), c.text) << c.seconds;
