@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ui/FontProperties.h"
+
 namespace VorlApp {
 
 FancyText::FancyText(std::string name) : OutlinedText(std::move(name)) {}
@@ -22,6 +24,22 @@ void FancyText::SetText(const std::string& value) {
     _shown = final;
     text = std::move(final);
     ++_textChanges;
+}
+
+void FancyText::SetTextSize(Size size, const FontProperties* fonts) {
+    _sizeClass = size;
+    if (size == Size::Custom) {
+        return;
+    }
+    const float fontSize = (fonts != nullptr ? *fonts : FontProperties::Game()).SizeOf(size);
+    if (fontSize == _textSize) {
+        return;
+    }
+    _textSize = fontSize;
+    style.fontSize = fontSize;
+    style.autoSize = true;
+    style.minSize = fontSize * 0.5f;
+    style.maxSize = fontSize;
 }
 
 void FancyText::SetNumber(double number, NumberFormat format, Rounding rounding,

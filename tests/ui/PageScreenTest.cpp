@@ -340,13 +340,14 @@ TEST_F(PageScreenTest, TheTalentsPageShowsEveryTalentAndUpgradesWithItsButton) {
     EXPECT_EQ(first.stateData.saved->level, 2);
     EXPECT_EQ(Data().player.currencies.bolts, VorlLib::BigInt(0));
 
-    // A talent whose stage is not won shows that stage instead of a button.
+    // A talent whose stage is not won shows, instead of a button, the stage the player stands in
+    // once it is won.
     for (size_t i = 0; i < page.RowCount(); ++i) {
         const auto& talent = UITalentsPage::TalentOfRow(*Data().state.talents, i);
         if (talent.status == Status::Locked) {
             EXPECT_FALSE(page.Row(i).UpgradeButton()->active);
             EXPECT_EQ(page.Row(i).UnlockText()->text,
-                      "Unlocks at stage " + std::to_string(talent.requiredStage));
+                      "Unlocks at stage " + std::to_string(talent.requiredStage + 1));
             return;
         }
     }

@@ -42,8 +42,10 @@ struct Row {
         talent.status = status;
         row.UpdateData(talent, VorlLib::BigInt(bolts));
     }
+    // What the upgrade button reads: its price while it has one, else its label.
     std::string Price() {
-        return static_cast<FancyText*>(row.UpgradeButton()->Find("Label"))->text;
+        const FancyButton& b = *row.UpgradeButton();
+        return b.Currency() ? b.CurrencyText->text : b.Text->text;
     }
 };
 
