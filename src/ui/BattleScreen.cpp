@@ -135,6 +135,8 @@ void BattleScreen::Build() {
     _lowHealth->SetStretch();
     _zap.Build(*_battleArea, *_battleArea);
     _zap.ToViewport = [this](engine::ui::Vec2 p) { return BattleViewportAt(p); };
+    BuildGems(*top);
+    BuildZapButton();
 
     // The card under the finger draws over everything, the top bar included.
     auto* dragLayer = canvas.CreateChild<Node>("DragLayer");
@@ -264,6 +266,32 @@ void BattleScreen::Update(const engine::FrameClock& clock) {
         clock.UnscaledDeltaTime());
     _zap.Update(_gameData.player, _gameData.ui, clock.UnscaledDeltaTime());
     _lowHealth->Update(_gameData.ui, clock.UnscaledDeltaTime());
+    UpdateGems(clock.UnscaledDeltaTime());
+    UpdateZapButton(clock);
+}
+
+void BattleScreen::BuildGems(engine::ui::Node& topBar) {
+    // Right of the level bar, under the Bolts.
+    _gems.Build(topBar, {198, 62}, {150, 32}, ArtImage::Kind::Gem);
+    _gems.Root()->active = false;
+}
+
+void BattleScreen::UpdateGems(float unscaledDeltaSeconds) {
+    const VorlLib::BigInt& gems = _gameData.player.currencies.gems;
+    if (_gems.Root() != nullptr) {
+        _gems.Root()->active = gems > VorlLib::BigInt(0);
+    }
+    _gems.Update(gems, unscaledDeltaSeconds);
+}
+
+void BattleScreen::BuildZapButton() {
+    constexpr float kSize = 64.0f;
+    _zapButton.Build(*_battleArea, {12.0f, kBattleHeight - kSize - 26.0f}, {kSize, kSize});
+}
+
+void BattleScreen::UpdateZapButton(const engine::FrameClock& clock) {
+    const bool locked = !_gameData.player.HasFeature(Player::UnlockedFeatures::Zap);
+    _zapButton.Update(locked, _gameData.ui, clock);
 }
 
 }  // namespace VorlApp

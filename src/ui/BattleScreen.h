@@ -10,6 +10,7 @@
 #include "ui/CurrencyCounter.h"
 #include "ui/UILevelXpBar.h"
 #include "ui/UIStageProgressHUD.h"
+#include "ui/UIZapButton.h"
 #include "ui/UIZapEnergy.h"
 #include "ui/UnitHealthBar.h"
 
@@ -50,6 +51,8 @@ public:
     BattleAreaView* BattleArea() const { return _battleArea; }
     const CurrencyCounter& Gold() const { return _gold; }
     const CurrencyCounter& Bolts() const { return _bolts; }
+    const CurrencyCounter& Gems() const { return _gems; }
+    UIZapButton& ZapButton() { return _zapButton; }
     UIZapEnergy& Zap() { return _zap; }
     const UILowHealthGlow* LowHealthGlow() const { return _lowHealth; }
     const UIStageProgressHUD& StageProgress() const { return _stage; }
@@ -72,6 +75,12 @@ private:
     void UpdateBattleArea(float deltaSeconds);
     // The boss bar follows the first living boss Bot of the fight and hides without one.
     void UpdateBossBar(const BattleController* battle, float unscaledDeltaSeconds);
+    // The gems beside the gold and the Bolts, once the player has any.
+    void BuildGems(engine::ui::Node& topBar);
+    void UpdateGems(float unscaledDeltaSeconds);
+    // The Zap's hold-to-fire button at the fight's lower left corner, off until the Zap unlocks.
+    void BuildZapButton();
+    void UpdateZapButton(const engine::FrameClock& clock);
 
     GameData& _gameData;
     std::unique_ptr<engine::ui::Canvas> _canvas;
@@ -81,6 +90,8 @@ private:
     engine::ui::Text* _hintText = nullptr;
     CurrencyCounter _gold;
     CurrencyCounter _bolts;
+    CurrencyCounter _gems;
+    UIZapButton _zapButton;
     UIStageProgressHUD _stage;
     UILevelXpBar _levelXp;
     UnitHealthBar _bossBar;
