@@ -92,7 +92,7 @@ void PageScreen::Update(const engine::FrameClock& clock) {
         return;
     }
     _canvas->Layout();
-    _bar.Update();
+    _bar.Update(clock.UnscaledDeltaTime());
     _talents.Update(_gameData, _talentsController, clock.UnscaledDeltaTime());
     _prestige.Update();
     if (_uiRoot != nullptr) {

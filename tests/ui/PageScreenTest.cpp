@@ -9,7 +9,9 @@
 
 #include "app/Application.h"
 #include "balancing/Balancing.h"
+#include "balancing/PlayerProgressionBalancing.h"
 #include "balancing/PrestigeBalancing.h"
+#include "balancing/RewardAttributes.h"
 #include "balancing/TalentAttributes.h"
 #include "balancing/TalentsBalancing.h"
 #include "core/GameData.h"
@@ -28,6 +30,7 @@
 #include "ui/BattleScreen.h"
 #include "ui/FancyText.h"
 #include "ui/FancyToggleButton.h"
+#include "ui/UnlockHint.h"
 
 namespace VorlApp {
 namespace {
@@ -250,11 +253,19 @@ TEST_F(PageScreenTest, APressOnAPageButtonChangesThePageThroughTheUIRoot) {
     const engine::Vector3 pointer = Data().ui.tutorialButtons.upgradesPage;
     EXPECT_TRUE(talents.Contains({pointer.x, pointer.y}));
 
-    // A locked page's button does nothing; the page on screen stays.
+    // A locked page's button does not switch the page; it says what unlocks it, for a while.
     ASSERT_FALSE(pages->Bar().Button(Page::Talents).IsInteractable());
+    EXPECT_FALSE(pages->Bar().IsLockedHintShown());
     PressPage(Page::Talents);
     game->Run(2);
     EXPECT_EQ(Data().ui.buttonBar.currentPage, Page::Settings);
+    ASSERT_TRUE(pages->Bar().IsLockedHintShown());
+    EXPECT_EQ(pages->Bar().LockedHintText()->text,
+              UIButtonBar::LockedHint(Page::Talents, Data().player, Shipped().PlayerProgression,
+                                      Shipped().Prestige));
+    EXPECT_TRUE(Shows("Unlocks at level 5")) << "the shipped levels bring the talents at 5";
+    game->Run(static_cast<int>(UIButtonBar::kLockedHintSeconds * 60.0f) + 2);
+    EXPECT_FALSE(pages->Bar().IsLockedHintShown());
 
     // The battle page is the battle itself: no page covers the grid, which takes the pointer.
     PressPage(Page::Battle);
@@ -380,6 +391,109 @@ TEST_F(PageScreenTest, TheTalentListScrollsWithTheFingerWithinItsLength) {
     EXPECT_FLOAT_EQ(page.ScrollOffset(), page.MaxScroll());
     page.Scroll(-100000.0f);
     EXPECT_FLOAT_EQ(page.ScrollOffset(), 0.0f);
+}
+
+TEST_F(PageScreenTest, TheTalentListShowsThatItScrollsAndEveryRowReadsAlike) {
+    UnlockFirstTalent(VorlLib::BigInt(1));
+    Data().ui.OnPageChanged->Raise(Page::Talents);
+    game->Run(2);
+    UITalentsPage& page = pages->Talents();
+    pages->Canvas().Layout();
+    ASSERT_GT(page.MaxScroll(), 0.0f);
+
+    // At the top the lower edge fades and the thumb stands at the start; at the end the fade
+    // moves to the upper edge.
+    struct Step {
+        float scrollTo;
+        bool bottomFade;
+        bool topFade;
+    };
+    const Step steps[] = {{0.0f, true, false}, {100.0f, true, true}, {1e6f, false, true}};
+    float lastThumb = -1.0f;
+    for (const Step& step : steps) {
+        page.Scroll(step.scrollTo - page.ScrollOffset());
+        game->Run(1);
+        EXPECT_EQ(page.BottomFade()->active, step.bottomFade) << step.scrollTo;
+        EXPECT_EQ(page.TopFade()->active, step.topFade) << step.scrollTo;
+        ASSERT_TRUE(page.ScrollThumb()->ActiveInHierarchy());
+        EXPECT_GT(page.ScrollThumb()->anchoredPosition.y, lastThumb) << "the thumb moves down";
+        lastThumb = page.ScrollThumb()->anchoredPosition.y;
+    }
+
+    // Every talent has a picture of its own, and every description is drawn at one size.
+    std::vector<TalentIcon> icons;
+    std::vector<std::string> descriptions;
+    for (size_t i = 0; i < page.RowCount(); ++i) {
+        icons.push_back(page.Row(i).Icon()->talentIcon);
+        descriptions.push_back(page.Row(i).DescriptionText()->text);
+    }
+    std::vector<TalentIcon> unique = icons;
+    std::sort(unique.begin(), unique.end());
+    EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end());
+    EXPECT_EQ(std::count(icons.begin(), icons.end(), TalentIcon::Generic), 0);
+
+    engine::DrawList list;
+    page.Scroll(-1e6f);
+    for (float at = 0.0f; at <= page.MaxScroll() + 1.0f; at += 200.0f) {
+        page.Scroll(200.0f);
+        pages->Canvas().Layout();
+        pages->Canvas().Draw(list);
+    }
+    std::vector<float> sizes;
+    for (const auto& c : list.Commands()) {
+        if (c.kind == engine::DrawKind::Text &&
+            std::find(descriptions.begin(), descriptions.end(), c.text) != descriptions.end()) {
+            sizes.push_back(c.fontSize);
+        }
+    }
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(*std::min_element(sizes.begin(), sizes.end()),
+              *std::max_element(sizes.begin(), sizes.end()))
+        << "a description shrank below the others";
+}
+
+TEST(UIButtonBarLockedHint, SaysTheLevelOrStageThatUnlocksAPageInTheOneWording) {
+    RewardAttributes talents;
+    talents.Feature = RewardAttributes::Talents;
+    RewardAttributes boostsAndZap;
+    boostsAndZap.Feature = RewardAttributes::AdBoosts | RewardAttributes::Zap;
+    PlayerProgressionBalancing progression;
+    progression.Rewards = {{9, &talents}, {5, &talents}, {6, &boostsAndZap}};
+    PrestigeBalancing prestige;
+    prestige.SoftResetAvailableAtStage = 5;
+    prestige.SoftResetAvailableNumStagesPlayed = 2;
+    struct Case {
+        const char* what;
+        Page page;
+        int features;
+        int stageNumber;
+        int playedInRun;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"talents: the first level that brings them", Page::Talents, 0, 1, 0, "Unlocks at level 5"},
+        {"boosts share a reward with another feature", Page::Boosts, 0, 1, 0, "Unlocks at level 6"},
+        {"a feature the player has: no lock to tell", Page::Talents, RewardAttributes::Talents, 1,
+         0, ""},
+        {"prestige before its stage", Page::Prestige, 0, 2, 1, "Unlocks at stage 5"},
+        {"prestige at its stage, one stage short in this run", Page::Prestige, 0, 5, 1,
+         "Unlocks at stage 6"},
+        {"prestige far on, no stage won in this run (a fresh run)", Page::Prestige, 0, 8, 0,
+         "Unlocks at stage 10"},
+        {"prestige offered", Page::Prestige, 0, 6, 2, ""},
+        {"the battle never locks", Page::Battle, 0, 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Player player;
+        player.unlockedFeatures = static_cast<Player::UnlockedFeatures>(c.features);
+        player.battle.stage.stageIndex = c.stageNumber - 1;
+        player.battle.numCompletedStagesInRun = c.playedInRun;
+        EXPECT_EQ(UIButtonBar::LockedHint(c.page, player, &progression, &prestige), c.hint)
+            << c.what;
+    }
+    // The talent rows and the page buttons speak alike.
+    EXPECT_EQ(UnlockHint::Text(UnlockHint::By::Stage, 3), "Unlocks at stage 3");
+    EXPECT_EQ(UnlockHint::Text(UnlockHint::By::PlayerLevel, 5), "Unlocks at level 5");
 }
 
 TEST(UIButtonBarBadge, CountsUnlockedTalentsThePlayerCanPayBelowTheirTopLevel) {
