@@ -287,6 +287,24 @@ void BattleScreen::UpdateGems(float unscaledDeltaSeconds) {
 void BattleScreen::BuildZapButton() {
     constexpr float kSize = 64.0f;
     _zapButton.Build(*_battleArea, {12.0f, kBattleHeight - kSize - 26.0f}, {kSize, kSize});
+    _zapButton.Aim = [this] { return FrontBotViewport(); };
+}
+
+engine::Vector2 BattleScreen::FrontBotViewport() const {
+    const BattleController* battle = _battle.Get();
+    const BattleManager* manager = battle != nullptr ? battle->Manager() : nullptr;
+    if (manager == nullptr || battle->UnitCamera == nullptr) {
+        return UIZapButton::kNoAim;
+    }
+    const Unit* front = nullptr;
+    for (const Unit* unit : manager->Units()) {
+        if (unit != nullptr && unit->InitialFaction() == UnitFaction::Enemy && unit->IsAlive() &&
+            (front == nullptr || unit->Position().x < front->Position().x)) {
+            front = unit;
+        }
+    }
+    return front != nullptr ? battle->UnitCamera->BattlefieldToViewport(front->Position())
+                            : UIZapButton::kNoAim;
 }
 
 void BattleScreen::UpdateZapButton(const engine::FrameClock& clock) {

@@ -81,6 +81,9 @@ private:
     // The Zap's hold-to-fire button at the fight's lower left corner, off until the Zap unlocks.
     void BuildZapButton();
     void UpdateZapButton(const engine::FrameClock& clock);
+    // The battle's viewport point of the living Bot nearest the Jellies (the front of the
+    // wave), where the Zap button's zaps strike; off the battle when no Bot fights.
+    engine::Vector2 FrontBotViewport() const;
 
     GameData& _gameData;
     std::unique_ptr<engine::ui::Canvas> _canvas;

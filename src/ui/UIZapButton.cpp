@@ -72,7 +72,7 @@ void UIZapButton::Update(bool locked, UI& ui, const engine::FrameClock& clock) {
     const UI::ZapData& zap = ui.zapData;
     if (_isHeld) {
         if (_holdTimer <= 0.0f && zap.ExecuteZap != nullptr) {
-            zap.ExecuteZap->Raise(kNoAim);
+            zap.ExecuteZap->Raise(Aim ? Aim() : kNoAim);
             _holdTimer = zap.triggerRate;
         }
         _holdTimer -= clock.DeltaTime();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/Vector.h"
 #include "engine/ui/Geometry.h"
 
@@ -19,12 +21,16 @@ struct UI;
 
 // The Zap's own button: a round button beside the fight with a ring of the Zap energy. While it
 // is held the Zap fires, again every `triggerRate` seconds of frame time; lifting the finger
-// makes the next press fire at once. Its zaps aim at no point, so the Zap picks its Bot itself.
-// While the Zap is still locked the whole button is off: not drawn and not hit.
+// makes the next press fire at once. Each zap aims where `Aim` says (the battle screen aims at
+// the Bot nearest the Jellies); without an aim it carries no point on the battle. While the Zap
+// is still locked the whole button is off: not drawn and not hit.
 class UIZapButton {
 public:
-    // The viewport point its zaps carry: outside the battle, so no Bot is under it.
+    // The viewport point of a zap without an aim: outside the battle, so no Bot is under it.
     static constexpr engine::Vector2 kNoAim{-1.0f, -1.0f};
+
+    // The battle's viewport point a zap of the button goes to, asked at each zap.
+    std::function<engine::Vector2()> Aim;
 
     // Makes the button under `parent`, `size` large with its upper left corner at `position`.
     void Build(engine::ui::Node& parent, engine::ui::Vec2 position, engine::ui::Vec2 size);
