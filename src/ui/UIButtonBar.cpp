@@ -120,7 +120,13 @@ std::string UIButtonBar::LockedHint(Page page, const Player& player,
         case Page::Boosts:
             return byLevel(Player::UnlockedFeatures::AdBoosts);
         case Page::Talents:
-            return byLevel(Player::UnlockedFeatures::Talents);
+            // The talents come with the first Bolts, which every stage victory pays (a level
+            // reward may bring them too, but a new player wins a stage long before): the next
+            // victory unlocks the page.
+            if (player.HasFeature(Player::UnlockedFeatures::Talents)) {
+                return {};
+            }
+            return UnlockHint::Text(UnlockHint::By::Stage, player.battle.stage.stageIndex + 2);
         case Page::Prestige: {
             if (prestige == nullptr) {
                 return {};

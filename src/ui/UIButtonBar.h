@@ -52,8 +52,9 @@ public:
     const FancyText* LockedHintText() const;
     bool IsLockedHintShown() const;
     // What unlocks `page` for this player, in the game's unlock wording: the player level whose
-    // reward brings the page's feature, or the stage from which prestige is offered. Empty when
-    // the page has no such lock or the player is past it.
+    // reward brings the boosts, the stage reached by the next victory (whose Bolts bring the
+    // talents), the stage from which prestige is offered. Empty when the page has no such lock
+    // or the player is past it.
     static std::string LockedHint(Page page, const Player& player,
                                   const PlayerProgressionBalancing* progression,
                                   const PrestigeBalancing* prestige);

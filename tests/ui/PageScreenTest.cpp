@@ -263,7 +263,8 @@ TEST_F(PageScreenTest, APressOnAPageButtonChangesThePageThroughTheUIRoot) {
     EXPECT_EQ(pages->Bar().LockedHintText()->text,
               UIButtonBar::LockedHint(Page::Talents, Data().player, Shipped().PlayerProgression,
                                       Shipped().Prestige));
-    EXPECT_TRUE(Shows("Unlocks at level 5")) << "the shipped levels bring the talents at 5";
+    const int next = Data().player.battle.stage.stageIndex + 2;
+    EXPECT_TRUE(Shows("Unlocks at stage " + std::to_string(next)));
     game->Run(static_cast<int>(UIButtonBar::kLockedHintSeconds * 60.0f) + 2);
     EXPECT_FALSE(pages->Bar().IsLockedHintShown());
 
@@ -453,12 +454,12 @@ TEST_F(PageScreenTest, TheTalentListShowsThatItScrollsAndEveryRowReadsAlike) {
 }
 
 TEST(UIButtonBarLockedHint, SaysTheLevelOrStageThatUnlocksAPageInTheOneWording) {
-    RewardAttributes talents;
-    talents.Feature = RewardAttributes::Talents;
+    RewardAttributes boosts;
+    boosts.Feature = RewardAttributes::AdBoosts;
     RewardAttributes boostsAndZap;
     boostsAndZap.Feature = RewardAttributes::AdBoosts | RewardAttributes::Zap;
     PlayerProgressionBalancing progression;
-    progression.Rewards = {{9, &talents}, {5, &talents}, {6, &boostsAndZap}};
+    progression.Rewards = {{9, &boosts}, {6, &boostsAndZap}};
     PrestigeBalancing prestige;
     prestige.SoftResetAvailableAtStage = 5;
     prestige.SoftResetAvailableNumStagesPlayed = 2;
@@ -471,8 +472,12 @@ TEST(UIButtonBarLockedHint, SaysTheLevelOrStageThatUnlocksAPageInTheOneWording) 
         const char* hint;
     };
     const Case cases[] = {
-        {"talents: the first level that brings them", Page::Talents, 0, 1, 0, "Unlocks at level 5"},
-        {"boosts share a reward with another feature", Page::Boosts, 0, 1, 0, "Unlocks at level 6"},
+        {"talents come with the Bolts of the next victory", Page::Talents, 0, 1, 0,
+         "Unlocks at stage 2"},
+        {"talents, a run reset before any Bolts", Page::Talents, 0, 3, 0, "Unlocks at stage 4"},
+        {"boosts: the first level that brings them, shared with another feature", Page::Boosts, 0,
+         1, 0, "Unlocks at level 6"},
+        {"boosts the player has", Page::Boosts, RewardAttributes::AdBoosts, 1, 0, ""},
         {"a feature the player has: no lock to tell", Page::Talents, RewardAttributes::Talents, 1,
          0, ""},
         {"prestige before its stage", Page::Prestige, 0, 2, 1, "Unlocks at stage 5"},
