@@ -1,5 +1,7 @@
 #include "ui/FontProperties.h"
 
+#include <cmath>
+
 #include "ui/FancyText.h"
 
 namespace VorlApp {
@@ -23,9 +25,26 @@ float FontProperties::SizeOf(FancyTextSize size) const {
     return TextSize_M;
 }
 
+FancyTextSize FontProperties::Nearest(float fontSize) const {
+    constexpr FancyTextSize kClasses[] = {FancyTextSize::XS, FancyTextSize::S,
+                                          FancyTextSize::M,  FancyTextSize::L,
+                                          FancyTextSize::XL, FancyTextSize::XXL};
+    FancyTextSize best = FancyTextSize::M;
+    float bestDistance = -1.0f;
+    for (FancyTextSize size : kClasses) {
+        const float distance = std::fabs(SizeOf(size) - fontSize);
+        if (bestDistance < 0.0f || distance <= bestDistance) {
+            best = size;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 const FontProperties& FontProperties::Game() {
-    // Half the sizes of a phone-sized canvas: fine print, body, emphasis, figures, titles.
-    static const FontProperties game{12.0f, 14.0f, 16.0f, 20.0f, 28.0f, 36.0f};
+    // For the 540-unit-wide portrait canvas, about a fifth apart: fine print, body, lines,
+    // emphasis, figures and page titles, popup titles.
+    static const FontProperties game{12.0f, 14.0f, 17.0f, 20.0f, 26.0f, 34.0f};
     return game;
 }
 

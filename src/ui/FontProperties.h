@@ -16,6 +16,8 @@ struct FontProperties {
 
     // The size of a class; any class that is not one of the six counts as M.
     float SizeOf(FancyTextSize size) const;
+    // The class whose size is nearest `fontSize` (the larger on a tie).
+    FancyTextSize Nearest(float fontSize) const;
 
     // The sizes the desktop game ships with, for its 540-unit-wide portrait canvas.
     static const FontProperties& Game();

@@ -140,6 +140,22 @@ TEST(FancyText, SizeClassesTakeTheirSizeFromTheSharedTableAndShrinkToHalfAtMost)
     }
 }
 
+TEST(FancyText, AnAskedSizeFindsItsNearestClass) {
+    using Size = FancyText::Size;
+    const FontProperties fonts;  // 20, 24, 32, 40, 48, 60
+    struct Case {
+        float asked;
+        Size size;
+    };
+    const Case cases[] = {
+        {1, Size::XS},  {21, Size::XS}, {22, Size::S},  {27, Size::S},   {28, Size::M},
+        {35, Size::M},  {36, Size::L},  {44, Size::XL}, {54, Size::XXL}, {500, Size::XXL},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fonts.Nearest(c.asked), c.size) << c.asked;
+    }
+}
+
 TEST(FancyText, ACustomSizeIsLeftAloneAndAnUnchangedClassIsNotReapplied) {
     const FontProperties fonts;
     FancyText text;
