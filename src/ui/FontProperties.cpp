@@ -26,9 +26,8 @@ float FontProperties::SizeOf(FancyTextSize size) const {
 }
 
 FancyTextSize FontProperties::Nearest(float fontSize) const {
-    constexpr FancyTextSize kClasses[] = {FancyTextSize::XS, FancyTextSize::S,
-                                          FancyTextSize::M,  FancyTextSize::L,
-                                          FancyTextSize::XL, FancyTextSize::XXL};
+    constexpr FancyTextSize kClasses[] = {FancyTextSize::XS, FancyTextSize::S,  FancyTextSize::M,
+                                          FancyTextSize::L,  FancyTextSize::XL, FancyTextSize::XXL};
     FancyTextSize best = FancyTextSize::M;
     float bestDistance = -1.0f;
     for (FancyTextSize size : kClasses) {

@@ -148,8 +148,8 @@ TEST(FancyText, AnAskedSizeFindsItsNearestClass) {
         Size size;
     };
     const Case cases[] = {
-        {1, Size::XS},  {21, Size::XS}, {22, Size::S},  {27, Size::S},   {28, Size::M},
-        {35, Size::M},  {36, Size::L},  {44, Size::XL}, {54, Size::XXL}, {500, Size::XXL},
+        {1, Size::XS}, {21, Size::XS}, {22, Size::S},  {27, Size::S},   {28, Size::M},
+        {35, Size::M}, {36, Size::L},  {44, Size::XL}, {54, Size::XXL}, {500, Size::XXL},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fonts.Nearest(c.asked), c.size) << c.asked;
