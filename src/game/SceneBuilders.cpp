@@ -26,7 +26,9 @@
 #include "presentation/Camera.h"
 #include "presentation/Light.h"
 #include "presentation/VfxPool.h"
+#include "ui/CanvasCameraHelper.h"
 #include "ui/OverlaySwitcher.h"
+#include "ui/PauseScreen.h"
 #include "ui/PopupScene.h"
 #include "ui/UIController.h"
 
@@ -209,6 +211,19 @@ void BuildEnvironment(engine::Scene& scene, GameData* gameData) {
     attributes->RegisterCamera();
 }
 
+// The pause screen over a running battle: its animation on real time (the battle's time stands
+// still behind it), its two events the battle's own resume and end events.
+void BuildPauseScreen(engine::Scene& scene, GameData* gameData, BattleEvents& events) {
+    engine::SceneObject* root = scene.CreateObject(SceneBuilders::kPauseScreenObjectName);
+    auto* animator = root->AddComponent<engine::Animator>(PauseScreen::Animation());
+    animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
+    auto* screen = root->AddComponent<PauseScreen>();
+    screen->ResumeBattleEvent = &events.continueBattle;
+    screen->EndBattleEvent = &events.endBattle;
+    auto* cameras = root->AddComponent<CanvasCameraHelper>(gameData);
+    cameras->Canvases.push_back(&screen->Canvas());
+}
+
 }  // namespace
 
 std::shared_ptr<const engine::AnimatorController> SceneBuilders::LoadingScreenAnimation() {
@@ -278,10 +293,11 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
                           [gameData](engine::Scene& scene) { BuildEnvironment(scene, gameData); });
     }
 
-    // HUD, pause screen and overlay views come with the user interface.
+    // The HUD and overlay views come with the user interface.
     registry.Register("UIBattleHUD", [](engine::Scene& scene) { scene.CreateObject("HUDRoot"); });
-    registry.Register("UIPauseScreen",
-                      [](engine::Scene& scene) { scene.CreateObject("PauseScreenRoot"); });
+    registry.Register(kPauseSceneName, [gameData, events](engine::Scene& scene) {
+        BuildPauseScreen(scene, gameData, *events);
+    });
     registry.Register("UIOverlay", [gameData, interfaceEvents](engine::Scene& scene) {
         BuildOverlay(scene, gameData, *interfaceEvents);
     });
