@@ -137,7 +137,7 @@ void BattleScreen::Build() {
     _lowHealth->SetStretch();
     _zap.Build(*_battleArea, *_battleArea);
     _zap.ToViewport = [this](engine::ui::Vec2 p) { return BattleViewportAt(p); };
-    BuildPauseButton(*top);
+    BuildPauseButton(canvas);
 
     // The card under the finger draws over everything, the top bar included.
     auto* dragLayer = canvas.CreateChild<Node>("DragLayer");

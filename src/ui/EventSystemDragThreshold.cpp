@@ -33,7 +33,8 @@ int EventSystemDragThreshold::PixelsFor(float hundredthsOfAnInch, float dotsPerI
     }
     // No finger needs more than a few inches; the bound keeps a wild density from overflowing.
     constexpr double kMaxPixels = 100000.0;
-    return static_cast<int>(std::lround(std::fmin(pixels, kMaxPixels)));
+    // Halves go to the even neighbour, as the game rounds everywhere else.
+    return static_cast<int>(std::nearbyint(std::fmin(pixels, kMaxPixels)));
 }
 
 void EventSystemDragThreshold::Awake() {

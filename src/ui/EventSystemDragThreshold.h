@@ -23,7 +23,8 @@ public:
     // `density` none, or one that cannot tell: the fallback density.
     EventSystemDragThreshold(engine::ui::EventSystem& events, const engine::ScreenDensity* density);
 
-    // Hundredths of an inch -> whole pixels at `dotsPerInch`, rounded to the nearest.
+    // Hundredths of an inch -> whole pixels at `dotsPerInch`, rounded to the nearest (halves to
+    // the even one).
     static int PixelsFor(float hundredthsOfAnInch, float dotsPerInch);
     // Converts the event system's threshold and logs the change; once.
     void Apply();

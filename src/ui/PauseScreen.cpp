@@ -84,7 +84,7 @@ void PauseScreen::Build() {
     _panel = PopupPanel::Panel(*_dim, {400, 330});
     PopupPanel::Title(*_panel, "Title", "Paused", 30);
     PopupPanel::Line(*_panel, "Text", 96, 18, PopupPanel::kInk)
-        ->SetText("The fight holds still until you resume.");
+        ->SetText("The fight waits until you resume.");
     _resume = PopupPanel::Button(*_panel, "ResumeButton", "Resume", {0, 146}, {260, 72},
                                  PopupPanel::kGreen);
     _resume->onClick = [this] { OnResumeButton(); };

@@ -26,7 +26,8 @@ class GameEvent;
 // and those moments raise the two game events the battle flow listens to.
 //
 // Its object carries an Animator stepped on unscaled time: the battle's time stands still while
-// the screen is up. The drawn part is its own canvas, over the pages and under the popups.
+// the screen is up. The drawn part is its own canvas, over the pages and the popups: a popup that
+// comes up while the game is paused waits behind it.
 class PauseScreen : public engine::Component {
 public:
     static constexpr const char* kIsPausedParameter = "IsPaused";
@@ -46,7 +47,7 @@ public:
     static constexpr const char* kDoneState = "Done";
     static constexpr float kFadeSeconds = 0.2f;
 
-    static constexpr int kSortOrder = 8;
+    static constexpr int kSortOrder = 12;
 
     PauseScreen();
     ~PauseScreen() override;
