@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Application.h"
+#include "art/BattleAreaView.h"
 #include "core/GameData.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -20,6 +21,7 @@
 #include "ui/PauseScreen.h"
 #include "ui/PopupScreen.h"
 #include "ui/PopupSwitcher.h"
+#include "ui/UIController.h"
 
 namespace VorlApp {
 
@@ -30,6 +32,7 @@ constexpr const char* kFirstStartScreenObject = "FirstStartScreen";
 constexpr const char* kPopupScreenObject = "PopupScreen";
 constexpr const char* kPageScreenObject = "PageScreen";
 constexpr const char* kDragThresholdObject = "DragThreshold";
+constexpr const char* kUIRootObject = "UIRoot";
 
 // Finds a screen component on its object in a loaded scene, or null.
 template <typename T>
@@ -203,6 +206,16 @@ void PlayScreens::Dress() {
             engine::SceneObject* object = battle->CreateObject(kBattleScreenObject);
             auto* screen = object->AddComponent<BattleScreen>(_game.Data(), *grid);
             _events.AddCanvas(&screen->Canvas());
+        }
+    }
+    // The UI root shows the battle view's layers through the textures of the quality level.
+    if (engine::Scene* main = scenes.GetSceneByName(Application::s_mainSceneName)) {
+        engine::SceneObject* root = main->FindObject(kUIRootObject);
+        UIController* controller = root != nullptr ? root->GetComponent<UIController>() : nullptr;
+        BattleScreen* screen = Battle();
+        if (controller != nullptr && screen != nullptr && screen->BattleArea() != nullptr) {
+            controller->EnvironmentRawImage = screen->BattleArea()->environmentImage;
+            controller->UnitsRawImage = screen->BattleArea()->unitsImage;
         }
     }
     // The page bar and its pages sit on the main scene, beside the UI root they talk to.

@@ -80,6 +80,16 @@ void BuildMain(engine::Scene& scene, GameData* gameData, InterfaceEvents& events
     controller->ToggleSound = &events.toggleSound;
     controller->ToggleMusic = &events.toggleMusic;
     controller->AdBoost = &events.adBoost;
+    // The battle view's layers are drawn coarser at the lower quality levels, the units a little
+    // finer than the scenery behind them.
+    constexpr float kEnvironmentScales[] = {0.5f, 0.7f, 1.0f, 1.0f};
+    constexpr float kUnitScales[] = {0.6f, 0.8f, 1.0f, 1.0f};
+    constexpr const char* kLevelNames[] = {"Low", "Mid", "High", "Ultra"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        controller->EnvironmentRenderT[i] = {std::string("EnvironmentRenderT_") + kLevelNames[i],
+                                             kEnvironmentScales[i]};
+        controller->UnitRenderT[i] = {std::string("UnitRenderT_") + kLevelNames[i], kUnitScales[i]};
+    }
     PopupScene::Build(scene, gameData);
     // The talents page keeps the talents whether or not the page is shown.
     engine::SceneObject* talents = scene.CreateObject("TalentsPage", root);
