@@ -92,15 +92,16 @@ void PauseScreen::Build() {
                                PopupPanel::kPurple);
     _quit->onClick = [this] { OnQuitButton(); };
 
-    // The question covers the pause panel, and the dim below keeps every press away from it.
-    _question = _dim->CreateChild<engine::ui::Image>("QuitQuestion", Color::FromHex(0x120C2480));
+    // The question takes the pause panel's place, and the dim below keeps every press away
+    // from it.
+    _question = _dim->CreateChild<engine::ui::Image>("QuitQuestion", Color::FromHex(0x00000000));
     _question->SetStretch();
     _question->active = false;
     _question->onPointerClick = [](const engine::ui::PointerEvent&) {};
     auto* panel = PopupPanel::Panel(*_question, {420, 300});
     PopupPanel::Title(*panel, "Title", "Quit the battle?", 30);
     PopupPanel::Line(*panel, "Text", 100, 18, PopupPanel::kInk)
-        ->SetText("The stage starts again from your last save.");
+        ->SetText("The battle closes and starts anew.");
     _confirm = PopupPanel::Button(*panel, "QuitConfirmButton", "Quit", {-98, 170}, {176, 72},
                                   Color::FromHex(0xE0566BFF));
     _confirm->onClick = [this] { OnQuitConfirmButton(); };
@@ -201,6 +202,7 @@ void PauseScreen::Dress() {
     _dim->alpha = _visibility;
     _dim->active = !info.IsName(kDoneState);
     _question->active = question;
+    _panel->active = !question;
     // The buttons answer only once the screen is fully in, and no longer while it goes.
     const bool settled = info.IsName(kPausedState) || info.IsName(kQuitPopupState);
     PopupPanel::SetEnabled(*_resume, settled && !question);
