@@ -111,6 +111,9 @@ void BuildOverlay(engine::Scene& scene, GameData* gameData, InterfaceEvents& eve
     switcher->PrestigeTransition = transition;
     switcher->PrestigeAnimator = animator;
     switcher->ZapOverlay = zapOverlay;
+    // The advisor comes with the tutorials; its camera is here already.
+    engine::SceneObject* advisorCamera = scene.CreateObject("AdvisorCamera", root);
+    switcher->AdvisorCamera = advisorCamera->AddComponent<engine::Camera>();
 }
 
 // The effects the battle asks for by name, with their timing: one-shots emit briefly and
