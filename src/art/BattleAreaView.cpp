@@ -44,12 +44,24 @@ Rect BattleAreaView::JellyBox(const Rect& area, int index, int count) {
 void BattleAreaView::Draw(engine::ui::DrawContext& context) const {
     engine::DrawList& list = context.list;
     const Rect& r = context.rect;
+    if (environmentImage->texture != nullptr) {
+        list.PushRenderTarget(*environmentImage->texture, r);
+    }
     BattleBackdrop::Draw(list, r, environment, time);
+    if (environmentImage->texture != nullptr) {
+        list.PopRenderTarget();
+    }
     list.PushClip(r);
+    if (unitsImage->texture != nullptr) {
+        list.PushRenderTarget(*unitsImage->texture, r);
+    }
     if (live) {
         DrawLive(context, *live);
     } else {
         DrawLineUp(context);
+    }
+    if (unitsImage->texture != nullptr) {
+        list.PopRenderTarget();
     }
     if (dropHighlight > 0.0f) {
         Rect zone{r.x + 6, r.y + 6, r.width * 0.5f - 12, r.height - 12};

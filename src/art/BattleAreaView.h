@@ -8,6 +8,7 @@
 #include "art/BattleSnapshot.h"
 #include "balancing/StageBalancing.h"
 #include "balancing/UnitType.h"
+#include "engine/RenderTarget.h"
 #include "engine/Vector.h"
 #include "engine/ui/Node.h"
 
@@ -36,6 +37,11 @@ public:
     float dropHighlight = 0.0f;
     // The running fight; none shows the waiting line-up above.
     std::optional<BattleSnapshot> live;
+    // The scenery and the units each show through their raw image: the render target the UI
+    // root picks for the quality level (none: drawn straight onto the screen).
+    // Shared, so that the UI root, in a scene of its own, finds out when the view has gone.
+    std::shared_ptr<engine::RawImage> environmentImage = std::make_shared<engine::RawImage>();
+    std::shared_ptr<engine::RawImage> unitsImage = std::make_shared<engine::RawImage>();
 
     // Where the Jelly of formation place `index` of `count` stands (pixels in `area`).
     static engine::ui::Rect JellyBox(const engine::ui::Rect& area, int index, int count);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/GameEvent.h"
 #include "art/BattleAreaView.h"
 #include "art/OutlinedText.h"
 #include "balancing/Balancing.h"
@@ -15,6 +16,7 @@
 #include "core/GameData.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "mergegrid/MergeGridController.h"
@@ -137,6 +139,7 @@ void BattleScreen::Build() {
     _zap.ToViewport = [this](engine::ui::Vec2 p) { return BattleViewportAt(p); };
     BuildGems(*top);
     BuildZapButton();
+    BuildPauseButton(canvas);
 
     // The card under the finger draws over everything, the top bar included.
     auto* dragLayer = canvas.CreateChild<Node>("DragLayer");
@@ -218,6 +221,43 @@ void BattleScreen::UpdateBossBar(const BattleController* battle, float unscaledD
     _bossBar.LateUpdate();
 }
 
+void BattleScreen::BuildPauseButton(engine::ui::Node& parent) {
+    using engine::ui::Image;
+    auto* button =
+        parent.CreateChild<engine::ui::Button>("PauseButton", Color::FromHex(0x1B1430B0));
+    button->SetFixed({1.0f, 0.0f}, {-14.0f, 68.0f}, {46.0f, 46.0f});
+    button->pivot = {1.0f, 0.0f};
+    button->cornerRadius = 23;
+    button->outlineThickness = 2;
+    button->outlineColor = Color::FromHex(0xCFC2FF80);
+    button->onClick = [this] { RequestPause(); };
+    // Two upright bars: the pause sign.
+    for (float x : {-7.0f, 7.0f}) {
+        auto* bar = button->CreateChild<Image>("Bar", Color::White());
+        bar->SetFixed({0.5f, 0.5f}, {x, 0.0f}, {8.0f, 22.0f});
+        bar->cornerRadius = 2;
+        bar->raycastTarget = false;
+    }
+    _pauseButton = button;
+}
+
+void BattleScreen::UpdatePauseButton() {
+    if (_pauseButton == nullptr) {
+        return;
+    }
+    const BattleController* battle = _battle.Get();
+    _pauseButton->active =
+        battle != nullptr && battle->GetState() == BattleController::State::RunBattle;
+}
+
+void BattleScreen::RequestPause() {
+    BattleController* battle = _battle.Get();
+    if (battle != nullptr && battle->PauseBattleEvent != nullptr &&
+        battle->GetState() == BattleController::State::RunBattle) {
+        battle->PauseBattleEvent->Raise();
+    }
+}
+
 void BattleScreen::SetBattleController(BattleController* controller) {
     _battle = controller;
 }
@@ -257,6 +297,7 @@ void BattleScreen::Update(const engine::FrameClock& clock) {
     _bolts.Update(player.currencies.bolts, clock.UnscaledDeltaTime());
     UpdateBattleArea(clock.DeltaTime());
     UpdateBossBar(_battle.Get(), clock.UnscaledDeltaTime());
+    UpdatePauseButton();
     const StageBalancing* stages =
         _gameData.Balancing != nullptr ? _gameData.Balancing->Stages : nullptr;
     _stage.Update(_gameData.player, stages, _gameData.ui, clock.UnscaledDeltaTime());

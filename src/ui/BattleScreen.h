@@ -15,8 +15,9 @@
 #include "ui/UnitHealthBar.h"
 
 namespace engine::ui {
+class Button;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace VorlApp {
 
@@ -62,6 +63,10 @@ public:
     // set), or the one given here.
     void SetBattleController(BattleController* controller);
     BattleController* Battle() const;
+    // Asks the battle flow to pause (the pause button and the back key); a battle that is not
+    // running, or not there, lets it pass.
+    void RequestPause();
+    engine::ui::Button* PauseButton() const { return _pauseButton; }
     // The battle's viewport point (0..1, y up) under a canvas point of the battle area.
     engine::Vector2 BattleViewportAt(engine::ui::Vec2 canvasPoint) const;
 
@@ -73,6 +78,9 @@ protected:
 private:
     void Build();
     void UpdateBattleArea(float deltaSeconds);
+    // The pause button, at the right under the stage counter; usable while the fight runs.
+    void BuildPauseButton(engine::ui::Node& parent);
+    void UpdatePauseButton();
     // The boss bar follows the first living boss Bot of the fight and hides without one.
     void UpdateBossBar(const BattleController* battle, float unscaledDeltaSeconds);
     // The gems beside the gold and the Bolts, once the player has any.
@@ -100,6 +108,7 @@ private:
     UnitHealthBar _bossBar;
     UIZapEnergy _zap;
     UILowHealthGlow* _lowHealth = nullptr;
+    engine::ui::Button* _pauseButton = nullptr;
     engine::SceneRef<BattleController> _battle;
     BattleSnapshotReader _reader;
     float _time = 0.0f;

@@ -1,5 +1,7 @@
 #include "ui/UIController.h"
 
+#include <algorithm>
+
 #include "app/AppConnector.h"
 #include "app/Application.h"
 #include "app/ApplicationRequests.h"
@@ -60,6 +62,7 @@ void UIController::Update(const engine::FrameClock& /*clock*/) {
     }
     FollowSharedRecords();
     GameData& data = GameData::Or(_gameData);
+    UpdateQuality(data.state.qualitySettings);
     if (data.ui.buttonBar.currentPage != _nextPage) {
         data.ui.buttonBar.currentPage = _nextPage;
     }
@@ -69,6 +72,34 @@ void UIController::Update(const engine::FrameClock& /*clock*/) {
         player.unlockedFeatures = player.unlockedFeatures | Player::UnlockedFeatures::Talents;
     }
     _flags = 0;
+}
+
+void UIController::UpdateQuality(const State::QualitySettings& settings) {
+    const Quality quality = settings.GetQuality();
+    const std::shared_ptr<engine::RawImage> environment = EnvironmentRawImage.lock();
+    const std::shared_ptr<engine::RawImage> units = UnitsRawImage.lock();
+    // A weak pointer that never pointed anywhere and one whose image has gone both lock to
+    // null; owner_before tells a new image from the one the textures went into.
+    auto same = [](const std::weak_ptr<engine::RawImage>& a,
+                   const std::weak_ptr<engine::RawImage>& b) {
+        return !a.owner_before(b) && !b.owner_before(a);
+    };
+    const bool imagesChanged =
+        !same(EnvironmentRawImage, _appliedEnvironment) || !same(UnitsRawImage, _appliedUnits);
+    if (_currentQuality == quality && !imagesChanged) {
+        return;
+    }
+    const std::size_t level = static_cast<std::size_t>(std::clamp(static_cast<int>(quality), 0, 3));
+    if (environment != nullptr) {
+        environment->texture = &EnvironmentRenderT[level];
+    }
+    if (units != nullptr) {
+        units->texture = &UnitRenderT[level];
+    }
+    _appliedEnvironment = EnvironmentRawImage;
+    _appliedUnits = UnitsRawImage;
+    _currentQuality = quality;
+    ++_textureSwitches;
 }
 
 void UIController::OnPageChanged(const Page& page) {

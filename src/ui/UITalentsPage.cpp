@@ -50,6 +50,7 @@ void UITalentsPage::Build(engine::ui::Node& parent) {
     list->clipChildren = true;
     list->raycastTarget = true;
     list->onDrag = [this](const engine::ui::PointerEvent& e) { Scroll(-e.delta.y); };
+    list->onScroll = [this](const engine::ui::PointerEvent& e) { Scroll(-e.scrollDelta.y); };
     _list = list;
     auto* content = list->CreateChild<engine::ui::Node>("Content");
     content->SetStretch();
