@@ -15,8 +15,9 @@ namespace VorlApp {
 
 // The battle area at the top of the battle screen: the backdrop of the current stage's
 // environment and, while a battle runs, the live fight (`live`): every unit on its formation
-// slot with its health bar, dying units fading, projectiles, effect glows and floating combat
-// numbers. Without a running battle it shows the Jellies of the spawn slots standing in
+// slot, dying units fading, projectiles and effect glows. The units' health bars and the
+// floating numbers are the HUD's, drawn over the area through the same projection
+// (FieldToArea). Without a running battle it shows the Jellies of the spawn slots standing in
 // formation on the left and the Bots of the encounter waiting on the right.
 class BattleAreaView : public engine::ui::Node {
 public:

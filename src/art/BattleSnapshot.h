@@ -53,20 +53,6 @@ struct BattleSnapshot {
         engine::Color color = engine::Color::White();
     };
 
-    // A floating combat number.
-    struct FloatingText {
-        enum class Style { Hit, Crit, OverTime, Zap, Heal, HurtJelly, Alert };
-        std::string text;
-        Style style = Style::Hit;
-        engine::Vector3 position;
-        // Seconds since it appeared; it rises and fades over `kFloatingTextSeconds`.
-        float age = 0.0f;
-        // -1..1: a small sideways spread so stacked hits stay readable.
-        float spread = 0.0f;
-    };
-
-    static constexpr float kFloatingTextSeconds = 0.9f;
-
     // How the formations stand: each front is `frontX` from the middle (x = 0), a formation is
     // `formationDepth` deep, its rows `rowDepth` apart in z, and the Bot line starts its march
     // `marchDistance` further right.
@@ -78,7 +64,6 @@ struct BattleSnapshot {
     std::vector<Fighter> fighters;
     std::vector<Shot> shots;
     std::vector<Glow> glows;
-    std::vector<FloatingText> texts;
 };
 
 }  // namespace VorlApp

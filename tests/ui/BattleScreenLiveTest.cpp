@@ -213,23 +213,30 @@ TEST_F(BattleScreenLive, KnockedOutJelliesLieOnTheirFormationAfterLeavingTheFigh
     EXPECT_EQ(knockedOut, 3);
 }
 
-// The battle keeps the numbers of its last step; reading again without a step (a paused frame)
-// must not float them twice.
-TEST_F(BattleScreenLive, FloatingNumbersAreTakenOncePerBattleStep) {
+// The battle hands each number to the HUD's texts once, when it shows it: a frame in which the
+// battle does not step (a paused game) floats nothing new, and the texts rise, fade and free
+// themselves for the next numbers.
+TEST_F(BattleScreenLive, FloatingNumbersAreShownOncePerBattleStepAndFreedAfterTheirRise) {
     ASSERT_TRUE(game->Runner().RunUntil(
         [&] { return Manager() != nullptr && !Manager()->BattleTexts().empty(); }, 1800));
-    BattleSnapshotReader reader;
-    BattleSnapshot first;
-    ASSERT_TRUE(reader.Read(screen->Battle(), 0.0f, first));
-    EXPECT_EQ(first.texts.size(), Manager()->BattleTexts().size());
-    EXPECT_EQ(first.texts.front().text, Manager()->BattleTexts().front().text);
-    BattleSnapshot again;
-    reader.Read(screen->Battle(), 0.1f, again);
-    EXPECT_EQ(again.texts.size(), first.texts.size());
-    EXPECT_FLOAT_EQ(again.texts.front().age, 0.1f);
-    // They rise and go.
-    reader.Read(screen->Battle(), BattleSnapshot::kFloatingTextSeconds, again);
-    EXPECT_TRUE(again.texts.empty());
+    const BattleTextManager& texts = screen->BattleTexts();
+    ASSERT_GT(texts.ActiveCount(), 0u);
+    bool shownNow = false;
+    for (const auto& t : texts.Texts()) {
+        shownNow |= t->IsActive() && t->Text()->text == Manager()->BattleTexts().back().text;
+    }
+    EXPECT_TRUE(shownNow);
+    // Every number the battle shows reaches the HUD exactly once.
+    const int shownBefore = Manager()->NumBattleTextsShown();
+    const long takenBefore = texts.ShownCount();
+    const std::size_t made = texts.Texts().size();
+    // A long fight reuses its texts: far more numbers than texts ever made.
+    ASSERT_TRUE(game->Runner().RunUntil(
+        [&] { return Manager() != nullptr && Manager()->NumBattleTextsShown() > shownBefore + 60; },
+        3600));
+    EXPECT_EQ(texts.ShownCount() - takenBefore, Manager()->NumBattleTextsShown() - shownBefore);
+    EXPECT_LT(texts.Texts().size(), made + 60);
+    EXPECT_LE(texts.Texts().size(), BattleTextManager::kMaxTexts);
 }
 
 }  // namespace
