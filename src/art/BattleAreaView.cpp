@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "art/BattleBackdrop.h"
 #include "art/BotArt.h"
@@ -52,12 +53,47 @@ void BattleAreaView::Draw(engine::ui::DrawContext& context) const {
         DrawLineUp(context);
     }
     if (dropHighlight > 0.0f) {
-        Rect zone{r.x + 6, r.y + 6, r.width * 0.5f - 12, r.height - 12};
-        list.FillRect(zone, Color::FromHex(0xFFE46B30).Faded(dropHighlight * context.alpha), 18);
-        list.OutlineRect(zone, Color::FromHex(0xFFE46BFF).Faded(dropHighlight * context.alpha), 3,
-                         18);
+        DrawDropSpot(context);
     }
     list.PopClip();
+}
+
+void BattleAreaView::DrawDropSpot(engine::ui::DrawContext& context) const {
+    const Rect& r = context.rect;
+    // The first free place of the formation, as a Jelly's box standing there.
+    std::optional<Rect> box;
+    if (live) {
+        size_t standing = 0;
+        for (const auto& f : live->fighters) {
+            standing += f.enemy ? 0 : 1;
+        }
+        if (standing < live->jellyPlaces.size()) {
+            BattleSnapshot::Fighter jelly;
+            jelly.position = live->jellyPlaces[standing];
+            box = FighterBox(r, *live, jelly);
+        }
+    } else if (jellies.size() < 7) {
+        const int count = static_cast<int>(jellies.size());
+        box = JellyBox(r, count, count + 1);
+    }
+    if (!box) {
+        return;
+    }
+    engine::DrawList& list = context.list;
+    const float a = std::clamp(dropHighlight, 0.0f, 1.0f) * context.alpha;
+    const float pulse = 0.5f + 0.5f * std::sin(time * 6.0f);
+    const Color glow = Color::FromHex(0xFFE46BFF);
+    // A spot of light on the ground where its feet would stand, and a ring over it.
+    const float w = box->width * (0.9f + 0.08f * pulse);
+    const float h = box->height * 0.22f;
+    const Rect ground{box->Center().x - w * 0.5f, box->Bottom() - h * 0.6f, w, h};
+    list.FillEllipse(ground, glow.Faded((0.25f + 0.15f * pulse) * a));
+    list.OutlineEllipse(ground, glow.Faded(0.9f * a), 2.5f);
+    // A soft "+" above the spot: one more fighter here.
+    const float s = box->width * 0.14f;
+    const engine::ui::Vec2 c{box->Center().x, box->y + box->height * 0.45f};
+    list.FillRect({c.x - s, c.y - s * 0.22f, s * 2, s * 0.44f}, glow.Faded(0.8f * a), s * 0.2f);
+    list.FillRect({c.x - s * 0.22f, c.y - s, s * 0.44f, s * 2}, glow.Faded(0.8f * a), s * 0.2f);
 }
 
 void BattleAreaView::DrawLineUp(engine::ui::DrawContext& context) const {

@@ -33,7 +33,8 @@ public:
     float time = 0.0f;
     std::vector<Fighter> jellies;
     std::vector<UnitType> bots;
-    // 0..1: the drop zone glows while a Jelly is dragged over it.
+    // 0..1 while a Jelly is dragged from the reserve (1 over a spawn slot): the formation
+    // place it would take in the fight is marked, if one is free.
     float dropHighlight = 0.0f;
     // The running fight; none shows the waiting line-up above.
     std::optional<BattleSnapshot> live;
@@ -61,6 +62,8 @@ protected:
     BattleAreaView(const BattleAreaView&) = default;
     void DrawLineUp(engine::ui::DrawContext& context) const;
     void DrawLive(engine::ui::DrawContext& context, const BattleSnapshot& battle) const;
+    // The place a dragged Jelly would take: a glowing spot where its feet would stand.
+    void DrawDropSpot(engine::ui::DrawContext& context) const;
     void Draw(engine::ui::DrawContext& context) const override;
     std::unique_ptr<engine::ui::Node> CloneSelf() const override;
 };

@@ -64,6 +64,9 @@ struct BattleSnapshot {
     std::vector<Fighter> fighters;
     std::vector<Shot> shots;
     std::vector<Glow> glows;
+    // Where the Jellies' formation places stand, front first: a Jelly joining the fight takes
+    // the first one no Jelly stands on.
+    std::vector<engine::Vector3> jellyPlaces;
 };
 
 }  // namespace VorlApp

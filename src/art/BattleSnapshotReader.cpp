@@ -116,11 +116,13 @@ bool BattleSnapshotReader::Read(const BattleController* controller, float deltaS
         float nearRow = 0.0f;
         float farRow = 0.0f;
         bool any = false;
+        out.jellyPlaces.clear();
         for (const engine::Transform* slot : positions->GetPlayerTransforms()) {
             if (slot == nullptr) {
                 continue;
             }
             engine::Vector3 p = slot->Position();
+            out.jellyPlaces.push_back(p);
             float d = std::fabs(p.x);
             front = any ? std::min(front, d) : d;
             back = any ? std::max(back, d) : d;

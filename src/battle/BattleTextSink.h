@@ -14,7 +14,14 @@ namespace VorlApp {
 // How a floating battle text moves. Each type is also the name of the text's animation
 // ("Alert", "Hit", "Crit", "OverTime", "Collect", "Zap"). The numbers are fixed: scenes and
 // recorded plays refer to them.
-enum class BattleTextType : int32_t { Alert = 0, Hit = 1, Crit = 2, OverTime = 3, Collect = 4, Zap = 5 };
+enum class BattleTextType : int32_t {
+    Alert = 0,
+    Hit = 1,
+    Crit = 2,
+    OverTime = 3,
+    Collect = 4,
+    Zap = 5
+};
 
 // The colours of a battle text, by what it tells: the element that hit a Bot, a hurt Jelly, a
 // heal, gold. The numbers are fixed as above.

@@ -53,8 +53,8 @@ void BattleText::Build(engine::ui::Node& parent) {
 }
 
 void BattleText::Show(Type type, const engine::ColorGradient& gradient, std::string_view text,
-                      const void* target, engine::Vector3 worldPosition,
-                      engine::ui::Vec2 uiOffset, engine::Vector3 worldOffset, float stackLift,
+                      const void* target, engine::Vector3 worldPosition, engine::ui::Vec2 uiOffset,
+                      engine::Vector3 worldOffset, float stackLift,
                       const BattleWorldToUi* mapping) {
     if (_text == nullptr) {
         return;

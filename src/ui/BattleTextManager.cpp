@@ -95,8 +95,7 @@ BattleText* BattleTextManager::FreeText() {
     return oldest;
 }
 
-float BattleTextManager::StackLift(const void* target, BattleTextType type,
-                                   float uiOffsetY) const {
+float BattleTextManager::StackLift(const void* target, BattleTextType type, float uiOffsetY) const {
     if (target == nullptr) {
         return 0.0f;
     }
@@ -108,25 +107,33 @@ float BattleTextManager::StackLift(const void* target, BattleTextType type,
         for (const auto& text : _texts) {
             if (text->IsActive() && text->Target() == target) {
                 const float gap = (line + text->LineHeight()) * 0.5f;
-                if (std::fabs(height - text->Height()) < gap) {
+                // A hair of slack: a candidate placed exactly a gap away is clear.
+                if (std::fabs(height - text->Height()) < gap - 1e-3f) {
                     return false;
                 }
             }
         }
         return true;
     };
+    // The lowest of: the start point, or just over one of the unit's texts. Over the highest
+    // reach of them all is always clear, so there is always an answer.
     float best = -uiOffsetY;
     if (!clear(best)) {
         bool found = false;
+        float highest = best;
         for (const auto& text : _texts) {
             if (!text->IsActive() || text->Target() != target) {
                 continue;
             }
             const float candidate = text->Height() + (line + text->LineHeight()) * 0.5f;
+            highest = std::max(highest, candidate);
             if (candidate >= -uiOffsetY && clear(candidate) && (!found || candidate < best)) {
                 best = candidate;
                 found = true;
             }
+        }
+        if (!found) {
+            best = highest;
         }
     }
     return best + uiOffsetY;
@@ -135,11 +142,11 @@ float BattleTextManager::StackLift(const void* target, BattleTextType type,
 void BattleTextManager::Show(BattleTextType type, BattleTextTint tint, std::string_view text,
                              const engine::SceneObject* worldObject,
                              engine::Vector3 worldPosition) {
-    Show(type, tint, text, static_cast<const void*>(worldObject), worldPosition);
+    ShowFor(type, tint, text, static_cast<const void*>(worldObject), worldPosition);
 }
 
-void BattleTextManager::Show(BattleTextType type, BattleTextTint tint, std::string_view text,
-                             const void* target, engine::Vector3 worldPosition) {
+void BattleTextManager::ShowFor(BattleTextType type, BattleTextTint tint, std::string_view text,
+                                const void* target, engine::Vector3 worldPosition) {
     if (_parent == nullptr) {
         return;
     }
@@ -148,8 +155,8 @@ void BattleTextManager::Show(BattleTextType type, BattleTextTint tint, std::stri
     const float r = _random != nullptr ? _random->Value() : 0.5f;
     const engine::ui::Vec2 offset = randomUiOffset * (2.0f * r - 1.0f);
     const float lift = StackLift(target, type, offset.y);
-    shown->Show(type, GradientOf(tint), text, target, worldPosition, offset, fixedWorldOffset,
-                lift, _mapping);
+    shown->Show(type, GradientOf(tint), text, target, worldPosition, offset, fixedWorldOffset, lift,
+                _mapping);
 }
 
 void BattleTextManager::Update(float deltaSeconds) {

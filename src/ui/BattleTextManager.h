@@ -76,8 +76,8 @@ public:
     void Show(BattleTextType type, BattleTextTint tint, std::string_view text,
               const engine::SceneObject* worldObject, engine::Vector3 worldPosition) override;
     // The same for any owner of the number (`target` tells whose number it is; none: nobody's).
-    void Show(BattleTextType type, BattleTextTint tint, std::string_view text, const void* target,
-              engine::Vector3 worldPosition);
+    void ShowFor(BattleTextType type, BattleTextTint tint, std::string_view text,
+                 const void* target, engine::Vector3 worldPosition);
 
     // The animations, then (after the battle moved) the placing.
     void Update(float deltaSeconds);

@@ -36,7 +36,7 @@ public:
         bool withNumber = false;
         float EnemyHealthPerSegment = 300.0f;
         float FriendlyHealthPerSegment = 100.0f;
-        engine::Vector3 WorldPositionOffset{0.0f, 0.6f, 0.0f};
+        engine::Vector3 WorldPositionOffset{0.0f, 0.1f, 0.0f};
     };
 
     // More bars than any battle has units: a request beyond it is refused with a warning.
@@ -48,7 +48,7 @@ public:
     HealthBarManager& operator=(const HealthBarManager&) = delete;
 
     BarTemplate UnitBarTemplate;
-    BarTemplate HeroBarTemplate{{70.0f, 12.0f}, false, 300.0f, 100.0f, {0.0f, 0.6f, 0.0f}};
+    BarTemplate HeroBarTemplate{{70.0f, 12.0f}, false, 300.0f, 100.0f, {0.0f, 0.1f, 0.0f}};
     // The HUD's boss bar; the manager does not step it.
     UnitHealthBar* HudBossHealthBar = nullptr;
 

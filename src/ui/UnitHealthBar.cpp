@@ -73,8 +73,10 @@ void UnitHealthBar::Build(engine::ui::Node& parent, engine::ui::Vec2 position,
     frame->raycastTarget = false;
 
     auto* bar = frame->CreateChild<VorlApp::FancyBar>("FancyBar");
-    bar->SetStretch(4, 4, 4, 4);
-    bar->cornerRadius = std::max(0.0f, size.y * 0.5f - 4.0f);
+    // A slim bar over a unit keeps a thinner rim than the HUD's boss bar.
+    const float inset = std::clamp(size.y * 0.2f, 1.5f, 4.0f);
+    bar->SetStretch(inset, inset, inset, inset);
+    bar->cornerRadius = std::max(0.0f, size.y * 0.5f - inset);
     bar->cutawaySpeed = 0.6f;
     bar->growSpeed = 1.5f;
     FancyBar = bar;

@@ -53,7 +53,7 @@ public:
 
     // Added to the unit's pelvis before it is projected (battlefield units): the bar's gap
     // over the unit's picture.
-    engine::Vector3 WorldPositionOffset{0.0f, 0.6f, 0.0f};
+    engine::Vector3 WorldPositionOffset{0.0f, 0.1f, 0.0f};
 
     // Optional texts.
     FancyText* NumberText = nullptr;

@@ -113,5 +113,34 @@ TEST(BattleAreaView, WithoutABattleItShowsTheWaitingLineUp) {
     EXPECT_GT(CommandsIn(lineUp, first), CommandsIn(nobody, first) + 5);
 }
 
+// A Jelly dragged from the reserve marks the formation place it would take, and only that: no
+// outline over half the battle, and nothing when the formation is full.
+TEST(BattleAreaView, ADraggedJellyMarksThePlaceItWouldTake) {
+    struct Case {
+        int standing;
+        bool marked;
+    };
+    const Case cases[] = {{0, true}, {3, true}, {6, true}, {7, false}};
+    for (const Case& c : cases) {
+        BattleAreaView view;
+        view.jellies.assign(static_cast<size_t>(c.standing), BattleAreaView::Fighter{});
+        const engine::DrawList still = Draw(view);
+        view.dropHighlight = 1.0f;
+        const engine::DrawList dragging = Draw(view);
+        const Rect place = BattleAreaView::JellyBox(kArea, c.standing, c.standing + 1);
+        EXPECT_EQ(CommandsIn(dragging, place) > CommandsIn(still, place), c.marked) << c.standing;
+        EXPECT_LE(dragging.Commands().size(), still.Commands().size() + 4) << c.standing;
+        // What the drag adds is drawn last.
+        for (size_t i = still.Commands().size(); i < dragging.Commands().size(); ++i) {
+            const auto& cmd = dragging.Commands()[i];
+            EXPECT_LT(cmd.rect.width * cmd.rect.height, kArea.width * kArea.height * 0.2f)
+                << "a shape over a large part of the battle";
+            if (cmd.kind == engine::DrawKind::OutlineRect) {
+                ADD_FAILURE() << "an outlined zone is drawn";
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace VorlApp

@@ -24,6 +24,7 @@
 #include "mergegrid/MergeGridController.h"
 #include "platform/LocalNotificationService.h"
 #include "ui/BattleScreen.h"
+#include "ui/FancyText.h"
 
 namespace VorlApp {
 namespace {
@@ -237,6 +238,85 @@ TEST_F(BattleScreenLive, FloatingNumbersAreShownOncePerBattleStepAndFreedAfterTh
     EXPECT_EQ(texts.ShownCount() - takenBefore, Manager()->NumBattleTextsShown() - shownBefore);
     EXPECT_LT(texts.Texts().size(), made + 60);
     EXPECT_LE(texts.Texts().size(), BattleTextManager::kMaxTexts);
+}
+
+// Every unit of the running fight has its bar over its picture; the HUD's switch hides the bars,
+// the numbers and the top bar together and brings them back.
+TEST_F(BattleScreenLive, EveryFighterHasItsBarOverItAndTheHudSwitchHidesTheHud) {
+    ASSERT_TRUE(game->Runner().RunUntil([&] { return StandingBot() != nullptr; }, 1200));
+    game->Step();
+    const HealthBarManager& bars = screen->HealthBars();
+    const BattleSnapshot& live = *screen->BattleArea()->live;
+    const engine::ui::Rect area = screen->BattleArea()->WorldRect();
+    int checked = 0;
+    for (const Unit* unit : Manager()->Units()) {
+        if (unit->InitialFaction() == UnitFaction::Enemy && !unit->IsAlive()) {
+            continue;
+        }
+        const UnitHealthBar* bar = bars.BarOf(*unit);
+        ASSERT_NE(bar, nullptr);
+        for (const auto& f : live.fighters) {
+            if (f.position.x == unit->PelvisPosition().x &&
+                f.position.z == unit->PelvisPosition().z) {
+                const engine::ui::Rect box = BattleAreaView::FighterBox(area, live, f);
+                const engine::ui::Rect rect = bar->Root()->WorldRect();
+                EXPECT_NEAR(rect.Center().x, box.Center().x, 1.0f);
+                EXPECT_LE(rect.Bottom(), box.y + 0.5f);
+                EXPECT_GT(rect.Bottom(), box.y - 16.0f);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 4);
+    EXPECT_LE(bars.MadeCount(), Manager()->Units().size() + 1);
+
+    auto barCommands = [&] {
+        engine::DrawList list;
+        screen->Canvas().Draw(list);
+        int n = 0;
+        const float scale = screen->Canvas().Scale();
+        for (const auto& c : list.Commands()) {
+            const engine::ui::Vec2 at = c.rect.Center() * (1.0f / scale);
+            n += area.Contains(at) && c.kind == engine::DrawKind::FillRect &&
+                         (c.color == bars.Bars().front()->FriendlyFillColor ||
+                          c.color == bars.Bars().front()->EnemyFillColor)
+                     ? 1
+                     : 0;
+        }
+        return n;
+    };
+    EXPECT_GE(barCommands(), checked);
+    game->Data().ui.battle.hudIsVisible = false;
+    game->Step();
+    EXPECT_FALSE(screen->Hud().IsVisible());
+    EXPECT_EQ(barCommands(), 0);
+    const engine::ui::Node* layer = bars.Node()->Parent();
+    EXPECT_FLOAT_EQ(layer->alpha, 0.0f);
+    EXPECT_FALSE(layer->interactable);
+    EXPECT_FALSE(layer->blocksRaycasts);
+    game->Data().ui.battle.hudIsVisible = true;
+    game->Step();
+    EXPECT_FLOAT_EQ(layer->alpha, 1.0f);
+    EXPECT_GT(barCommands(), 0);
+}
+
+// A defeated Bot's gold floats up where it fell, in the gold colours.
+TEST_F(BattleScreenLive, ADefeatedBotsGoldFloatsUpAsACollectText) {
+    const BattleTextManager& texts = screen->BattleTexts();
+    auto goldText = [&]() -> const BattleText* {
+        for (const auto& t : texts.Texts()) {
+            if (t->IsActive() && t->GetType() == BattleText::Type::Collect) {
+                return t.get();
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(game->Runner().RunUntil([&] { return goldText() != nullptr; }, 2400));
+    const BattleText* gold = goldText();
+    EXPECT_EQ(gold->Text()->text.front(), '+');
+    EXPECT_EQ(gold->Text()->style.gradient, screen->BattleTexts().goldColor);
+    EXPECT_GT(gold->Text()->WorldRect().Center().x, screen->BattleArea()->WorldRect().Center().x)
+        << "over the Bots' side";
 }
 
 }  // namespace
