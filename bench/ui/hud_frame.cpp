@@ -34,8 +34,10 @@ const char* const kNumbers[] = {"25", "1.2k", "318", "7", "44.5M", "+120", "9"};
 
 struct HudFight {
     combat_test::CombatWorld world;
-    VorlApp::PlayerUnitBalancing jellies = combat_test::MakeBalancing(1000, nullptr);
-    VorlApp::PlayerUnitBalancing bots = combat_test::MakeBalancing(3000, nullptr);
+    // Base health as the shipped data has it (its strongest Jelly, a boss-sized Bot), so the bars
+    // carry their real segments.
+    VorlApp::PlayerUnitBalancing jellies = combat_test::MakeBalancing(290, nullptr);
+    VorlApp::PlayerUnitBalancing bots = combat_test::MakeBalancing(900, nullptr);
     std::vector<VorlApp::Unit*> units;
     engine::ui::Canvas canvas;
     VorlApp::BattleAreaView* area = nullptr;
@@ -99,7 +101,8 @@ struct HudFight {
         for (std::size_t i = 0; i < units.size(); ++i) {
             auto& core = units[i]->Attributes()->core;
             const int cycle = (frame + static_cast<int>(i) * 7) % 120;
-            core.health = BigInt(cycle < 60 ? 1000 - cycle * 10 : 400 + (cycle - 60) * 10);
+            const double share = cycle < 60 ? 1.0 - cycle * 0.01 : 0.4 + (cycle - 60) * 0.01;
+            core.health = core.maxHealth * share;
         }
         ui.zapData.currentZapEnergy = static_cast<float>(frame % 600) / 60.0f;
     }

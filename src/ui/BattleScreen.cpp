@@ -163,6 +163,15 @@ void BattleScreen::BuildHud() {
     }
     _hud.Govern(layer);
     _hud.Govern(_topBar);
+    // The cards show their Jelly's health with the same bar as the fight does.
+    _gridView->SetHealthBarFactory([](engine::ui::Node& strip) -> std::unique_ptr<CardHealthBar> {
+        auto bar = std::make_unique<UnitHealthBar>();
+        bar->Build(strip, {0.0f, 0.0f}, {strip.sizeDelta.x, strip.sizeDelta.y}, false);
+        bar->Root()->SetStretch();
+        bar->SetFaction(UnitFaction::Player);
+        bar->Deactivate();
+        return bar;
+    });
 }
 
 void BattleScreen::UpdateHud(const engine::FrameClock& clock) {

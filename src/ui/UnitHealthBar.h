@@ -6,6 +6,7 @@
 #include "engine/SceneRef.h"
 #include "engine/Vector.h"
 #include "engine/ui/Geometry.h"
+#include "mergegrid/CardHealthBar.h"
 
 namespace engine::ui {
 class Image;
@@ -26,7 +27,7 @@ class Unit;
 // SetHealth), and as the boss bar of the battle HUD, which stays in its place at the top of the
 // battle, names the boss and shows its health as a percentage; the boss bar is shown and hidden
 // by its alpha alone, so the HUD's layout never changes.
-class UnitHealthBar {
+class UnitHealthBar : public CardHealthBar {
 public:
     // Makes the bar under `parent`: `size` large with its top centre at `position` from the
     // parent's top centre. The boss bar gets a name above the bar and a number inside it; other
@@ -78,6 +79,14 @@ public:
                    const VorlLib::BigInt& baseHealth, UnitFaction faction, bool immediate);
     void Activate();
     void Deactivate();
+
+    // CardHealthBar: a merge card's bar shows its Jelly in the player's colours.
+    void SetCardHealth(const VorlLib::BigInt& health, const VorlLib::BigInt& maxHealth,
+                       const VorlLib::BigInt& baseHealth, bool immediate) override {
+        SetHealth(health, maxHealth, baseHealth, UnitFaction::Player, immediate);
+    }
+    void HideCardHealth() override { Deactivate(); }
+    void Step(float unscaledDeltaSeconds) override { Update(unscaledDeltaSeconds); }
     bool IsActive() const;
     // The unit followed; null when none is or it is gone.
     const Unit* GetUnit() const;

@@ -20,10 +20,13 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "game/HeadlessGame.h"
 #include "mergegrid/MergeGridController.h"
+#include "mergegrid/MergeGridView.h"
 #include "platform/LocalNotificationService.h"
 #include "ui/BattleScreen.h"
+#include "ui/FancyBar.h"
 #include "ui/FancyText.h"
 
 namespace VorlApp {
@@ -317,6 +320,47 @@ TEST_F(BattleScreenLive, ADefeatedBotsGoldFloatsUpAsACollectText) {
     EXPECT_EQ(gold->Text()->style.gradient, screen->BattleTexts().goldColor);
     EXPECT_GT(gold->Text()->WorldRect().Center().x, screen->BattleArea()->WorldRect().Center().x)
         << "over the Bots' side";
+}
+
+// The Jellies' cards on the battle slots show their health with the same bar as the fight: it
+// comes up at the slot's health at once and animates when the health changes.
+TEST_F(BattleScreenLive, TheBattleSlotsCardsShowTheirJelliesHealthWithTheHudsBar) {
+    ASSERT_TRUE(game->Runner().RunUntil([&] { return StandingBot() != nullptr; }, 1200));
+    game->Step();
+    int shown = 0;
+    for (const auto& slot : screen->GridView().Slots()) {
+        const auto* data = slot->SlotData();
+        if (data == nullptr || data->saved == nullptr ||
+            data->type != State::MergeGrid::Slot::Type::Spawn ||
+            data->saved->content != Player::MergeGrid::ContentType::Jelly) {
+            continue;
+        }
+        auto* bar = dynamic_cast<UnitHealthBar*>(slot->UIMergeCard->HealthBarView());
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->IsActive());
+        const double ratio =
+            VorlLib::BigInt::Divide(data->saved->currentHp, data->saved->maxHp).ToDouble();
+        EXPECT_NEAR(bar->FancyBar->Value(), ratio, 1e-3);
+        EXPECT_EQ(bar->Fill->color, bar->FriendlyFillColor);
+        ++shown;
+    }
+    EXPECT_EQ(shown, 3);
+    // Half the health gone: the bar's target drops at once and its shown value follows.
+    auto& first = game->Data().player.mergeGrid.spawnSlots.front();
+    const VorlLib::BigInt half = first.maxHp * 0.5f;
+    first.currentHp = half;
+    for (const auto& slot : screen->GridView().Slots()) {
+        const auto* data = slot->SlotData();
+        if (data != nullptr && data->saved == &first) {
+            // The battle writes its own health back into the slot every frame; the card shows
+            // whatever the slot holds when it is drawn.
+            slot->UIMergeCard->UpdateFromSlot(data);
+            auto* bar = dynamic_cast<UnitHealthBar*>(slot->UIMergeCard->HealthBarView());
+            ASSERT_NE(bar, nullptr);
+            bar->Update(0.0f);
+            EXPECT_NEAR(bar->FancyBar->Value(), 0.5f, 1e-3f);
+        }
+    }
 }
 
 }  // namespace
