@@ -5,9 +5,12 @@
 #include <string>
 
 #include "battle/BattleManager.h"
+#include "battle/Unit.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/SceneObject.h"
 #include "engine/ui/Node.h"
+#include "ui/BattleWorldToUi.h"
 
 namespace VorlApp {
 
@@ -24,6 +27,8 @@ void BattleTextManager::Build(engine::ui::Node& parent) {
     _parent = parent.CreateChild<engine::ui::Node>("BattleTexts");
     _parent->SetStretch();
     _parent->blocksRaycasts = false;
+    // A column of numbers never spills over the grid below the battle.
+    _parent->clipChildren = true;
 }
 
 void BattleTextManager::Bind(BattleManager* manager) {
@@ -142,18 +147,26 @@ float BattleTextManager::StackLift(const void* target, BattleTextType type, floa
 void BattleTextManager::Show(BattleTextType type, BattleTextTint tint, std::string_view text,
                              const engine::SceneObject* worldObject,
                              engine::Vector3 worldPosition) {
-    ShowFor(type, tint, text, static_cast<const void*>(worldObject), worldPosition);
+    // A unit's number starts on its drawn body, not at its feet.
+    float lift = 0.0f;
+    if (worldObject != nullptr && _mapping != nullptr && _mapping->IsValid()) {
+        if (const Unit* unit = worldObject->GetComponent<Unit>()) {
+            lift = _mapping->PictureHeight(*unit) * bodyShare;
+        }
+    }
+    ShowFor(type, tint, text, static_cast<const void*>(worldObject), worldPosition, lift);
 }
 
 void BattleTextManager::ShowFor(BattleTextType type, BattleTextTint tint, std::string_view text,
-                                const void* target, engine::Vector3 worldPosition) {
+                                const void* target, engine::Vector3 worldPosition, float uiLift) {
     if (_parent == nullptr) {
         return;
     }
     BattleText* shown = FreeText();
     ++_shownCount;
     const float r = _random != nullptr ? _random->Value() : 0.5f;
-    const engine::ui::Vec2 offset = randomUiOffset * (2.0f * r - 1.0f);
+    const engine::ui::Vec2 offset =
+        randomUiOffset * (2.0f * r - 1.0f) - engine::ui::Vec2{0.0f, std::max(0.0f, uiLift)};
     const float lift = StackLift(target, type, offset.y);
     shown->Show(type, GradientOf(tint), text, target, worldPosition, offset, fixedWorldOffset, lift,
                 _mapping);

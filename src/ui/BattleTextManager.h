@@ -44,8 +44,11 @@ public:
     // --- settings --------------------------------------------------------------
     // A text moves on the screen by randomUiOffset x (2r - 1), r uniform in [0, 1].
     engine::ui::Vec2 randomUiOffset{34.0f, 0.0f};
-    // Added to the world position a text is shown at (battlefield units): over the body.
-    engine::Vector3 fixedWorldOffset{0.0f, 8.0f, 0.0f};
+    // Added to the world position a text is shown at (battlefield units).
+    engine::Vector3 fixedWorldOffset{0.0f, 0.0f, 0.0f};
+    // A unit's numbers start this share of its picture's height over its feet: on its body,
+    // whatever size the battle area draws it.
+    float bodyShare = 0.55f;
     engine::ColorGradient physicalColor = engine::ColorGradient::Vertical(
         engine::Color::FromHex(0xFFFFFFFF), engine::Color::FromHex(0xD9D2F0FF));
     engine::ColorGradient fireColor = engine::ColorGradient::Vertical(
@@ -76,8 +79,9 @@ public:
     void Show(BattleTextType type, BattleTextTint tint, std::string_view text,
               const engine::SceneObject* worldObject, engine::Vector3 worldPosition) override;
     // The same for any owner of the number (`target` tells whose number it is; none: nobody's).
+    // `uiLift` raises the start point on the screen (canvas units).
     void ShowFor(BattleTextType type, BattleTextTint tint, std::string_view text,
-                 const void* target, engine::Vector3 worldPosition);
+                 const void* target, engine::Vector3 worldPosition, float uiLift = 0.0f);
 
     // The animations, then (after the battle moved) the placing.
     void Update(float deltaSeconds);

@@ -16,7 +16,7 @@ class Unit;
 //
 // The units' world bodies carry no height (a unit's pelvis is its feet), while the area draws
 // each of them as a picture of its own size. What sits over a unit (its health bar) therefore
-// stands on the top of that picture: UnitTop lifts the projected point by the picture's height.
+// stands on the top of its drawn body: UnitTop lifts the projected point by the body's height.
 class BattleWorldToUi {
 public:
     // The battle area's rectangle (canvas units) and how the running fight's formations stand;
@@ -32,8 +32,13 @@ public:
     // Canvas point over the top of `unit`'s picture: its pelvis plus `worldOffset` projected,
     // lifted by the picture's height.
     engine::ui::Vec2 UnitTop(const Unit& unit, engine::Vector3 worldOffset) const;
+    // The height of `unit`'s drawn body over its feet (canvas units).
+    float PictureHeight(const Unit& unit) const;
 
 private:
+    engine::ui::Rect PictureOf(const Unit& unit) const;
+    static float BodyTop(const Unit& unit, const engine::ui::Rect& box);
+
     engine::ui::Rect _area;
     // Layout only; its fighter, shot, glow lists stay empty.
     BattleSnapshot _layout;

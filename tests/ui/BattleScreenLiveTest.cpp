@@ -264,8 +264,9 @@ TEST_F(BattleScreenLive, EveryFighterHasItsBarOverItAndTheHudSwitchHidesTheHud) 
                 const engine::ui::Rect box = BattleAreaView::FighterBox(area, live, f);
                 const engine::ui::Rect rect = bar->Root()->WorldRect();
                 EXPECT_NEAR(rect.Center().x, box.Center().x, 1.0f);
-                EXPECT_LE(rect.Bottom(), box.y + 0.5f);
-                EXPECT_GT(rect.Bottom(), box.y - 16.0f);
+                // Over the drawn body: within the picture's upper half, not floating above it.
+                EXPECT_LE(rect.Bottom(), box.Center().y);
+                EXPECT_GT(rect.Bottom(), box.y - 6.0f);
                 ++checked;
             }
         }
