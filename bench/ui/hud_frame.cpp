@@ -153,6 +153,8 @@ void Baseline_FrameWithoutHud(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
                            static_cast<double>(state.iterations()));
+    state.counters["draw_commands"] =
+        benchmark::Counter(static_cast<double>(fight.list.Commands().size()));
 }
 BENCHMARK(Baseline_FrameWithoutHud);
 
@@ -177,6 +179,8 @@ void BM_FrameWithHud(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(g_allocations.load() - before) / frames);
     state.counters["hud_step_allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(hudAllocations) / frames);
+    state.counters["draw_commands"] =
+        benchmark::Counter(static_cast<double>(fight.list.Commands().size()));
     state.counters["bars_made"] = benchmark::Counter(static_cast<double>(madeBars));
     state.counters["texts_made"] = benchmark::Counter(static_cast<double>(madeTexts));
     state.counters["texts_grown_in_run"] =
