@@ -340,6 +340,17 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
                          box.height * 0.75f};
             list.FillEllipse(body, Color::White().Faded(0.25f * f->hitFlash * alpha));
         }
+        if (f->slider) {
+            // The unit's own gauge lies on the ground at its feet, under its shadow's width.
+            const Rect track{box.x + box.width * 0.25f, box.Bottom() - 3.0f, box.width * 0.5f,
+                             4.0f};
+            list.FillRect(track, Color::FromHex(0x1B1030C0).Faded(alpha), 2.0f);
+            const float share = std::clamp(f->sliderValue, 0.0f, 1.0f);
+            if (share > 0.0f) {
+                list.FillRect({track.x, track.y, track.width * share, track.height},
+                              f->sliderColor.Faded(alpha), 2.0f);
+            }
+        }
     }
 
     for (const auto& shot : battle.shots) {

@@ -32,6 +32,10 @@ struct BattleSnapshot {
         float hitFlash = 0.0f;
         // Keeps a unit's idle bounce steady from frame to frame.
         int seed = 0;
+        // The unit's own health gauge (HealthSlider), when its object carries one and it shows.
+        bool slider = false;
+        float sliderValue = 1.0f;
+        engine::Color sliderColor = engine::Color::White();
     };
 
     struct Shot {

@@ -7,6 +7,7 @@
 #include "balancing/UnitBalancing.h"
 #include "battle/BattleController.h"
 #include "battle/BattleManager.h"
+#include "battle/HealthSlider.h"
 #include "battle/Projectile.h"
 #include "battle/Unit.h"
 #include "battle/UnitAttributes.h"
@@ -181,6 +182,13 @@ void BattleSnapshotReader::Read(const BattleManager& manager, const EffectNames&
         f.knockedOut = !f.enemy && !(core.health > VorlLib::BigInt(0));
         f.hitFlash = unit->IsHitFlashRunning() ? 1.0f : 0.0f;
         f.seed = known.seed;
+        if (const HealthSlider* slider = unit->Owner() != nullptr
+                                             ? unit->Owner()->GetComponentInChildren<HealthSlider>()
+                                             : nullptr) {
+            f.slider = slider->IsShown();
+            f.sliderValue = slider->Value();
+            f.sliderColor = slider->FillColor();
+        }
         if (const UnitBalancing* balancing = unit->Balancing()) {
             f.boss = balancing->isBoss;
             f.radius = balancing->radius;

@@ -142,5 +142,35 @@ TEST(BattleAreaView, ADraggedJellyMarksThePlaceItWouldTake) {
     }
 }
 
+// A unit whose object carries its own health gauge shows it at its feet, filled to its value.
+TEST(BattleAreaView, AUnitsOwnHealthGaugeLiesAtItsFeet) {
+    BattleAreaView view;
+    BattleSnapshot b;
+    BattleSnapshot::Fighter bot;
+    bot.type = UnitType::Robot_Assault;
+    bot.enemy = true;
+    bot.position = {9, 0, 0};
+    bot.slider = true;
+    bot.sliderValue = 0.4f;
+    bot.sliderColor = engine::Color::FromHex(0x12345678);
+    b.fighters = {bot};
+    view.live = b;
+    const Rect box = BattleAreaView::FighterBox(kArea, b, bot);
+    float fill = 0.0f;
+    for (const auto& c : Draw(view).Commands()) {
+        if (c.kind == engine::DrawKind::FillRect && c.color == bot.sliderColor) {
+            fill = c.rect.width;
+            EXPECT_NEAR(c.rect.Bottom(), box.Bottom(), 2.0f);
+        }
+    }
+    EXPECT_NEAR(fill, box.width * 0.5f * 0.4f, 0.01f);
+    // Hidden (health gone): no gauge.
+    b.fighters[0].slider = false;
+    view.live = b;
+    for (const auto& c : Draw(view).Commands()) {
+        EXPECT_NE(c.color, bot.sliderColor);
+    }
+}
+
 }  // namespace
 }  // namespace VorlApp
