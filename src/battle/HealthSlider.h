@@ -15,7 +15,7 @@ class Unit;
 class HealthSlider : public engine::Component {
 public:
     engine::Color EnemyColor = engine::Color::FromHex(0xE8434FFF);
-    engine::Color FriendlyColor = engine::Color::FromHex(0x4CC95FFF);
+    engine::Color FriendlyColor = engine::Color::FromHex(0x6BE36BFF);
 
     std::unique_ptr<engine::Component> Clone() const override {
         return std::make_unique<HealthSlider>(*this);
@@ -41,7 +41,7 @@ private:
     float _minValue = 0.0f;
     float _maxValue = 1.0f;
     float _value = 1.0f;
-    engine::Color _fillColor = engine::Color::FromHex(0x4CC95FFF);
+    engine::Color _fillColor = engine::Color::FromHex(0x6BE36BFF);
     bool _shown = true;
 };
 

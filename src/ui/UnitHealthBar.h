@@ -48,7 +48,8 @@ public:
     engine::Color EnemyCutAwayColor = engine::Color::FromHex(0xFFE7A6FF);
     engine::Color EnemyGrowColor = engine::Color::FromHex(0xFF9AA2FF);
     float FriendlyHealthPerSegment = 100.0f;
-    engine::Color FriendlyFillColor = engine::Color::FromHex(0x4CC95FFF);
+    // The green of a Jelly's health wherever it shows (over the fight and on its card).
+    engine::Color FriendlyFillColor = engine::Color::FromHex(0x6BE36BFF);
     engine::Color FriendlyCutawayColor = engine::Color::FromHex(0xFF6B5CFF);
     engine::Color FriendlyGrowColor = engine::Color::FromHex(0xB9F5A6FF);
 
