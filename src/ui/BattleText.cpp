@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/Node.h"
+#include "engine/ui/TextMeasurer.h"
 #include "ui/BattleWorldToUi.h"
 #include "ui/FancyText.h"
 
@@ -12,14 +13,20 @@ namespace VorlApp {
 namespace {
 
 // By type number: Alert, Hit, Crit, OverTime, Collect, Zap.
+// A text pops around its bottom: its glyphs, centred in its grown box, reach (1 + pop) x
+// (line + font) / 2 over its bottom, which stays within its line (1.3 of its font) for a pop of
+// at most 0.12. So a popping number never reaches into the one stacked over it.
 constexpr BattleText::Clip kClips[] = {
-    {1.1f, 17.0f, 0.30f, 0.35f},  // Alert: a heal on the grid, read at leisure
-    {0.9f, 15.0f, 0.25f, 0.35f},  // Hit
-    {1.0f, 21.0f, 0.60f, 0.35f},  // Crit: bigger, with a strong pop
-    {0.8f, 12.0f, 0.10f, 0.40f},  // OverTime: small ticks
-    {1.2f, 16.0f, 0.35f, 0.30f},  // Collect: the gold a Bot dropped
-    {0.9f, 19.0f, 0.45f, 0.35f},  // Zap
+    {1.1f, 17.0f, 0.08f, 0.35f},  // Alert: a heal on the grid, read at leisure
+    {0.9f, 15.0f, 0.08f, 0.35f},  // Hit
+    {1.0f, 21.0f, 0.12f, 0.35f},  // Crit: bigger, with the strongest pop
+    {0.8f, 12.0f, 0.05f, 0.40f},  // OverTime: small ticks
+    {1.2f, 16.0f, 0.10f, 0.30f},  // Collect: the gold a Bot dropped
+    {0.9f, 19.0f, 0.10f, 0.35f},  // Zap
 };
+// Width of a character of the game's bold face, in font sizes, with some room to spare.
+constexpr float kAdvance = 0.68f;
+constexpr float kRim = 2.0f;
 constexpr const char* kTriggers[] = {"Alert", "Hit", "Crit", "OverTime", "Collect", "Zap"};
 constexpr int kTypeCount = static_cast<int>(sizeof(kClips) / sizeof(kClips[0]));
 
@@ -67,6 +74,11 @@ void BattleText::Show(Type type, const engine::ColorGradient& gradient, std::str
     _stackLift = stackLift;
     _mapping = mapping;
     _age = 0.0f;
+    _halfWidth = HalfWidthOf(type, text);
+    const engine::ui::Vec2 start =
+        mapping != nullptr ? mapping->WorldToUi(worldPosition + worldOffset) : engine::ui::Vec2{};
+    _screenX = start.x + uiOffset.x;
+    _baseUp = -start.y;
     _text->SetAsLastSibling();
     _text->active = true;
     const Clip& clip = ClipOf(type);
@@ -78,8 +90,17 @@ void BattleText::Show(Type type, const engine::ColorGradient& gradient, std::str
     LateUpdate();
 }
 
+float BattleText::LineHeightOf(Type type) {
+    return ClipOf(type).fontSize * 1.3f;
+}
+
 float BattleText::LineHeight() const {
-    return ClipOf(_type).fontSize * 1.15f;
+    return LineHeightOf(_type);
+}
+
+float BattleText::HalfWidthOf(Type type, std::string_view text) {
+    const float size = ClipOf(type).fontSize;
+    return 0.5f * (static_cast<float>(engine::CountCodePoints(text)) * kAdvance * size) + kRim;
 }
 
 float BattleText::Height() const {

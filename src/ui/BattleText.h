@@ -67,8 +67,19 @@ public:
     float Age() const { return _age; }
     // Height over its start point now: stack lift, UI offset and rise (canvas units, up).
     float Height() const;
-    // Its line height, for stacking.
+    // Its line height, for stacking (room for its pop included).
     float LineHeight() const;
+    static float LineHeightOf(Type type);
+    // Where it stands across the screen (canvas units, the middle of its text) and half its
+    // text's width there, for stacking.
+    float ScreenX() const { return _screenX; }
+    // The height of its bottom over the top of the screen's canvas (canvas units, up): where it
+    // stands among all texts, whoever's they are.
+    float Up() const { return _baseUp + Height(); }
+    float HalfWidth() const { return _halfWidth; }
+    // Half the drawn width of `text` as a text of `type` (a generous estimate: digits of the
+    // game's bold face and the rim).
+    static float HalfWidthOf(Type type, std::string_view text);
     // 1 while it shows fully, down to 0 at the end.
     float Opacity() const;
 
@@ -82,6 +93,9 @@ private:
     engine::Vector3 _worldOffset;
     float _stackLift = 0.0f;
     float _age = 0.0f;
+    float _screenX = 0.0f;
+    float _baseUp = 0.0f;
+    float _halfWidth = 0.0f;
 };
 
 }  // namespace VorlApp

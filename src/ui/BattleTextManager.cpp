@@ -100,39 +100,42 @@ BattleText* BattleTextManager::FreeText() {
     return oldest;
 }
 
-float BattleTextManager::StackLift(const void* target, BattleTextType type, float uiOffsetY) const {
-    if (target == nullptr) {
-        return 0.0f;
-    }
-    const float line = BattleText::ClipOf(type).fontSize * 1.15f;
-    // The new text's height over the start point is lift - uiOffsetY; it must keep half of both
-    // line heights from the height of every text of the same unit, now and (all rising at one
-    // speed) for their whole lives.
-    auto clear = [&](float height) {
+float BattleTextManager::StackLift(engine::ui::Vec2 start, float halfWidth, BattleTextType type,
+                                   float uiOffsetY) const {
+    const float line = BattleText::LineHeightOf(type);
+    // The texts this one would cross sideways.
+    auto crosses = [&](const BattleText& text) {
+        return text.IsActive() &&
+               std::fabs(text.ScreenX() - start.x) < text.HalfWidth() + halfWidth;
+    };
+    // Heights up the screen: the new text's line covers [up, up + line]; it must not share any
+    // of it with a text it crosses, now and (all rising at one speed) for their whole lives.
+    auto clear = [&](float up) {
         for (const auto& text : _texts) {
-            if (text->IsActive() && text->Target() == target) {
-                const float gap = (line + text->LineHeight()) * 0.5f;
-                // A hair of slack: a candidate placed exactly a gap away is clear.
-                if (std::fabs(height - text->Height()) < gap - 1e-3f) {
+            if (crosses(*text)) {
+                // A hair of slack: a line that just touches another is clear.
+                const float other = text->Up();
+                if (up < other + text->LineHeight() - 1e-3f && other < up + line - 1e-3f) {
                     return false;
                 }
             }
         }
         return true;
     };
-    // The lowest of: the start point, or just over one of the unit's texts. Over the highest
-    // reach of them all is always clear, so there is always an answer.
-    float best = -uiOffsetY;
+    // The lowest of: its start point, or just over one of the texts it crosses. Over the
+    // highest reach of them all is always clear, so there is always an answer.
+    const float lowest = -start.y - uiOffsetY;
+    float best = lowest;
     if (!clear(best)) {
         bool found = false;
         float highest = best;
         for (const auto& text : _texts) {
-            if (!text->IsActive() || text->Target() != target) {
+            if (!crosses(*text)) {
                 continue;
             }
-            const float candidate = text->Height() + (line + text->LineHeight()) * 0.5f;
+            const float candidate = text->Up() + text->LineHeight();
             highest = std::max(highest, candidate);
-            if (candidate >= -uiOffsetY && clear(candidate) && (!found || candidate < best)) {
+            if (candidate >= lowest && clear(candidate) && (!found || candidate < best)) {
                 best = candidate;
                 found = true;
             }
@@ -141,7 +144,7 @@ float BattleTextManager::StackLift(const void* target, BattleTextType type, floa
             best = highest;
         }
     }
-    return best + uiOffsetY;
+    return best - lowest;
 }
 
 void BattleTextManager::Show(BattleTextType type, BattleTextTint tint, std::string_view text,
@@ -167,7 +170,11 @@ void BattleTextManager::ShowFor(BattleTextType type, BattleTextTint tint, std::s
     const float r = _random != nullptr ? _random->Value() : 0.5f;
     const engine::ui::Vec2 offset =
         randomUiOffset * (2.0f * r - 1.0f) - engine::ui::Vec2{0.0f, std::max(0.0f, uiLift)};
-    const float lift = StackLift(target, type, offset.y);
+    engine::ui::Vec2 start = _mapping != nullptr
+                                 ? _mapping->WorldToUi(worldPosition + fixedWorldOffset)
+                                 : engine::ui::Vec2{};
+    start.x += offset.x;
+    const float lift = StackLift(start, BattleText::HalfWidthOf(type, text), type, offset.y);
     shown->Show(type, GradientOf(tint), text, target, worldPosition, offset, fixedWorldOffset, lift,
                 _mapping);
 }

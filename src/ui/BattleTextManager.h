@@ -28,10 +28,11 @@ class BattleWorldToUi;
 // takes the first free text (or a new one, up to kMaxTexts) and frees it again when its
 // animation ends, so a long fight makes no new texts.
 //
-// A unit's numbers never overprint: all texts rise at one speed, so two texts of one unit keep
-// the height between them for their whole life. A new text of a unit therefore starts at the
-// lowest height (0 or more over its start point) that keeps a line's height from every text of
-// that unit still in the air; a burst of hits becomes a short column, read from the top.
+// Numbers never overprint: all texts rise at one speed and never move sideways, so two texts
+// keep the height between them for their whole life. A new text therefore starts at the lowest
+// height (0 or more over its start point) that keeps a line's height from every text still in
+// the air that it would cross sideways: a burst of hits on a Bot, or on Bots side by side,
+// becomes a short column read from the top instead of a clump like "2525".
 class BattleTextManager : public BattleTextSink {
 public:
     static constexpr std::size_t kMaxTexts = 64;
@@ -97,7 +98,8 @@ public:
 
 private:
     BattleText* FreeText();
-    float StackLift(const void* target, BattleTextType type, float uiOffsetY) const;
+    float StackLift(engine::ui::Vec2 start, float halfWidth, BattleTextType type,
+                    float uiOffsetY) const;
 
     std::vector<std::unique_ptr<BattleText>> _texts;
     engine::ui::Node* _parent = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TextMeasurer.h"
 #include "ui/BattleWorldToUi.h"
 #include "ui/FancyText.h"
 
@@ -160,48 +162,62 @@ TEST_F(BattleTexts, RandomOffsetsSpanTheSettingBothWays) {
     }
 }
 
-// A burst of hits on one Bot once drew "2525": two numbers over each other. The numbers of
-// one unit now never share a line, from the moment they appear to the moment they go, however
-// the hits come; another unit's numbers start at their own spot.
-TEST_F(BattleTexts, NumbersOfOneUnitNeverOverprint) {
+// Bursts of hits on Bots side by side once drew "2525": numbers over each other. Now no two
+// drawn numbers ever cross, from the moment they appear to the moment they go, however the hits
+// come: checked on the draw list, each number's glyphs measured as the headless game measures
+// them.
+TEST_F(BattleTexts, NumbersNeverOverprint) {
     engine::Random hits{99};
-    const int bot = 1;
-    const int other = 2;
-    const engine::Vector3 at{9.0f, 0.0f, 0.0f};
+    const int bots[] = {1, 2, 3};
+    const engine::Vector3 places[] = {{9.0f, 0.0f, 0.0f}, {9.6f, 0.0f, 0.6f}, {-9.0f, 0, 0}};
     const Type kinds[] = {Type::Hit, Type::Crit, Type::OverTime, Type::Zap, Type::Collect};
+    const char* numbers[] = {"25", "1.2k", "7", "+318", "44.5M"};
+    const engine::FixedAdvanceTextMeasurer measurer;
     int shown = 0;
+    size_t mostInAir = 0;
     for (int frame = 0; frame < 240; ++frame) {
-        // Up to three numbers a frame, of every kind.
+        // Up to three numbers a frame, of every kind, on the three Bots.
         const int count = hits.Range(0, 4);
         for (int i = 0; i < count; ++i) {
-            texts.ShowFor(kinds[hits.Range(0, 5)], Tint::Physical, "25", &bot, at);
+            const int bot = hits.Range(0, 3);
+            texts.ShowFor(kinds[hits.Range(0, 5)], Tint::Physical, numbers[hits.Range(0, 5)],
+                          &bots[bot], places[bot]);
             ++shown;
         }
         Frame();
-        std::vector<const BattleText*> live;
-        for (const auto& t : texts.Texts()) {
-            if (t->IsActive() && t->Target() == &bot) {
-                live.push_back(t.get());
+        mostInAir = std::max(mostInAir, texts.ActiveCount());
+        engine::DrawList list;
+        canvas.Draw(list);
+        // The numbers themselves (their rims carry no gradient), as the glyphs' boxes.
+        std::vector<engine::ui::Rect> glyphs;
+        for (const auto& c : list.Commands()) {
+            if (c.kind != engine::DrawKind::Text || !c.gradient.has_value()) {
+                continue;
             }
+            const engine::ui::Vec2 size = measurer.Measure(c.text, c.fontSize, c.weight);
+            glyphs.push_back({c.rect.Center().x - size.x * 0.5f,
+                              c.rect.Center().y - c.fontSize * 0.5f, size.x, c.fontSize});
         }
-        for (size_t a = 0; a < live.size(); ++a) {
-            for (size_t b = a + 1; b < live.size(); ++b) {
-                const engine::ui::Rect ra = live[a]->Text()->WorldRect();
-                const engine::ui::Rect rb = live[b]->Text()->WorldRect();
-                const float apart = std::fabs(ra.Bottom() - rb.Bottom());
-                const float need = (live[a]->LineHeight() + live[b]->LineHeight()) * 0.5f;
-                ASSERT_GE(apart + 2e-3f, need)
-                    << "frame " << frame << " heights " << live[a]->Height() << " "
-                    << live[b]->Height() << " ages " << live[a]->Age() << " " << live[b]->Age()
-                    << " bottoms " << ra.Bottom() << " " << rb.Bottom();
+        ASSERT_EQ(glyphs.size(), texts.ActiveCount());
+        for (size_t a = 0; a < glyphs.size(); ++a) {
+            for (size_t b = a + 1; b < glyphs.size(); ++b) {
+                const engine::ui::Rect& ra = glyphs[a];
+                const engine::ui::Rect& rb = glyphs[b];
+                const bool cross = ra.x < rb.Right() - 0.5f && rb.x < ra.Right() - 0.5f &&
+                                   ra.y < rb.Bottom() - 0.5f && rb.y < ra.Bottom() - 0.5f;
+                ASSERT_FALSE(cross) << "frame " << frame << ": " << ra.x << "," << ra.y << " "
+                                    << ra.width << "x" << ra.height << " and " << rb.x << ","
+                                    << rb.y << " " << rb.width << "x" << rb.height;
             }
         }
     }
     EXPECT_GT(shown, 200);
-    // Another unit's first number is not pushed up by the Bot's.
-    texts.ShowFor(Type::Hit, Tint::Physical, "3", &other, {-9.0f, 0.0f, 0.0f});
+    EXPECT_GT(mostInAir, 20u);
+    // A number where nothing else is in the air starts at its own spot.
+    Frame(10.0f);
+    texts.ShowFor(Type::Hit, Tint::Physical, "3", &bots[0], places[0]);
     for (const auto& t : texts.Texts()) {
-        if (t->IsActive() && t->Target() == &other) {
+        if (t->IsActive()) {
             EXPECT_NEAR(t->Height(), 0.0f, 1e-3f);
         }
     }
