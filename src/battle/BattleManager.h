@@ -210,8 +210,8 @@ public:
     engine::SceneObject* ZapObject() const { return _zapObject; }
     SurroundingObjects* ZapSurroundingObjects() const { return _zapSurroundingObjects; }
 
-    // Battle texts shown this frame, as they were handed to the HUD's texts (tests and
-    // recordings read them here).
+    // Battle texts shown this frame, as they were handed to the HUD's texts (the tests read
+    // them here).
     struct BattleText {
         using Type = BattleTextType;
         using Tint = BattleTextTint;
