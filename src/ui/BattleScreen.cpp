@@ -125,6 +125,7 @@ void BattleScreen::Build() {
     grid->SetStretch(14, 26, 14, 8);
 
     auto* top = canvas.CreateChild<Node>("TopBar");
+    _topBar = top;
     top->SetStretch();
     top->blocksRaycasts = false;
     _gold.Build(*top, {14, 14}, {176, 42});
@@ -147,6 +148,54 @@ void BattleScreen::Build() {
 
     _gridView = std::make_unique<MergeGridView>(*_grid, _gameData);
     _gridView->Attach(*grid, *dragLayer, _battleArea, _canvas.get(), GridLayout());
+    BuildHud();
+}
+
+void BattleScreen::BuildHud() {
+    auto* layer = _battleArea->CreateChild<engine::ui::Node>("BattleHUD");
+    layer->SetStretch();
+    layer->blocksRaycasts = false;
+    // Over the fight, under the boss bar, the low-health glow and the Zap meter.
+    layer->SetAsFirstSibling();
+    _healthBars.Build(*layer);
+    _healthBars.HudBossHealthBar = &_bossBar;
+    _healthBars.SetCamera(&_worldToUi);
+    _battleTexts.Build(*layer);
+    _battleTexts.SetCamera(&_worldToUi);
+    // The boss bar hides by its own alpha: it joins the layer, whose alpha the switch sets.
+    if (_bossBar.Root() != nullptr) {
+        layer->AddChild(_bossBar.Root()->Detach());
+    }
+    _hud.Govern(layer);
+    _hud.Govern(_topBar);
+    _hud.Govern(_pauseButton);
+    _hud.Govern(_zapButton.Button());
+    // The cards show their Jelly's health with the same bar as the fight does.
+    _gridView->SetHealthBarFactory([](engine::ui::Node& strip) -> std::unique_ptr<CardHealthBar> {
+        auto bar = std::make_unique<UnitHealthBar>();
+        bar->Build(strip, {0.0f, 0.0f}, {strip.sizeDelta.x, strip.sizeDelta.y}, false);
+        bar->Root()->SetStretch();
+        bar->SetFaction(UnitFaction::Player);
+        bar->Deactivate();
+        return bar;
+    });
+}
+
+void BattleScreen::UpdateHud(const engine::FrameClock& clock) {
+    if (_battleArea == nullptr) {
+        return;
+    }
+    static const BattleSnapshot kNoFight;
+    _worldToUi.Set(_battleArea->WorldRect(), _battleArea->live ? *_battleArea->live : kNoFight);
+    BattleController* battle = _battle.Get();
+    BattleManager* manager = battle != nullptr ? battle->Manager() : nullptr;
+    _healthBars.Bind(manager);
+    _battleTexts.Bind(manager);
+    _healthBars.Update(clock.UnscaledDeltaTime());
+    _battleTexts.Update(clock.DeltaTime());
+    _healthBars.LateUpdate();
+    _battleTexts.LateUpdate();
+    _hud.Update(_gameData.ui);
 }
 
 void BattleScreen::UpdateBattleArea(float deltaSeconds) {
@@ -298,6 +347,7 @@ void BattleScreen::Update(const engine::FrameClock& clock) {
     UpdateBattleArea(clock.DeltaTime());
     UpdateBossBar(_battle.Get(), clock.UnscaledDeltaTime());
     UpdatePauseButton();
+    UpdateHud(clock);
     const StageBalancing* stages =
         _gameData.Balancing != nullptr ? _gameData.Balancing->Stages : nullptr;
     _stage.Update(_gameData.player, stages, _gameData.ui, clock.UnscaledDeltaTime());

@@ -4,10 +4,15 @@
 
 #include "art/BattleSnapshotReader.h"
 #include "engine/Component.h"
+#include "engine/Random.h"
 #include "engine/SceneRef.h"
 #include "engine/Vector.h"
 #include "engine/ui/Canvas.h"
+#include "ui/BattleHUD.h"
+#include "ui/BattleTextManager.h"
+#include "ui/BattleWorldToUi.h"
 #include "ui/CurrencyCounter.h"
+#include "ui/HealthBarManager.h"
 #include "ui/UILevelXpBar.h"
 #include "ui/UIStageProgressHUD.h"
 #include "ui/UIZapButton.h"
@@ -59,6 +64,11 @@ public:
     const UIStageProgressHUD& StageProgress() const { return _stage; }
     const UILevelXpBar& LevelXp() const { return _levelXp; }
     const UnitHealthBar& BossBar() const { return _bossBar; }
+    // The bars over the units, the floating texts and the switch that hides the HUD.
+    const HealthBarManager& HealthBars() const { return _healthBars; }
+    BattleTextManager& BattleTexts() { return _battleTexts; }
+    const BattleHUD& Hud() const { return _hud; }
+    const BattleWorldToUi& WorldToUi() const { return _worldToUi; }
     // The battle controller whose fight is shown: the scene's own (looked up while none is
     // set), or the one given here.
     void SetBattleController(BattleController* controller);
@@ -92,6 +102,10 @@ private:
     // The battle's viewport point of the living Bot nearest the Jellies (the front of the
     // wave), where the Zap button's zaps strike; off the battle when no Bot fights.
     engine::Vector2 FrontBotViewport() const;
+    // The bars over the units and the floating texts, in a layer over the battle area under the
+    // boss bar, and the switch that hides them with the top bar.
+    void BuildHud();
+    void UpdateHud(const engine::FrameClock& clock);
 
     GameData& _gameData;
     std::unique_ptr<engine::ui::Canvas> _canvas;
@@ -106,6 +120,14 @@ private:
     UIStageProgressHUD _stage;
     UILevelXpBar _levelXp;
     UnitHealthBar _bossBar;
+    BattleWorldToUi _worldToUi;
+    HealthBarManager _healthBars;
+    // The texts' offsets draw from their own source: the window's pictures never change the
+    // battle's draws.
+    engine::Random _textRandom{0x7465787473ull};
+    BattleTextManager _battleTexts{&_textRandom};
+    BattleHUD _hud;
+    engine::ui::Node* _topBar = nullptr;
     UIZapEnergy _zap;
     UILowHealthGlow* _lowHealth = nullptr;
     engine::ui::Button* _pauseButton = nullptr;
