@@ -3,14 +3,17 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/Application.h"
 #include "app/Event.h"
 #include "app/EventWithData.h"
 #include "app/MonoController.h"
 #include "core/UI.h"
+#include "platform/AdManager.h"
 
 namespace engine {
 class Camera;
 class SceneObject;
+class WallClock;
 }  // namespace engine
 
 namespace VorlApp {
@@ -18,13 +21,16 @@ namespace VorlApp {
 class AppConnector;
 class GameData;
 class GameEvent;
+struct AdBoostsBalancing;
 
 // The UI root of the main scene: keeps the current page, opens the overlay scene, answers the
-// settings and saved-battle buttons and unlocks the talents page with the first Bolts.
+// settings and saved-battle buttons, unlocks the talents page with the first Bolts and runs the
+// ad boost timer: the boosts page's button asks for a rewarded video, a video watched to its end
+// fills the timer (AdBoostTimer), and the timer runs down in real time and while the game is
+// away.
 //
 // Not here yet: the battle view's render textures per quality level (there is no quality
-// benchmark yet) and the ad boost timer and button (the ad boosts page comes with the meta
-// pages); the `AdBoost` button only sets its flag.
+// benchmark yet).
 class UIController : public MonoController {
 public:
     using Page = ButtonBarPage;
@@ -33,8 +39,17 @@ public:
 
     enum class StateFlag : uint32_t { PlayBoostAd = 2 };
 
-    // `gameData` none: the shared GameData::Instance().
-    explicit UIController(GameData* gameData = nullptr);
+    static constexpr AdManager::AdID _adBoostID = AdManager::AdID::AdBoost;
+    static constexpr const char* kAdBoostContext = "ad_boost";
+
+    // `gameData` none: the shared GameData::Instance(). `wallClock` dates the time away and the
+    // daily ad counters; none: the application's clock.
+    explicit UIController(GameData* gameData = nullptr,
+                          const engine::WallClock* wallClock = nullptr);
+    ~UIController() override;
+
+    // The rewarded videos (set in the scene); none: the boost button never works.
+    void SetAdManager(AdManager* adManager) { _adManager = adManager; }
 
     // Settings (set in the scene).
     engine::Camera* UICamera = nullptr;
@@ -48,6 +63,7 @@ public:
     void Update(const engine::FrameClock& clock) override;
 
     bool IsStarted() const { return _started; }
+    const std::shared_ptr<AdManager::AdRequest>& AdRequest() const { return _adRequest; }
     Page NextPage() const { return _nextPage; }
     int OverlaySceneId() const { return _overlaySceneId; }
 
@@ -61,7 +77,14 @@ private:
     void OnToggleSound();
     void OnToggleMusic();
     void OnAdBoost();
+    void OnApplicationFocus();
 
+    // The ad boost timer's frame (after the page has its segments).
+    void StepAdBoostTimer(float unscaledDeltaSeconds);
+    // The time since the last save counts against the timer (at start and on every return).
+    void CountTimeAway();
+    void Send(const Application::Request& request);
+    int64_t NowTicks() const;
     GameData* _gameData = nullptr;
     AppConnector* _app = nullptr;
     bool _started = false;
@@ -69,6 +92,11 @@ private:
     Page _nextPage = Page::Battle;
     int _overlaySceneId = -1;
     std::shared_ptr<EventWithData<Page>> _pageChanged;
+    std::shared_ptr<Event> _focusEvent;
+    const engine::WallClock* _wallClock = nullptr;
+    const AdBoostsBalancing* _adBoostsBalancing = nullptr;
+    AdManager* _adManager = nullptr;
+    std::shared_ptr<AdManager::AdRequest> _adRequest;
 };
 
 }  // namespace VorlApp
