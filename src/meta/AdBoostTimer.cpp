@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "balancing/AdBoostsBalancing.h"
 #include "engine/Log.h"
@@ -50,22 +51,30 @@ double AdBoostTimer::TotalSeconds(const AdBoostsBalancing& balancing) {
 }
 
 bool AdBoostTimer::ApplyWatchedVideo(const AdBoostsBalancing& balancing, Ads& ads) {
-    const int n = static_cast<int>(balancing.Segments.size());
-    if (n == 0) {
+    // The first three segments, without those of no length (they could never be reached).
+    std::vector<const AdBoostsBalancing::Segment*> fill;
+    double previous = 0.0;
+    for (size_t i = 0; i < balancing.Segments.size() && i < kFilledSegments; ++i) {
+        const AdBoostsBalancing::Segment& segment = balancing.Segments[i];
+        if (SegmentEndSeconds(segment) > previous) {
+            fill.push_back(&segment);
+        }
+        previous = std::max(previous, SegmentEndSeconds(segment));
+    }
+    if (fill.empty()) {
         return false;
     }
-    auto segment = [&](int k) { return std::min(k, std::min(n, kFilledSegments) - 1); };
-    const double s0 = SegmentEndSeconds(balancing.Segments[0]);
+    const double s0 = SegmentEndSeconds(*fill[0]);
     const double remaining =
         std::isfinite(ads.adBoostActiveSeconds) ? ads.adBoostActiveSeconds : 0.0;
-    int next = 2;
+    size_t next = 2;
     if (remaining <= 0.0) {
         next = 0;
     } else if (remaining <= s0) {
         next = 1;
     }
-    const AdBoostsBalancing::Segment& chosen =
-        balancing.Segments[static_cast<size_t>(segment(next))];
+    // With fewer segments, the last there is.
+    const AdBoostsBalancing::Segment& chosen = *fill[std::min(next, fill.size() - 1)];
     ads.adBoostActiveSeconds = SegmentEndSeconds(chosen);
     if (chosen.AdBoost != nullptr) {
         ads.addBoosts.ApplyBoost(*chosen.AdBoost, chosen.AdBoost->Value);

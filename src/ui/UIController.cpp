@@ -157,7 +157,9 @@ void UIController::OnApplicationFocus() {
 }
 
 void UIController::Send(const Application::Request& request) {
-    if (_app != nullptr) {
+    if (_sendRequest) {
+        _sendRequest(request);
+    } else if (_app != nullptr) {
         _app->SendEvent(request);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/Application.h"
@@ -50,6 +51,10 @@ public:
 
     // The rewarded videos (set in the scene); none: the boost button never works.
     void SetAdManager(AdManager* adManager) { _adManager = adManager; }
+    // Where save and analytics requests go; none: the AppConnector on the controller's object.
+    void SetRequestSink(std::function<void(const Application::Request&)> sink) {
+        _sendRequest = std::move(sink);
+    }
 
     // Settings (set in the scene).
     engine::Camera* UICamera = nullptr;
@@ -97,6 +102,7 @@ private:
     const AdBoostsBalancing* _adBoostsBalancing = nullptr;
     AdManager* _adManager = nullptr;
     std::shared_ptr<AdManager::AdRequest> _adRequest;
+    std::function<void(const Application::Request&)> _sendRequest;
 };
 
 }  // namespace VorlApp
