@@ -10,6 +10,8 @@
 #include "game/PlayRecorder.h"
 #include "mergegrid/MergeGridController.h"
 #include "platform/AdManager.h"
+#include "platform/DesktopRewardedAdService.h"
+#include "ui/BonusVideoScreen.h"
 #include "ui/BattleScreen.h"
 #include "ui/FirstStartScreen.h"
 #include "ui/LoadingCoverView.h"
@@ -25,6 +27,7 @@ constexpr const char* kBattleScreenObject = "BattleScreen";
 constexpr const char* kFirstStartScreenObject = "FirstStartScreen";
 constexpr const char* kPopupScreenObject = "PopupScreen";
 constexpr const char* kPageScreenObject = "PageScreen";
+constexpr const char* kBonusVideoScreenObject = "BonusVideoScreen";
 
 // Finds a screen component on its object in a loaded scene, or null.
 template <typename T>
@@ -105,6 +108,21 @@ void PlayScreens::Dress() {
             _events.AddCanvas(&screen->Canvas());
         }
     }
+    // The desktop's bonus video plays over everything, from the ad manager's service.
+    if (engine::Scene* main = scenes.GetSceneByName(Application::s_mainSceneName)) {
+        engine::SceneObject* object = main->FindObject(kBonusVideoScreenObject);
+        if (object == nullptr) {
+            object = main->CreateObject(kBonusVideoScreenObject);
+            auto* screen = object->AddComponent<BonusVideoScreen>();
+            _events.AddCanvas(&screen->Canvas());
+        }
+        auto* screen = object->GetComponent<BonusVideoScreen>();
+        if (screen != nullptr && screen->Service() == nullptr) {
+            if (auto* ads = scenes.FindObjectOfType<AdManager>(true)) {
+                screen->SetService(dynamic_cast<DesktopRewardedAdService*>(&ads->Service()));
+            }
+        }
+    }
     // The popup views join the popup flow's switcher, wherever the game put it.
     if (_popups == nullptr) {
         if (auto* switcher = scenes.FindObjectOfType<PopupSwitcher>(true)) {
@@ -150,6 +168,10 @@ void PlayScreens::SetScreenSize(engine::ui::Vec2 pixels) {
     if (_popups != nullptr && !_popupsToken.expired()) {
         _popups->Canvas().SetScreenSize(pixels);
     }
+    if (auto* video = FindScreen<BonusVideoScreen>(scenes, Application::s_mainSceneName,
+                                                   kBonusVideoScreenObject)) {
+        video->Canvas().SetScreenSize(pixels);
+    }
 }
 
 void PlayScreens::Draw(engine::DrawList& list, engine::ui::Vec2 pixels, float time) {
@@ -171,6 +193,12 @@ void PlayScreens::Draw(engine::DrawList& list, engine::ui::Vec2 pixels, float ti
     }
     if (_popups != nullptr && !_popupsToken.expired()) {
         _popups->Canvas().Draw(list);
+    }
+    if (auto* video = FindScreen<BonusVideoScreen>(scenes, Application::s_mainSceneName,
+                                                   kBonusVideoScreenObject)) {
+        if (video->IsShowing()) {
+            video->Canvas().Draw(list);
+        }
     }
     // The prestige transition covers the screen the same way while the run is reset.
     float cover =
