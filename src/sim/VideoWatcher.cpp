@@ -21,6 +21,11 @@ VorlApp::DesktopRewardedAdService* VideoWatcher::FindService(VorlApp::HeadlessGa
         // The ad manager lives in the main scene, which stays for the whole run.
         if (auto* ads = game.Runner().Scenes().FindObjectOfType<VorlApp::AdManager>(true)) {
             _service = dynamic_cast<VorlApp::DesktopRewardedAdService*>(&ads->Service());
+            // A player who never watches switches the videos off in the settings, and takes the
+            // plain answers (a prestige without head start, the single reward).
+            if (_service != nullptr && _chance <= 0.0) {
+                _service->SetEnabled(false);
+            }
         }
     }
     return _service;

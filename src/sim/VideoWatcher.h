@@ -15,8 +15,9 @@ namespace brume_sim {
 // button, a head start, the boosts page) is watched to its end with the run's chance, else
 // closed after a moment; the draw comes from its own stream of the run's seed, so a run stays
 // reproducible and the other players' draws stay as they were. It also presses the boosts
-// page's button whenever a boost can be started, unless it never watches a video, and it counts
-// the minutes any ad boost was running.
+// page's button whenever a boost can be started, and it counts the minutes any ad boost was
+// running. A player who never watches switches the bonus videos off in the settings instead,
+// so no video is offered at all.
 class VideoWatcher {
 public:
     // Seconds a video that will not be watched stays on screen before its close button.

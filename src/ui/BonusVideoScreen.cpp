@@ -24,8 +24,7 @@ constexpr float kPi = 3.14159265f;
 
 }  // namespace
 
-BonusVideoScreen::BonusVideoScreen()
-    : _canvas(std::make_unique<engine::ui::Canvas>("BonusVideo")) {
+BonusVideoScreen::BonusVideoScreen() : _canvas(std::make_unique<engine::ui::Canvas>("BonusVideo")) {
     _canvas->sortOrder = kSortOrder;
 }
 
@@ -60,8 +59,8 @@ void BonusVideoScreen::Build() {
         engine::ColorGradient::Vertical(Color::FromHex(0x4A3A86FF), Color::FromHex(0x1E1638FF));
     _stage->raycastTarget = false;
     for (int i = 0; i < kJellies; ++i) {
-        _jellies[i] = _stage->CreateChild<ArtImage>("Jelly" + std::to_string(i + 1),
-                                                    ArtImage::Kind::Jelly);
+        _jellies[i] =
+            _stage->CreateChild<ArtImage>("Jelly" + std::to_string(i + 1), ArtImage::Kind::Jelly);
         _jellies[i]->level = i + 1;
         _jellies[i]->SetFixed({0.0f, 0.0f}, {40.0f + 90.0f * i, 260.0f}, {110.0f, 110.0f});
     }
@@ -150,8 +149,7 @@ void BonusVideoScreen::Animate(float progress) {
     const float knock = std::abs(std::sin(_clipTime * 5.0f));
     _bot->SetFixed({0.0f, 0.0f}, {300.0f + 14.0f * knock, 220.0f}, {130.0f, 150.0f});
     const float arc = std::fmod(_clipTime * 1.2f, 1.0f);
-    _coin->SetFixed({0.0f, 0.0f},
-                    {320.0f + 60.0f * arc, 200.0f - 160.0f * std::sin(arc * kPi)},
+    _coin->SetFixed({0.0f, 0.0f}, {320.0f + 60.0f * arc, 200.0f - 160.0f * std::sin(arc * kPi)},
                     {48.0f, 48.0f});
     _coin->burst = 1.0f - arc;
 }

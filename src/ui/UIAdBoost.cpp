@@ -55,8 +55,8 @@ void UIAdBoost::Build(engine::ui::Node& parent, const std::string& name, float y
     _name->style.weight = engine::FontWeight::Bold;
     _description = Text(*_background, "Description", {height + 6.0f, 34.0f}, {280.0f, 22.0f}, 15,
                         engine::TextAlign::Left);
-    _value = Text(*_background, "Value", {388.0f, 12.0f}, {90.0f, 36.0f}, 26,
-                  engine::TextAlign::Right);
+    _value =
+        Text(*_background, "Value", {388.0f, 12.0f}, {90.0f, 36.0f}, 26, engine::TextAlign::Right);
     _value->style.weight = engine::FontWeight::Bold;
     SetActive(false);
 }

@@ -46,7 +46,8 @@ void UIAdBoostsPage::Build(engine::ui::Node& parent, GameData& gameData) {
         text->style.color = PageLook::kSoftText;
         _timeTexts[static_cast<size_t>(i)] = text;
     }
-    _duration = PageLook::Line(*page, "DurationText", kBarTop + 50.0f, 20, Color::FromHex(0x8CF08CFF));
+    _duration =
+        PageLook::Line(*page, "DurationText", kBarTop + 50.0f, 20, Color::FromHex(0x8CF08CFF));
     _inactive = PageLook::Line(*page, "InactiveText", kBarTop + 50.0f, 18, PageLook::kSoftText);
     _inactive->SetText("No boost running: watch a video to start one");
     _button = PopupPanel::Button(*page, "BoostButton", "Watch video", {0.0f, kBarTop + 84.0f},
@@ -87,8 +88,8 @@ void UIAdBoostsPage::Update(float unscaledDeltaSeconds) {
             FancyText* text = _timeTexts[static_cast<size_t>(i)];
             text->SetTime(segment.cumulativeSeconds, FancyText::TimeFormat::VerbalShort);
             // Under the segment's end on the bar (the bar's segments are equal parts).
-            const float at = (static_cast<float>(i + 1) / static_cast<float>(segments) - 0.5f) *
-                             kBarWidth;
+            const float at =
+                (static_cast<float>(i + 1) / static_cast<float>(segments) - 0.5f) * kBarWidth;
             text->SetFixed({0.5f, 0.0f}, {at - (i + 1 == segments ? 30.0f : 0.0f), kBarTop + 24.0f},
                            {80.0f, 20.0f});
         } else if (!_reportedMissing) {
