@@ -119,7 +119,8 @@ void PlayScreens::Dress() {
         auto* screen = object->GetComponent<BonusVideoScreen>();
         if (screen != nullptr && screen->Service() == nullptr) {
             if (auto* ads = scenes.FindObjectOfType<AdManager>(true)) {
-                screen->SetService(dynamic_cast<DesktopRewardedAdService*>(&ads->Service()));
+                screen->SetService(
+                    std::dynamic_pointer_cast<DesktopRewardedAdService>(ads->SharedService()));
             }
         }
     }

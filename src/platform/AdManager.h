@@ -111,6 +111,10 @@ public:
     RewardedAdService& Service() {
         return *_service;
     }
+    // The service, for views that show it and may outlive the manager.
+    const std::shared_ptr<RewardedAdService>& SharedService() const {
+        return _service;
+    }
 
 private:
     void OnAdsReady(const std::string& placementId) override;

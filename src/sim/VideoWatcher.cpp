@@ -20,7 +20,8 @@ VorlApp::DesktopRewardedAdService* VideoWatcher::FindService(VorlApp::HeadlessGa
     if (_service == nullptr) {
         // The ad manager lives in the main scene, which stays for the whole run.
         if (auto* ads = game.Runner().Scenes().FindObjectOfType<VorlApp::AdManager>(true)) {
-            _service = dynamic_cast<VorlApp::DesktopRewardedAdService*>(&ads->Service());
+            _service =
+                std::dynamic_pointer_cast<VorlApp::DesktopRewardedAdService>(ads->SharedService());
             // A player who never watches switches the videos off in the settings, and takes the
             // plain answers (a prestige without head start, the single reward).
             if (_service != nullptr && _chance <= 0.0) {
@@ -28,7 +29,7 @@ VorlApp::DesktopRewardedAdService* VideoWatcher::FindService(VorlApp::HeadlessGa
             }
         }
     }
-    return _service;
+    return _service.get();
 }
 
 void VideoWatcher::Step(VorlApp::HeadlessGame& game, float deltaSeconds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/Random.h"
 
@@ -42,7 +43,7 @@ private:
 
     engine::Random _random;
     double _chance = 0.5;
-    VorlApp::DesktopRewardedAdService* _service = nullptr;
+    std::shared_ptr<VorlApp::DesktopRewardedAdService> _service;
     int _seenVideo = 0;
     bool _watching = false;
     bool _willWatch = false;

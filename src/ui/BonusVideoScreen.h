@@ -32,8 +32,10 @@ public:
     ~BonusVideoScreen() override;
 
     // The video to show; none: nothing is ever shown.
-    void SetService(DesktopRewardedAdService* service) { _service = service; }
-    DesktopRewardedAdService* Service() const { return _service; }
+    void SetService(std::shared_ptr<DesktopRewardedAdService> service) {
+        _service = std::move(service);
+    }
+    DesktopRewardedAdService* Service() const { return _service.get(); }
 
     engine::ui::Canvas& Canvas() { return *_canvas; }
     bool IsShowing() const;
@@ -53,7 +55,7 @@ private:
     void Animate(float progress);
 
     std::unique_ptr<engine::ui::Canvas> _canvas;
-    DesktopRewardedAdService* _service = nullptr;
+    std::shared_ptr<DesktopRewardedAdService> _service;
     engine::ui::Image* _root = nullptr;
     engine::ui::Image* _stage = nullptr;
     ArtImage* _jellies[kJellies] = {};

@@ -70,9 +70,12 @@ void PageScreen::FindControllers() {
             _uiRoot = root->GetComponent<UIController>();
         }
     }
-    if (_ads == nullptr && Owner()->Manager() != nullptr) {
+    if (!_lookedForVideos && Owner()->Manager() != nullptr) {
         // The popups' ad manager, whose service the settings switch.
-        _ads = Owner()->Manager()->FindObjectOfType<AdManager>(true);
+        if (auto* ads = Owner()->Manager()->FindObjectOfType<AdManager>(true)) {
+            _videos = std::dynamic_pointer_cast<DesktopRewardedAdService>(ads->SharedService());
+            _lookedForVideos = true;
+        }
     }
     if (_talentsController == nullptr) {
         if (engine::SceneObject* page = scene->FindObject(kTalentsPageObject)) {
@@ -99,9 +102,7 @@ void PageScreen::Update(const engine::FrameClock& clock) {
         _settings.SetEvents(_uiRoot->ToggleSound, _uiRoot->ToggleMusic);
         _adBoosts.SetBoostEvent(_uiRoot->AdBoost);
     }
-    if (_ads != nullptr) {
-        _settings.SetBonusVideos(dynamic_cast<DesktopRewardedAdService*>(&_ads->Service()));
-    }
+    _settings.SetBonusVideos(_videos.get());
     _adBoosts.Update(clock.UnscaledDeltaTime());
     _settings.Update(clock.UnscaledDeltaTime());
 }

@@ -13,7 +13,7 @@
 
 namespace VorlApp {
 
-class AdManager;
+class DesktopRewardedAdService;
 class GameData;
 class TalentsController;
 class UIController;
@@ -57,7 +57,8 @@ private:
     UISettingsPage _settings;
     UIAdBoostsPage _adBoosts;
     UIController* _uiRoot = nullptr;
-    AdManager* _ads = nullptr;
+    std::shared_ptr<DesktopRewardedAdService> _videos;
+    bool _lookedForVideos = false;
     TalentsController* _talentsController = nullptr;
 };
 

@@ -114,10 +114,10 @@ void UIController::StepAdBoostTimer(float unscaledDeltaSeconds) {
     UIAdBoostsPageUIData& page = data.ui.adBoostsUIData;
     const bool pressed = (_flags & static_cast<uint32_t>(StateFlag::PlayBoostAd)) != 0;
     // A press while the last video is still pending would ask for a second one.
-    if (pressed && _adRequest == nullptr && _adManager != nullptr &&
-        _adBoostsBalancing != nullptr) {
+    AdManager* ads = Ads();
+    if (pressed && _adRequest == nullptr && ads != nullptr && _adBoostsBalancing != nullptr) {
         _adRequest = std::make_shared<AdManager::AdRequest>(_adBoostID);
-        _adManager->ShowRewardedVideo(_adRequest);
+        ads->ShowRewardedVideo(_adRequest);
         player.statistic.RecordAdsOffered(CalendarDay::FromTicks(NowTicks()));
     }
     if (_adRequest != nullptr && _adRequest->AdResult) {
@@ -131,8 +131,7 @@ void UIController::StepAdBoostTimer(float unscaledDeltaSeconds) {
         _adRequest.reset();
     }
     AdBoostTimer::Walk(player.ads, page);
-    const bool videoReady =
-        _adManager != nullptr && _adRequest == nullptr && _adManager->AdIsReady(_adBoostID);
+    const bool videoReady = ads != nullptr && _adRequest == nullptr && ads->AdIsReady(_adBoostID);
     page.canPressBoostButton = AdBoostTimer::CanPressBoostButton(page, player, videoReady);
     // No badge rules run yet: the boosts button's badge says a boost can be started.
     data.ui.badgeData.adBoostPageHasBadge = page.canPressBoostButton;

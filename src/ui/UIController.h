@@ -50,7 +50,10 @@ public:
     ~UIController() override;
 
     // The rewarded videos (set in the scene); none: the boost button never works.
-    void SetAdManager(AdManager* adManager) { _adManager = adManager; }
+    void SetAdManager(AdManager* adManager) {
+        _adManager = adManager;
+        _adManagerLife = adManager != nullptr ? adManager->LifeToken() : nullptr;
+    }
     // Where save and analytics requests go; none: the AppConnector on the controller's object.
     void SetRequestSink(std::function<void(const Application::Request&)> sink) {
         _sendRequest = std::move(sink);
@@ -90,6 +93,7 @@ private:
     void CountTimeAway();
     void Send(const Application::Request& request);
     int64_t NowTicks() const;
+    AdManager* Ads() const { return _adManagerLife.expired() ? nullptr : _adManager; }
     GameData* _gameData = nullptr;
     AppConnector* _app = nullptr;
     bool _started = false;
@@ -101,6 +105,8 @@ private:
     const engine::WallClock* _wallClock = nullptr;
     const AdBoostsBalancing* _adBoostsBalancing = nullptr;
     AdManager* _adManager = nullptr;
+    // The manager's scene object may go before this one.
+    std::weak_ptr<int> _adManagerLife;
     std::shared_ptr<AdManager::AdRequest> _adRequest;
     std::function<void(const Application::Request&)> _sendRequest;
 };

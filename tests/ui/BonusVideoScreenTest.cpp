@@ -47,7 +47,8 @@ protected:
         runner.Step();
         ASSERT_NE(video, nullptr);
         parts.adManager->Initialize(&data);
-        video->SetService(dynamic_cast<DesktopRewardedAdService*>(&parts.adManager->Service()));
+        video->SetService(
+            std::dynamic_pointer_cast<DesktopRewardedAdService>(parts.adManager->SharedService()));
         ASSERT_NE(video->Service(), nullptr);
         popups->Attach(*parts.switcher, parts.adManager);
         for (engine::ui::Canvas* canvas : {&popups->Canvas(), &video->Canvas()}) {
