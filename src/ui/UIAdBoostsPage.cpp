@@ -38,6 +38,9 @@ void UIAdBoostsPage::Build(engine::ui::Node& parent, GameData& gameData) {
     _bar->SetFixed({0.5f, 0.0f}, {0.0f, kBarTop}, {kBarWidth, 20.0f});
     _bar->pivot = {0.5f, 0.0f};
     _bar->segmentDividerThickness = 3.0f;
+    // The track shows where the timer could still go.
+    _bar->color = Color::FromHex(0x1C1538FF);
+    _bar->cornerRadius = 8;
     for (int i = 0; i < kBoosts; ++i) {
         auto* text = page->CreateChild<FancyText>("TimeText" + std::to_string(i + 1));
         text->SetFixed({0.5f, 0.0f}, {0.0f, kBarTop + 24.0f}, {80.0f, 20.0f});
