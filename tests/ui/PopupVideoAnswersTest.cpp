@@ -21,7 +21,8 @@ TEST_F(PopupVideoAnswersTest, AnswersWhileAVideoIsPendingChangeNothing) {
         std::function<std::shared_ptr<State::PopupRequest>()> open;
         PopupID popup;
         std::function<void()> askForVideo;
-        std::optional<Result> watchedResult;  // none: the new card popup (no request)
+        // The watched answer; none for the popups that pay gold without a request.
+        std::optional<Result> watchedResult;
     };
     const std::vector<Case> cases = {
         {"new card",
@@ -39,6 +40,14 @@ TEST_F(PopupVideoAnswersTest, AnswersWhileAVideoIsPendingChangeNothing) {
              Frame();
          },
          Result::Accepted},
+        {"offline time reward",
+         [&] {
+             data.player.unlockedFeatures = Player::UnlockedFeatures::OfflineTimeRewards;
+             data.player.timeStampOfLastSaveInSeconds = clock.NowSeconds() - 3600;
+             MakeController();  // the start's offline check
+             return nullptr;
+         },
+         PopupID::TimeReward, [&] { Confirm(); }, std::nullopt},
     };
     service->SetAllReady(true);
     for (const Case& c : cases) {
