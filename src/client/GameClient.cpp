@@ -93,6 +93,9 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         gameOptions.wallClock = &realCalendar;
     }
     gameOptions.recorder = recorder.get();
+    // The game's "screen never sleeps". Its frame rate needs no hook here: the game steps fixed
+    // frames of 1/60 s on the real clock, and the display's rate only paces the pictures.
+    gameOptions.hooks.keepScreenOn = [&window] { window.KeepScreenOn(); };
     HeadlessGame game(std::move(gameOptions));
     if (!game.IsStarted()) {
         std::fprintf(stderr, "brume: the game could not start (see the log above)\n");

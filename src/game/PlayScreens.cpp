@@ -13,8 +13,10 @@
 #include "game/SceneBuilders.h"
 #include "mergegrid/MergeGridController.h"
 #include "platform/AdManager.h"
+#include "platform/DesktopRewardedAdService.h"
 #include "ui/BattleScreen.h"
 #include "ui/EventSystemDragThreshold.h"
+#include "ui/BonusVideoScreen.h"
 #include "ui/FirstStartScreen.h"
 #include "ui/LoadingCoverView.h"
 #include "ui/PageScreen.h"
@@ -33,6 +35,7 @@ constexpr const char* kPopupScreenObject = "PopupScreen";
 constexpr const char* kPageScreenObject = "PageScreen";
 constexpr const char* kDragThresholdObject = "DragThreshold";
 constexpr const char* kUIRootObject = "UIRoot";
+constexpr const char* kBonusVideoScreenObject = "BonusVideoScreen";
 
 // Finds a screen component on its object in a loaded scene, or null.
 template <typename T>
@@ -230,6 +233,22 @@ void PlayScreens::Dress() {
             _events.AddCanvas(&screen->Canvas());
         }
     }
+    // The desktop's bonus video plays over everything, from the ad manager's service.
+    if (engine::Scene* main = scenes.GetSceneByName(Application::s_mainSceneName)) {
+        engine::SceneObject* object = main->FindObject(kBonusVideoScreenObject);
+        if (object == nullptr) {
+            object = main->CreateObject(kBonusVideoScreenObject);
+            auto* screen = object->AddComponent<BonusVideoScreen>();
+            _events.AddCanvas(&screen->Canvas());
+        }
+        auto* screen = object->GetComponent<BonusVideoScreen>();
+        if (screen != nullptr && screen->Service() == nullptr) {
+            if (auto* ads = scenes.FindObjectOfType<AdManager>(true)) {
+                screen->SetService(
+                    std::dynamic_pointer_cast<DesktopRewardedAdService>(ads->SharedService()));
+            }
+        }
+    }
     // The popup views join the popup flow's switcher, wherever the game put it.
     if (_popups == nullptr) {
         if (auto* switcher = scenes.FindObjectOfType<PopupSwitcher>(true)) {
@@ -282,6 +301,10 @@ void PlayScreens::SetScreenSize(engine::ui::Vec2 pixels) {
     if (_popups != nullptr && !_popupsToken.expired()) {
         _popups->Canvas().SetScreenSize(pixels);
     }
+    if (auto* video = FindScreen<BonusVideoScreen>(scenes, Application::s_mainSceneName,
+                                                   kBonusVideoScreenObject)) {
+        video->Canvas().SetScreenSize(pixels);
+    }
 }
 
 void PlayScreens::Draw(engine::DrawList& list, engine::ui::Vec2 pixels, float time) {
@@ -306,6 +329,12 @@ void PlayScreens::Draw(engine::DrawList& list, engine::ui::Vec2 pixels, float ti
     }
     if (_popups != nullptr && !_popupsToken.expired()) {
         _popups->Canvas().Draw(list);
+    }
+    if (auto* video = FindScreen<BonusVideoScreen>(scenes, Application::s_mainSceneName,
+                                                   kBonusVideoScreenObject)) {
+        if (video->IsShowing()) {
+            video->Canvas().Draw(list);
+        }
     }
     // The prestige transition covers the screen the same way while the run is reset.
     float cover =

@@ -90,7 +90,9 @@ void BuildMain(engine::Scene& scene, GameData* gameData, InterfaceEvents& events
                                              kEnvironmentScales[i]};
         controller->UnitRenderT[i] = {std::string("UnitRenderT_") + kLevelNames[i], kUnitScales[i]};
     }
-    PopupScene::Build(scene, gameData);
+    // The boosts page's videos come from the ad manager that the popups use.
+    PopupScene::Parts popups = PopupScene::Build(scene, gameData);
+    controller->SetAdManager(popups.adManager);
     // The talents page keeps the talents whether or not the page is shown.
     engine::SceneObject* talents = scene.CreateObject("TalentsPage", root);
     talents->AddComponent<TalentsController>(TalentsController::Services{gameData, nullptr});

@@ -4,6 +4,7 @@
 
 #include "app/GameEvent.h"
 #include "core/GameData.h"
+#include "platform/DesktopRewardedAdService.h"
 #include "ui/FancyText.h"
 #include "ui/FancyToggleButton.h"
 #include "ui/PageLook.h"
@@ -42,7 +43,16 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
     PageLook::Title(*page, "Settings");
     _sound = Toggle(*page, "SoundToggle", "Sound", 90.0f, _toggleSound);
     _music = Toggle(*page, "MusicToggle", "Music", 186.0f, _toggleMusic);
-    PageLook::Line(*page, "SavedNote", 290, 15, PageLook::kSoftText)
+    _bonusVideos = page->CreateChild<FancyToggleButton>("BonusVideosToggle");
+    _bonusVideos->SetFixed({0.5f, 0.0f}, {0.0f, 282.0f}, {300.0f, 72.0f});
+    _bonusVideos->pivot = {0.5f, 0.0f};
+    _bonusVideos->ButtonText->SetCustomFormat("Bonus videos: {0}");
+    _bonusVideos->onClick = [this] {
+        if (_videos != nullptr) {
+            _videos->SetEnabled(!_videos->IsEnabled());
+        }
+    };
+    PageLook::Line(*page, "SavedNote", 378, 15, PageLook::kSoftText)
         ->SetText("The desktop game plays no sound yet.");
 }
 
@@ -58,10 +68,13 @@ void UISettingsPage::Update(float unscaledDeltaSeconds) {
     // A toggle reacts only to a change of its setting.
     _sound->SetValue(_gameData->player.enableSound);
     _music->SetValue(_gameData->player.enableMusic);
+    _bonusVideos->SetValue(_videos == nullptr || _videos->IsEnabled());
     _sound->Update(unscaledDeltaSeconds);
     _music->Update(unscaledDeltaSeconds);
+    _bonusVideos->Update(unscaledDeltaSeconds);
     Enable(*_sound, _toggleSound != nullptr);
     Enable(*_music, _toggleMusic != nullptr);
+    Enable(*_bonusVideos, _videos != nullptr);
 }
 
 }  // namespace VorlApp

@@ -31,6 +31,7 @@
 #include "ui/FancyText.h"
 #include "ui/FancyToggleButton.h"
 #include "ui/UnlockHint.h"
+#include "ui/UIAdBoostsPage.h"
 
 namespace VorlApp {
 namespace {
@@ -588,13 +589,46 @@ TEST_F(PageScreenTest, TheSettingsTogglesFlipThePlayersSettingsThroughTheUIRoot)
     EXPECT_TRUE(Shows("Music: Off"));
 }
 
-TEST_F(PageScreenTest, TheBoostsPageSaysWhyItHasNothing) {
+// The boosts page on the desktop: its three boosts, and a watched bonus video starts the first
+// boost, whose timer then runs down; with the bonus videos switched off the button waits.
+TEST_F(PageScreenTest, TheBoostsPageStartsABoostWithABonusVideoAndItsTimerRunsDown) {
     Data().player.unlockedFeatures = Features::AdBoosts;
+    Data().player.ads = {};
     game->Run(1);
     PressPage(Page::Boosts);
     game->Run(2);
-    EXPECT_TRUE(Shows("Ad boosts need a video:"));
-    EXPECT_TRUE(Shows("none available on desktop"));
+    for (const char* name : {"Auto Zap", "Jelly Rush", "Gold Rain"}) {
+        EXPECT_TRUE(Shows(name)) << name;
+    }
+    EXPECT_TRUE(Shows("No boost running: watch a video to start one"));
+    UIAdBoostsPage& page = pages->AdBoosts();
+    ASSERT_TRUE(page.BoostButton()->InteractableInHierarchy());
+
+    Press(*page.BoostButton());
+    game->RunFor(1.0);
+    EXPECT_TRUE(Data().state.adIsPlaying) << "the bonus video plays";
+    EXPECT_EQ(Data().player.ads.adBoostActiveSeconds, 0.0);
+    game->RunFor(5.0);
+    EXPECT_FALSE(Data().state.adIsPlaying);
+    const double started = Data().player.ads.adBoostActiveSeconds;
+    EXPECT_GT(started, 295.0);
+    EXPECT_LE(started, 300.0);
+    EXPECT_EQ(Data().player.ads.addBoosts.autoZapsPerSecond, 1.0f) << "the automatic Zaps run";
+    EXPECT_TRUE(page.Boost(0).IsActive());
+    EXPECT_FALSE(page.Boost(1).IsActive());
+    game->RunFor(60.0);
+    EXPECT_NEAR(Data().player.ads.adBoostActiveSeconds, started - 60.0, 0.05);
+    EXPECT_TRUE(Shows(FancyText::FormatTime(Data().player.ads.adBoostActiveSeconds,
+                                            FancyText::TimeFormat::Verbal)));
+
+    // Off in the settings: no video is ready, so the button waits.
+    PressPage(Page::Settings);
+    game->Run(2);
+    Press(*pages->Settings().BonusVideosToggle());
+    game->Run(2);
+    EXPECT_TRUE(Shows("Bonus videos: Off"));
+    EXPECT_FALSE(Data().ui.adBoostsUIData.canPressBoostButton);
+    EXPECT_FALSE(page.BoostButton()->InteractableInHierarchy());
 }
 
 TEST(PageScreen, StaysHiddenUntilTheBattleIsUp) {

@@ -175,6 +175,10 @@ void Window::Close() {
     m.fingers.clear();
 }
 
+void Window::KeepScreenOn() {
+    SDL_DisableScreenSaver();
+}
+
 bool Window::IsOpen() const {
     return _impl->renderer != nullptr;
 }

@@ -48,6 +48,8 @@ public:
     bool Open(const WindowOptions& options = {});
     void Close();
     bool IsOpen() const;
+    // The screen saver stays off while the window is open (a game is watched, not typed in).
+    void KeepScreenOn();
 
     // Handles every pending event and calls the callbacks below.
     void PumpEvents();
