@@ -1,10 +1,10 @@
 #include "ui/UIButtonBar.h"
 
 #include "balancing/Balancing.h"
-#include "balancing/TalentAttributes.h"
 #include "core/GameData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "meta/BadgeController.h"
 #include "meta/Prestige.h"
 
 namespace VorlApp {
@@ -101,22 +101,7 @@ bool UIButtonBar::IsPageAllowed(Page page, const Player& player,
 
 int UIButtonBar::CountPossibleUpgrades(const std::vector<TalentsController::Talent>* talents,
                                        const VorlLib::BigInt& bolts) {
-    if (talents == nullptr) {
-        return 0;
-    }
-    int count = 0;
-    for (const auto& talent : *talents) {
-        if (talent.stateData.saved == nullptr || talent.Attributes == nullptr) {
-            continue;
-        }
-        const int level = talent.stateData.saved->level;
-        const int maxLevel = talent.Attributes->MaxLevel;
-        const bool belowTop = maxLevel <= 0 || level < maxLevel;
-        if (level > 0 && belowTop && !(bolts < talent.stateData.cost)) {
-            ++count;
-        }
-    }
-    return count;
+    return BadgeController::CountPossibleUpgrades(talents, bolts);
 }
 
 void UIButtonBar::TutorialLockButtons(bool locked) {
@@ -154,8 +139,7 @@ void UIButtonBar::Update() {
     } else {
         prestigeBadge.Hide();
     }
-    // Counted here from the talents themselves, by the badge rule of the talents page.
-    const int upgrades = CountPossibleUpgrades(data.state.talents, data.player.currencies.bolts);
+    const int upgrades = badges.numberOfUpgradesPossible;
     UIBadge& talents = _buttons[Index(Page::Talents)].Badge();
     if (upgrades > 0) {
         if (talents.Number() != upgrades) {
