@@ -264,6 +264,14 @@ void BattleScreen::Update(const engine::FrameClock& clock) {
         clock.UnscaledDeltaTime());
     _zap.Update(_gameData.player, _gameData.ui, clock.UnscaledDeltaTime());
     _lowHealth->Update(_gameData.ui, clock.UnscaledDeltaTime());
+    UpdateQuestWidget(clock.UnscaledDeltaTime());
+}
+
+void BattleScreen::UpdateQuestWidget(float unscaledDeltaSeconds) {
+    if (_questWidget.Root() == nullptr && _battleArea != nullptr) {
+        _questWidget.Build(*_battleArea);
+    }
+    _questWidget.Update(_gameData, unscaledDeltaSeconds);
 }
 
 }  // namespace VorlApp

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "ui/CurrencyCounter.h"
 #include "ui/UILevelXpBar.h"
+#include "ui/UIQuestWidget.h"
 #include "ui/UIStageProgressHUD.h"
 #include "ui/UIZapEnergy.h"
 #include "ui/UnitHealthBar.h"
@@ -55,6 +56,7 @@ public:
     const UIStageProgressHUD& StageProgress() const { return _stage; }
     const UILevelXpBar& LevelXp() const { return _levelXp; }
     const UnitHealthBar& BossBar() const { return _bossBar; }
+    const UIQuestWidget& QuestWidget() const { return _questWidget; }
     // The battle controller whose fight is shown: the scene's own (looked up while none is
     // set), or the one given here.
     void SetBattleController(BattleController* controller);
@@ -72,6 +74,8 @@ private:
     void UpdateBattleArea(float deltaSeconds);
     // The boss bar follows the first living boss Bot of the fight and hides without one.
     void UpdateBossBar(const BattleController* battle, float unscaledDeltaSeconds);
+    // The running quest over the fight, made in the battle area on its first frame.
+    void UpdateQuestWidget(float unscaledDeltaSeconds);
 
     GameData& _gameData;
     std::unique_ptr<engine::ui::Canvas> _canvas;
@@ -84,6 +88,7 @@ private:
     UIStageProgressHUD _stage;
     UILevelXpBar _levelXp;
     UnitHealthBar _bossBar;
+    UIQuestWidget _questWidget;
     UIZapEnergy _zap;
     UILowHealthGlow* _lowHealth = nullptr;
     engine::SceneRef<BattleController> _battle;
