@@ -310,6 +310,9 @@ void QuestController::Step() {
             // The widget finds the objective of the new quest in the frame it appears.
             UpdateQuestObjectives();
             _state = State::QuestActive;
+            engine::LogInfo("QuestController > quest '" + quest->name + "' started in stage " +
+                            std::to_string(CurrentStageNumber()) + "-" +
+                            std::to_string(CurrentEncounterIndex() + 1) + ".");
             Send(Application::EventTriggerSave{});
             break;
         }
@@ -334,6 +337,11 @@ void QuestController::Step() {
         }
 
         case State::QuestDone:
+            if (_activeQuest != nullptr) {
+                engine::LogInfo("QuestController > quest '" + _activeQuest->name +
+                                "' completed in stage " + std::to_string(CurrentStageNumber()) +
+                                "-" + std::to_string(CurrentEncounterIndex() + 1) + ".");
+            }
             if (_activeQuest != nullptr && _activeQuest->questBoost != nullptr) {
                 player.quest.activeQuestBoosts.ApplyBoost(*_activeQuest->questBoost,
                                                           _activeQuest->questBoostValue);
