@@ -149,6 +149,17 @@ void UIButtonBar::Update() {
         talents.Hide();
     }
 
+    // The buy buttons waiting on the grid, while the player looks at another page.
+    const int buyButtons = badges.numberOfBuyButtons;
+    UIBadge& battle = _buttons[Index(Page::Battle)].Badge();
+    if (buyButtons > 0 && data.ui.buttonBar.currentPage != Page::Battle) {
+        if (battle.Number() != buyButtons) {
+            battle.Show(buyButtons);
+        }
+    } else {
+        battle.Hide();
+    }
+
     const Page page = data.ui.buttonBar.currentPage;
     const bool switching = !_currentPage.has_value() || *_currentPage != page;
     if (switching) {
