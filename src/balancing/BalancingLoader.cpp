@@ -182,6 +182,8 @@ constexpr int kMaxSetsPerCollection = Player::Battle::kMaxPlayedSets;
 constexpr int kMaxTalents = Player::kMaxTalents;
 // The ad boost timer's last segment ends within a day.
 constexpr int kMaxBoostMinutes = 24 * 60;
+// The smallest gold goal of a quest, as a multiple of the card cost.
+constexpr double kSmallestGoal = 0.01;
 
 // "-10", "2.5": a computed number as short as it reads back.
 std::string ShortestText(double value) {
@@ -1094,7 +1096,8 @@ const Fields<QuestBoostDefinition> kFields<QuestBoostDefinition> = {
     OptionalText("Icon", &QuestBoostDefinition::Icon),
     Text("Name", &QuestBoostDefinition::Name),
     Choice("BoostType", &QuestBoostDefinition::BoostType, kQuestBoostTypes),
-    Number("BaseValue", &QuestBoostDefinition::BaseValue),
+    // A boost only raises its figure.
+    Number("BaseValue", &QuestBoostDefinition::BaseValue, 0),
 };
 
 using Quest = QuestDefinition;
@@ -1121,9 +1124,10 @@ template <>
 const Fields<Quest::DefeatEnemies> kFields<Quest::DefeatEnemies> = {
     Whole("enemies", &Quest::DefeatEnemies::enemies, 1)};
 
+// A multiple of the card cost above 0: a goal of no gold would be met before it is shown.
 template <>
 const Fields<Quest::CollectGold> kFields<Quest::CollectGold> = {
-    Number("percentage", &Quest::CollectGold::percentage, 0)};
+    Number("percentage", &Quest::CollectGold::percentage, kSmallestGoal)};
 
 template <>
 const Fields<Quest::ReachCardLevel> kFields<Quest::ReachCardLevel> = {

@@ -47,11 +47,9 @@ struct QuestDefinition {
         int level = 0;
         int levelRange = 0;
     };
-    struct BuyUpgrade {
-        // The stage number of the last offer check; the quest rules keep it while the game
-        // runs (the record is otherwise read-only).
-        mutable int lastCheckedStage = 0;
-    };
+    // No goal of its own: any talent upgrade. The stage of its last offer check is kept by
+    // the quest controller while the game runs; the record stays read-only.
+    struct BuyUpgrade {};
     struct DefeatEnemies {
         int enemies = 0;
     };

@@ -21,6 +21,8 @@
 #include "engine/SceneObject.h"
 #include "engine/SceneRegistry.h"
 #include "mergegrid/MergeGridController.h"
+#include "meta/BadgeController.h"
+#include "meta/QuestController.h"
 #include "meta/TalentsController.h"
 #include "platform/AdManager.h"
 #include "presentation/Camera.h"
@@ -71,7 +73,8 @@ struct InterfaceEvents {
 };
 
 // The UI root (pages, settings, the overlay scene) and the popup flow.
-void BuildMain(engine::Scene& scene, GameData* gameData, InterfaceEvents& events) {
+void BuildMain(engine::Scene& scene, GameData* gameData, engine::Random* random,
+               InterfaceEvents& events) {
     engine::SceneObject* root = scene.CreateObject("UIRoot");
     root->AddComponent<AppConnector>();
     auto* controller = root->AddComponent<UIController>(gameData);
@@ -96,6 +99,13 @@ void BuildMain(engine::Scene& scene, GameData* gameData, InterfaceEvents& events
     // The talents page keeps the talents whether or not the page is shown.
     engine::SceneObject* talents = scene.CreateObject("TalentsPage", root);
     talents->AddComponent<TalentsController>(TalentsController::Services{gameData, nullptr});
+    // The quests and the page bar's badges run whichever page is shown.
+    if (random != nullptr) {
+        engine::SceneObject* quests = scene.CreateObject("Quests", root);
+        quests->AddComponent<QuestController>(*random,
+                                              QuestController::Services{gameData, nullptr});
+    }
+    scene.CreateObject("Badges", root)->AddComponent<BadgeController>(gameData);
 }
 
 // The overlay over everything: the prestige transition and the Zap tutorial's overlay.
@@ -262,8 +272,8 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
                              engine::Random* random, engine::FrameClock* clock) {
     auto interfaceEvents = std::make_shared<InterfaceEvents>();
     registry.Register(Application::s_mainSceneName,
-                      [gameData, interfaceEvents](engine::Scene& scene) {
-                          BuildMain(scene, gameData, *interfaceEvents);
+                      [gameData, random, interfaceEvents](engine::Scene& scene) {
+                          BuildMain(scene, gameData, random, *interfaceEvents);
                       });
 
     registry.Register(Application::s_loadingSceneName, [gameData](engine::Scene& scene) {

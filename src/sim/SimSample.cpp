@@ -29,12 +29,13 @@ SimSample SimSample::Take(const VorlApp::GameData& data, double gameSeconds) {
     sample.topJellyLevel = player.mergeGrid.GetMaxJellyLvl();
     sample.merges = player.statistic.numCardsMerged;
     sample.cardsBought = player.mergeGrid.numCardsBought;
+    sample.questsCompleted = player.statistic.numCompletedQuests;
     return sample;
 }
 
 std::string SimSample::CsvHeader() {
     return "time,gold,bolts,gems,stage,encounter,player_level,top_jelly_level,merges,"
-           "cards_bought";
+           "cards_bought,quests";
 }
 
 std::string SimSample::CsvRow() const {
@@ -43,7 +44,8 @@ std::string SimSample::CsvRow() const {
     return std::string(time) + "," + Amount(gold) + "," + Amount(bolts) + "," + Amount(gems) + "," +
            std::to_string(stage) + "," + std::to_string(encounter) + "," +
            std::to_string(playerLevel) + "," + std::to_string(topJellyLevel) + "," +
-           std::to_string(merges) + "," + std::to_string(cardsBought);
+           std::to_string(merges) + "," + std::to_string(cardsBought) + "," +
+           std::to_string(questsCompleted);
 }
 
 }  // namespace brume_sim

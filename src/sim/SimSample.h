@@ -23,6 +23,7 @@ struct SimSample {
     int topJellyLevel = 0;
     int merges = 0;
     int cardsBought = 0;
+    int questsCompleted = 0;
 
     static SimSample Take(const VorlApp::GameData& data, double gameSeconds);
 

@@ -30,6 +30,7 @@ std::vector<std::pair<std::string, std::string>> SimSummary::Lines() const {
         {"top jelly level", std::to_string(last.topJellyLevel)},
         {"merges", std::to_string(last.merges)},
         {"cards bought", std::to_string(last.cardsBought)},
+        {"quests completed", std::to_string(last.questsCompleted)},
         {"potions used", std::to_string(gestures.heals)},
         {"jellies sent to battle", std::to_string(gestures.fills + gestures.swaps)},
         {"popups answered", std::to_string(gestures.popups)},

@@ -359,6 +359,7 @@ void BattleScreen::Update(const engine::FrameClock& clock) {
     _lowHealth->Update(_gameData.ui, clock.UnscaledDeltaTime());
     UpdateGems(clock.UnscaledDeltaTime());
     UpdateZapButton(clock);
+    UpdateQuestWidget(clock.UnscaledDeltaTime());
 }
 
 void BattleScreen::BuildGems(engine::ui::Node& topBar) {
@@ -401,6 +402,15 @@ engine::Vector2 BattleScreen::FrontBotViewport() const {
 void BattleScreen::UpdateZapButton(const engine::FrameClock& clock) {
     const bool locked = !_gameData.player.HasFeature(Player::UnlockedFeatures::Zap);
     _zapButton.Update(locked, _gameData.ui, clock);
+}
+
+void BattleScreen::UpdateQuestWidget(float unscaledDeltaSeconds) {
+    if (_questWidget.Root() == nullptr && _battleArea != nullptr) {
+        _questWidget.Build(*_battleArea);
+        // Hidden with the rest of the HUD while the battle says so.
+        _hud.Govern(_questWidget.Root());
+    }
+    _questWidget.Update(_gameData, unscaledDeltaSeconds);
 }
 
 }  // namespace VorlApp

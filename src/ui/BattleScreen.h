@@ -14,6 +14,7 @@
 #include "ui/CurrencyCounter.h"
 #include "ui/HealthBarManager.h"
 #include "ui/UILevelXpBar.h"
+#include "ui/UIQuestWidget.h"
 #include "ui/UIStageProgressHUD.h"
 #include "ui/UIZapButton.h"
 #include "ui/UIZapEnergy.h"
@@ -69,6 +70,7 @@ public:
     BattleTextManager& BattleTexts() { return _battleTexts; }
     const BattleHUD& Hud() const { return _hud; }
     const BattleWorldToUi& WorldToUi() const { return _worldToUi; }
+    const UIQuestWidget& QuestWidget() const { return _questWidget; }
     // The battle controller whose fight is shown: the scene's own (looked up while none is
     // set), or the one given here.
     void SetBattleController(BattleController* controller);
@@ -106,6 +108,8 @@ private:
     // boss bar, and the switch that hides them with the top bar.
     void BuildHud();
     void UpdateHud(const engine::FrameClock& clock);
+    // The running quest over the fight, made in the battle area on its first frame.
+    void UpdateQuestWidget(float unscaledDeltaSeconds);
 
     GameData& _gameData;
     std::unique_ptr<engine::ui::Canvas> _canvas;
@@ -128,6 +132,7 @@ private:
     BattleTextManager _battleTexts{&_textRandom};
     BattleHUD _hud;
     engine::ui::Node* _topBar = nullptr;
+    UIQuestWidget _questWidget;
     UIZapEnergy _zap;
     UILowHealthGlow* _lowHealth = nullptr;
     engine::ui::Button* _pauseButton = nullptr;

@@ -10,6 +10,7 @@
 #include "core/GameData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "meta/BadgeController.h"
 #include "meta/Prestige.h"
 #include "ui/FancyText.h"
 #include "ui/UnlockHint.h"
@@ -213,22 +214,7 @@ bool UIButtonBar::IsPageAllowed(Page page, const Player& player,
 
 int UIButtonBar::CountPossibleUpgrades(const std::vector<TalentsController::Talent>* talents,
                                        const VorlLib::BigInt& bolts) {
-    if (talents == nullptr) {
-        return 0;
-    }
-    int count = 0;
-    for (const auto& talent : *talents) {
-        if (talent.stateData.saved == nullptr || talent.Attributes == nullptr) {
-            continue;
-        }
-        const int level = talent.stateData.saved->level;
-        const int maxLevel = talent.Attributes->MaxLevel;
-        const bool belowTop = maxLevel <= 0 || level < maxLevel;
-        if (level > 0 && belowTop && !(bolts < talent.stateData.cost)) {
-            ++count;
-        }
-    }
-    return count;
+    return BadgeController::CountPossibleUpgrades(talents, bolts);
 }
 
 void UIButtonBar::TutorialLockButtons(bool locked) {
@@ -272,8 +258,7 @@ void UIButtonBar::Update(float unscaledDeltaSeconds) {
     } else {
         prestigeBadge.Hide();
     }
-    // Counted here from the talents themselves, by the badge rule of the talents page.
-    const int upgrades = CountPossibleUpgrades(data.state.talents, data.player.currencies.bolts);
+    const int upgrades = badges.numberOfUpgradesPossible;
     UIBadge& talents = _buttons[Index(Page::Talents)].Badge();
     if (upgrades > 0) {
         if (talents.Number() != upgrades) {
@@ -281,6 +266,17 @@ void UIButtonBar::Update(float unscaledDeltaSeconds) {
         }
     } else {
         talents.Hide();
+    }
+
+    // The buy buttons waiting on the grid, while the player looks at another page.
+    const int buyButtons = badges.numberOfBuyButtons;
+    UIBadge& battle = _buttons[Index(Page::Battle)].Badge();
+    if (buyButtons > 0 && data.ui.buttonBar.currentPage != Page::Battle) {
+        if (battle.Number() != buyButtons) {
+            battle.Show(buyButtons);
+        }
+    } else {
+        battle.Hide();
     }
 
     const Page page = data.ui.buttonBar.currentPage;

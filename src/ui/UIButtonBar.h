@@ -62,8 +62,7 @@ public:
     // Whether the page's button may be used now (the tutorial's masks, then the page's own rule).
     static bool IsPageAllowed(Page page, const Player& player, const State::TutorialData& tutorial,
                               const PrestigeBalancing* prestige);
-    // The talents the player could raise now: unlocked, paid for by the Bolts, below their top
-    // level.
+    // The talents the player could raise now (the badge rule's count).
     static int CountPossibleUpgrades(const std::vector<TalentsController::Talent>* talents,
                                      const VorlLib::BigInt& bolts);
 

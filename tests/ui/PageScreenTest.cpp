@@ -539,6 +539,35 @@ TEST(UIButtonBarBadge, CountsUnlockedTalentsThePlayerCanPayBelowTheirTopLevel) {
     EXPECT_EQ(UIButtonBar::CountPossibleUpgrades(nullptr, VorlLib::BigInt(10)), 0);
 }
 
+TEST_F(PageScreenTest, ThePageBarShowsTheBadgesOfTheBadgeRules) {
+    UIButtonBar& bar = pages->Bar();
+    const UI::BadgeData& badges = Data().ui.badgeData;
+    // The buy buttons waiting on the grid: on the battle button while another page is up.
+    game->Run(2);
+    ASSERT_GT(badges.numberOfBuyButtons, 0) << "the saved grid has buy buttons";
+    EXPECT_FALSE(bar.Button(Page::Battle).Badge().IsVisible());
+    Data().ui.OnPageChanged->Raise(Page::Settings);
+    game->Run(2);
+    EXPECT_EQ(bar.Button(Page::Battle).Badge().Number(), badges.numberOfBuyButtons);
+
+    // A lost battle while a prestige is available: the prestige button's action badge, until
+    // the prestige page is opened.
+    const PrestigeBalancing& prestige = *Shipped().Prestige;
+    Player& player = Data().player;
+    player.battle.stage.stageIndex = prestige.SoftResetAvailableAtStage + 1;
+    player.battle.numCompletedStagesInRun = prestige.SoftResetAvailableNumStagesPlayed;
+    game->Run(2);
+    EXPECT_FALSE(bar.Button(Page::Prestige).Badge().IsVisible());
+    ++player.statistic.numberOfTimesLost;
+    game->Run(2);
+    EXPECT_TRUE(badges.prestigeBadgeVisible);
+    EXPECT_TRUE(bar.Button(Page::Prestige).Badge().IsVisible());
+    EXPECT_EQ(bar.Button(Page::Prestige).Badge().Number(), std::nullopt) << "an action badge";
+    Data().ui.OnPageChanged->Raise(Page::Prestige);
+    game->Run(2);
+    EXPECT_FALSE(bar.Button(Page::Prestige).Badge().IsVisible());
+}
+
 TEST_F(PageScreenTest, ThePrestigePageShowsThePayAndStartsOnlyAnAvailablePrestige) {
     int started = 0;
     Data().ui.StartPrestige->Add(Event::Action::WithToken(this, [&] { ++started; }));
