@@ -100,6 +100,7 @@ AutoPlayer::AutoPlayer(uint64_t seed) : _random(seed), _popupRandom(seed ^ kPopu
 
 void AutoPlayer::Step(VorlApp::HeadlessGame& game, MergeGridController* grid, float deltaSeconds) {
     _flags = None;
+    _stepGesture = Gesture::None;
     if (TryConsent(game, deltaSeconds)) {
         return;
     }
@@ -134,7 +135,8 @@ void AutoPlayer::Step(VorlApp::HeadlessGame& game, MergeGridController* grid, fl
     if (_pause > 0.0f) {
         return;
     }
-    if (PlayGrid(*grid, game.Data()) != Gesture::None) {
+    _stepGesture = PlayGrid(*grid, game.Data());
+    if (_stepGesture != Gesture::None) {
         _flags |= Gestured;
         _pause = _random.Range(kMinPauseSeconds, kMaxPauseSeconds);
     } else {
@@ -282,7 +284,12 @@ AutoPlayer::Gesture AutoPlayer::PlayGrid(MergeGridController& grid, const GameDa
         Slot* button =
             affordable[static_cast<size_t>(_random.Range(0, static_cast<int>(affordable.size())))];
         grid.OnBuyButtonPressed(button);
-        ++_tally.buys;
+        // The grid counts only the cards that cost gold as bought.
+        if (button->saved->goldCost > VorlLib::BigInt(0)) {
+            ++_tally.buys;
+        } else {
+            ++_tally.freeCards;
+        }
         return Gesture::Buy;
     }
     return Gesture::None;

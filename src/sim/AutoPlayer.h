@@ -73,7 +73,8 @@ public:
         int merges = 0;
         int fills = 0;
         int swaps = 0;
-        int buys = 0;
+        int buys = 0;            // cards bought for gold
+        int freeCards = 0;       // cards taken from a free buy button
         int popups = 0;          // popups answered
         int videos = 0;          // of them, answered with a video
         int prestigeButton = 0;  // presses of the prestige page's button
@@ -133,6 +134,9 @@ public:
 
     State GetState() const { return _state; }
     uint32_t Flags() const { return _flags; }
+    // The grid gesture of the last step, if any. The grid takes a gesture on its next frame, so
+    // one made on a run's very last step is still waiting when the run quits.
+    Gesture StepGesture() const { return _stepGesture; }
     const Tally& Counts() const { return _tally; }
 
 private:
@@ -154,6 +158,7 @@ private:
     float _zapWait = 0.0f;
     State _state = State::WaitingForConsentScreen;
     uint32_t _flags = None;
+    Gesture _stepGesture = Gesture::None;
     float _consentTimer = 0.0f;
     float _pause = 0.0f;
     Tally _tally;

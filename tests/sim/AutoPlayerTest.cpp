@@ -164,7 +164,8 @@ TEST(AutoPlayer, PlayingEveryFrameBuildsTheFightersUp) {
     const AutoPlayer::Tally& tally = player.Counts();
     EXPECT_EQ(tally.buys, w.saved().numCardsBought);
     EXPECT_EQ(tally.merges, w.player().statistic.numCardsMerged);
-    EXPECT_EQ(gestures, tally.heals + tally.merges + tally.fills + tally.swaps + tally.buys);
+    EXPECT_EQ(gestures, tally.heals + tally.merges + tally.fills + tally.swaps + tally.buys +
+                            tally.freeCards);
     EXPECT_GE(w.saved().GetMaxJellyLvl(), 5);
     // The fighters are the strongest Jellies of the grid.
     int weakestFighter = 1 << 30;

@@ -64,8 +64,13 @@ TEST_F(SimulationTest, TenMinutesFromAnEmptyFolderGiveConsentPlayTheGridAndEndWi
     EXPECT_TRUE(saved.hasAcceptedPrivacyPolicy);
     EXPECT_GT(saved.mergeGrid.numCardsBought, 0);
     EXPECT_GT(saved.statistic.numCardsMerged, 0);
-    EXPECT_EQ(saved.mergeGrid.numCardsBought, sim->Player().Counts().buys);
-    EXPECT_EQ(saved.statistic.numCardsMerged, sim->Player().Counts().merges);
+    // A buy or merge made on the run's last step was still waiting for the grid's next frame.
+    using Gesture = brume_sim::AutoPlayer::Gesture;
+    const Gesture last = sim->Player().StepGesture();
+    EXPECT_EQ(saved.mergeGrid.numCardsBought + (last == Gesture::Buy ? 1 : 0),
+              sim->Player().Counts().buys);
+    EXPECT_EQ(saved.statistic.numCardsMerged + (last == Gesture::Merge ? 1 : 0),
+              sim->Player().Counts().merges);
     // The battle pays its way: Bots fell for gold and the first stage was won for Bolts.
     EXPECT_GT(saved.statistic.defeatedEnemies, 0);
     EXPECT_GT(saved.statistic.totalGoldEarned, VorlLib::BigInt(0));
