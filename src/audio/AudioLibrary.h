@@ -6,6 +6,10 @@
 
 #include "engine/AudioClip.h"
 
+namespace engine {
+class AudioOutput;
+}  // namespace engine
+
 namespace VorlApp {
 
 struct Balancing;
@@ -16,6 +20,11 @@ class AudioLibrary {
 public:
     // Renders the whole set; the same data always gives the same samples.
     static std::shared_ptr<engine::AudioClipBank> Render(const Balancing& balancing);
+
+    // Starts the game's sound: renders every clip of `balancing` (before the first frame, so
+    // no frame waits for it), hands them to `output`, makes the audio manager play on it and
+    // checks every sound once.
+    static void StartAudio(const Balancing& balancing, engine::AudioOutput& output);
 
     // Writes every clip as "<name>.wav" into `folder` (made when missing). Returns an empty
     // text, or the first thing that went wrong.

@@ -9,10 +9,10 @@
 #include "app/Singleton.h"
 #include "audio/AudioRequest.h"
 #include "engine/AudioOutput.h"
+#include "engine/AudioSource.h"
 #include "engine/Random.h"
 
 namespace engine {
-class AudioSource;
 class SceneObject;
 }  // namespace engine
 

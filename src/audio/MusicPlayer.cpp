@@ -30,7 +30,8 @@ engine::AudioOutput& MusicPlayer::Output() const {
     if (_services.output != nullptr) {
         return *_services.output;
     }
-    AudioManager* manager = AudioManager::Instance();
+    // The music plays where the sounds do; headless there is no manager and no sound.
+    auto* manager = dynamic_cast<AudioManager*>(&AudioSink::Shared());
     return manager != nullptr ? manager->Output() : engine::SilentAudioOutput::Instance();
 }
 

@@ -544,6 +544,8 @@ const Fields<CoinsBalancing> kFields<CoinsBalancing> = {
     Number("GoldScale", &CoinsBalancing::GoldScale, 0),
     Number("GoldAddend", &CoinsBalancing::GoldAddend, 0),
     Number("BossMultiplier", &CoinsBalancing::BossMultiplier, 0),
+    Ref("Sfx_Drop", &CoinsBalancing::Sfx_Drop, &BalancingAssets::audioEvents, true),
+    Ref("Sfx_Collect", &CoinsBalancing::Sfx_Collect, &BalancingAssets::audioEvents, true),
 };
 
 template <>
@@ -1026,6 +1028,10 @@ const Fields<ProjectileAttributes> kFields<ProjectileAttributes> = {
     Choice("MovementType", &ProjectileAttributes::MovementType, kMovementTypes),
     Number("Speed", &ProjectileAttributes::Speed, 0),
     Flag("AutoRotate", &ProjectileAttributes::AutoRotate),
+    Ref("Sfx_Shoot", &ProjectileAttributes::Sfx_Shoot, &BalancingAssets::audioEvents, true),
+    Ref("Sfx_HitObstacle", &ProjectileAttributes::Sfx_HitObstacle, &BalancingAssets::audioEvents,
+        true),
+    Ref("Sfx_HitUnit", &ProjectileAttributes::Sfx_HitUnit, &BalancingAssets::audioEvents, true),
 };
 
 template <>
@@ -1086,6 +1092,16 @@ const Fields<BattleConnector> kFields<BattleConnector> = {
     Choice("UnitType", &BattleConnector::UnitType, kUnitTypes),
     Choice("Faction", &BattleConnector::Faction, kFactions),
     Ref("CustomBalancing", &BattleConnector::CustomBalancing, &BalancingAssets::units),
+    Ref("Sfx_GetHit", &BattleConnector::Sfx_GetHit, &BalancingAssets::audioEvents, true),
+    Ref("Sfx_GetHit_Ongoing", &BattleConnector::Sfx_GetHit_Ongoing, &BalancingAssets::audioEvents,
+        true),
+    Ref("Sfx_Die", &BattleConnector::Sfx_Die, &BalancingAssets::audioEvents, true),
+    Ref("Sfx_Revive", &BattleConnector::Sfx_Revive, &BalancingAssets::audioEvents, true),
+    Ref("Sfx_PrimaryAttack", &BattleConnector::Sfx_PrimaryAttack, &BalancingAssets::audioEvents,
+        true),
+    Ref("Sfx_SecondaryAttack", &BattleConnector::Sfx_SecondaryAttack, &BalancingAssets::audioEvents,
+        true),
+    Ref("Sfx_Footsteps", &BattleConnector::Sfx_Footsteps, &BalancingAssets::audioEvents, true),
     Step<BattleConnector>([](Loader&, JsonReader& r, BattleConnector& a) {
         // Only for a type written as "Jelly", not for the stand-in of an unknown name.
         bool jelly =

@@ -6,6 +6,7 @@
 #include "app/AppConnector.h"
 #include "app/Application.h"
 #include "app/ApplicationRequests.h"
+#include "app/AudioSink.h"
 #include "app/GameEvent.h"
 #include "balancing/Balancing.h"
 #include "balancing/BalancingFunction.h"
@@ -344,6 +345,7 @@ void BattleController::StepState() {
                 _prestigeHeadStart = false;
             }
             _lastSound = Sfx_BattleStart;
+            AudioSink::Shared().PlayOneShot(Sfx_BattleStart);
             SetState(State::RunBattle);
             break;
         }
@@ -596,6 +598,7 @@ void BattleController::HandleZap() {
         const double strength = _compoundBoosts->zapDamageMultiplier *
                                 ZapBalancing::CalculateZapStrength(zap, zapLevel);
         if (_battleManager->UseZap(static_cast<float>(strength), false, target)) {
+            AudioSink::Shared().PlayOneShot(Sfx_Zap);
             IncrementSavedCount(_playerData->statistic.numZapUsages);
             energy -= cost;
             _zapRechargeTime = 0.0f;

@@ -87,6 +87,8 @@ public:
     const AudioEvent* Sfx_BattleStart = nullptr;
     const AudioEvent* Sfx_DefeatedBoss = nullptr;
     const AudioEvent* Sfx_Lose = nullptr;
+    // The crack of a Zap the player fired.
+    const AudioEvent* Sfx_Zap = nullptr;
     // Effect templates by name; empty for none.
     std::string Vfx_PlayerUnitSpawn;
     std::string Vfx_PlayerUnitUpgrade;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AudioSink.h"
 #include "balancing/Balancing.h"
 #include "balancing/CoinsBalancing.h"
 #include "balancing/EncounterUnitBalancing.h"
@@ -1102,6 +1103,7 @@ void BattleManager::DropGold(bool isBoss) {
         CoinsBalancing::CalcGoldValue(*_coinsBalancing, CurrentEnemyLevel(), isBoss);
     gold = gold * _compoundBoosts->goldPerCoinMultiplier;
     _playerData->GiveGold(gold);
+    AudioSink::Shared().PlayOneShot(_coinsBalancing->Sfx_Drop);
 }
 
 // --- projectiles ------------------------------------------------------------------------------
@@ -1264,6 +1266,7 @@ void BattleManager::DestroyVfx(VfxController* vfx) {
 void BattleManager::PlayOneShot(const AudioEvent* sound) {
     if (sound != nullptr) {
         _lastSound = sound;
+        AudioSink::Shared().PlayOneShot(sound);
     }
 }
 

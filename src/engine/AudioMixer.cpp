@@ -199,6 +199,12 @@ int AudioMixer::ActiveVoices() const {
     return static_cast<int>(_voices.size());
 }
 
+int AudioMixer::ActiveVoices(AudioBus bus) const {
+    std::lock_guard<std::mutex> guard(_lock);
+    return static_cast<int>(std::count_if(_voices.begin(), _voices.end(),
+                                          [bus](const Voice& v) { return v.bus == bus; }));
+}
+
 float AudioMixer::BusGain(AudioBus bus) const {
     std::lock_guard<std::mutex> guard(_lock);
     return _buses[static_cast<int>(bus)].gain;

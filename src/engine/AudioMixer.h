@@ -37,6 +37,7 @@ public:
     void Mix(float* out, int frames);
 
     int ActiveVoices() const;
+    int ActiveVoices(AudioBus bus) const;
     float BusGain(AudioBus bus) const;
 
 private:

@@ -130,9 +130,7 @@ AudioClip RenderMusicPattern(const MusicPattern& pattern, int sampleRate) {
             }
         }
     }
-    for (float& s : result.samples) {
-        s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
-    }
+    LimitPeak(result.samples);
     return result;
 }
 

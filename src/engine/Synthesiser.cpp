@@ -69,6 +69,23 @@ uint32_t SynthHash(const std::string& text, uint32_t seed) {
     return h;
 }
 
+void LimitPeak(std::vector<float>& samples) {
+    constexpr float kCeiling = 0.89f;  // about -1 dB
+    float peak = 0.0f;
+    for (float& s : samples) {
+        if (!std::isfinite(s)) {
+            s = 0.0f;
+        }
+        peak = std::max(peak, std::fabs(s));
+    }
+    if (peak > kCeiling) {
+        const float gain = kCeiling / peak;
+        for (float& s : samples) {
+            s *= gain;
+        }
+    }
+}
+
 std::vector<std::string> SynthClip::ClipNames() const {
     if (variants <= 1) {
         return {name};
@@ -152,9 +169,7 @@ AudioClip RenderSynthClip(const SynthClip& clip, int variant, int sampleRate) {
         RenderSynthLayer(layer, detune, seed + static_cast<uint32_t>(i) * 104729u, sampleRate,
                          result.samples, offset, false, 1.0f);
     }
-    for (float& s : result.samples) {
-        s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
-    }
+    LimitPeak(result.samples);
     return result;
 }
 

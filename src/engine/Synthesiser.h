@@ -64,6 +64,10 @@ AudioClip RenderSynthClip(const SynthClip& clip, int variant, int sampleRate = k
 void RenderSynthLayer(const SynthLayer& layer, float semitones, uint32_t seed, int sampleRate,
                       std::vector<float>& out, size_t offset, bool wrap, float gain);
 
+// Scales `samples` down when layers summed above full scale, so that no sample clips; a
+// sample that is not a number becomes silence.
+void LimitPeak(std::vector<float>& samples);
+
 // A stable hash of a text, for seeds and cache keys.
 uint32_t SynthHash(const std::string& text, uint32_t seed = 2166136261u);
 

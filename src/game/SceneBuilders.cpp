@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/GameEvent.h"
 #include "app/LoadingScreen.h"
+#include "audio/MusicPlayer.h"
 #include "balancing/Balancing.h"
 #include "balancing/MergeGridBalancing.h"
 #include "balancing/StageBalancing.h"
@@ -79,6 +80,8 @@ void BuildMain(engine::Scene& scene, GameData* gameData, InterfaceEvents& events
     controller->ToggleMusic = &events.toggleMusic;
     controller->AdBoost = &events.adBoost;
     PopupScene::Build(scene, gameData);
+    // The chapter's music and ambience, for the whole run.
+    root->AddComponent<MusicPlayer>();
     // The talents page keeps the talents whether or not the page is shown.
     engine::SceneObject* talents = scene.CreateObject("TalentsPage", root);
     talents->AddComponent<TalentsController>(TalentsController::Services{gameData, nullptr});
@@ -185,6 +188,11 @@ void BuildBattle(engine::Scene& scene, engine::SceneObject* root, GameData* game
         controller->ZapTriggerRateTalent = talents.Find("ZapTriggerRateTalent");
         controller->ZapRechargeRateTalent = talents.Find("ZapRechargeRateTalent");
         controller->ZapMaxEnergyTalent = talents.Find("ZapMaxEnergyTalent");
+        const auto& sounds = balancing->assets.audioEvents;
+        controller->Sfx_BattleStart = sounds.Find("Sfx_BattleStart");
+        controller->Sfx_DefeatedBoss = sounds.Find("Sfx_DefeatedBoss");
+        controller->Sfx_Lose = sounds.Find("Sfx_Lose");
+        controller->Sfx_Zap = sounds.Find("Sfx_ZapCast");
     }
 }
 
@@ -261,6 +269,8 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
             GameData& data = GameData::Or(gameData);
             if (data.Balancing != nullptr) {
                 grid->BindTalents(*data.Balancing);
+                grid->Sfx_Buy = data.Balancing->assets.audioEvents.Find("Sfx_Buy");
+                grid->Sfx_Merge = data.Balancing->assets.audioEvents.Find("Sfx_Merge");
             }
             // An instant time reward card pays only through a video, so it is put up only while
             // one could be watched (the ad manager lives with the popups in the main scene).

@@ -36,6 +36,7 @@ std::vector<std::pair<std::string, std::string>> SimSummary::Lines() const {
         {"prestiges", std::to_string(gestures.prestiges)},
         {"talent upgrades", std::to_string(gestures.talents)},
         {"zaps asked for", std::to_string(gestures.zaps)},
+        {"sounds requested", std::to_string(soundsRequested)},
         {"saves written", std::to_string(savesWritten)},
         {"warnings", std::to_string(warnings)},
         {"errors", std::to_string(errors)},

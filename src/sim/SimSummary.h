@@ -21,6 +21,7 @@ struct SimSummary {
     int warnings = 0;
     int errors = 0;
     AutoPlayer::Tally gestures;
+    int64_t soundsRequested = 0;
 
     // The lines in a fixed order, without line ends.
     std::vector<std::pair<std::string, std::string>> Lines() const;

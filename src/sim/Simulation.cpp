@@ -31,6 +31,7 @@ uint64_t Simulation::PlayerSeed(uint64_t seed) {
 Simulation::Simulation(SimulationSetup setup)
     : _onProblem(std::move(setup.onProblem)), _player(PlayerSeed(setup.seed)) {
     _logSink = engine::Log::Attach([this](const engine::LogRecord& record) { OnLog(record); });
+    VorlApp::AudioSink::SetShared(&_sounds);
 
     VorlApp::HeadlessGameOptions options;
     options.dataFolder = setup.dataFolder;
@@ -45,6 +46,9 @@ Simulation::Simulation(SimulationSetup setup)
 Simulation::~Simulation() {
     Finish();
     _game.reset();
+    if (&VorlApp::AudioSink::Shared() == &_sounds) {
+        VorlApp::AudioSink::SetShared(nullptr);
+    }
     engine::Log::Detach(_logSink);
 }
 
@@ -114,6 +118,7 @@ SimSummary Simulation::Summary(double wallSeconds) const {
     summary.warnings = _warnings;
     summary.errors = _errors;
     summary.gestures = _player.Counts();
+    summary.soundsRequested = _sounds.Requested();
     return summary;
 }
 

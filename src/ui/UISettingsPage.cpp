@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GameEvent.h"
+#include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "ui/FancyText.h"
 #include "ui/FancyToggleButton.h"
@@ -42,8 +43,12 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
     PageLook::Title(*page, "Settings");
     _sound = Toggle(*page, "SoundToggle", "Sound", 90.0f, _toggleSound);
     _music = Toggle(*page, "MusicToggle", "Music", 186.0f, _toggleMusic);
-    PageLook::Line(*page, "SavedNote", 290, 15, PageLook::kSoftText)
-        ->SetText("The desktop game plays no sound yet.");
+    if (const Balancing* balancing = gameData.Balancing) {
+        for (FancyToggleButton* toggle : {_sound, _music}) {
+            toggle->Sfx_ToggleOn = balancing->assets.audioEvents.Find("Sfx_ToggleOn");
+            toggle->Sfx_ToggleOff = balancing->assets.audioEvents.Find("Sfx_ToggleOff");
+        }
+    }
 }
 
 void UISettingsPage::SetEvents(GameEvent* toggleSound, GameEvent* toggleMusic) {
