@@ -187,10 +187,10 @@ void AudioMixer::Mix(float* out, int frames) {
         });
     }
     for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) {
-        // A soft knee instead of a hard clip when many voices meet.
+        // A soft knee instead of a hard clip when many voices meet: quiet sums pass almost
+        // unchanged, loud ones bend towards full scale without reaching it.
         const float x = out[i] * kMasterGain;
-        out[i] =
-            std::isfinite(x) ? std::clamp(x / (1.0f + std::fabs(x) * 0.25f), -1.0f, 1.0f) : 0.0f;
+        out[i] = std::isfinite(x) ? std::tanh(x) : 0.0f;
     }
 }
 
