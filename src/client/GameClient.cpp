@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/Application.h"
@@ -99,7 +100,11 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         gameOptions.wallClock = &realCalendar;
     }
     gameOptions.recorder = recorder.get();
-    audio.Open();
+    // A screenshot runs unpaced, faster than its sound could play, so it stays silent unless
+    // an audio driver is named (the tests name SDL's disk driver to hear what the game plays).
+    if (!screenshot || std::getenv("SDL_AUDIODRIVER") != nullptr) {
+        audio.Open();
+    }
     gameOptions.hooks.initializeAudio = [&audio] {
         if (const Balancing* balancing = GameData::Instance().Balancing) {
             AudioLibrary::StartAudio(*balancing, audio.Output());
