@@ -593,6 +593,9 @@ void BattleController::HandleZap() {
     const float maxEnergy =
         ZapBalancing::CalculateZapMaxEnergy(zap, TalentLevel(_talentZapMaxEnergy));
     const float cost = ZapBalancing::CalculateZapEnergyCost(zap);
+    if ((_stateFlags & ExecuteZap) != 0 && cost > energy) {
+        AudioSink::Shared().PlayOneShot(Sfx_ZapNoEnergy);
+    }
     if ((_stateFlags & ExecuteZap) != 0 && cost <= energy) {
         Unit* target = GetZapTarget();
         const double strength = _compoundBoosts->zapDamageMultiplier *
@@ -612,6 +615,10 @@ void BattleController::HandleZap() {
     _zapRechargeTime += dt;
     _autoZapTime += dt;
 
+    if (energy >= maxEnergy && _uiData->zapData.currentZapEnergy < maxEnergy &&
+        _playerData->HasFeature(Player::UnlockedFeatures::Zap)) {
+        AudioSink::Shared().PlayOneShot(Sfx_ZapEnergyFull);
+    }
     _uiData->zapData.currentZapEnergy = energy;
     _uiData->zapData.triggerRate =
         ZapBalancing::CalculateZapButtonTriggerRate(zap, TalentLevel(_talentZapTriggerRate));

@@ -193,6 +193,8 @@ void BuildBattle(engine::Scene& scene, engine::SceneObject* root, GameData* game
         controller->Sfx_DefeatedBoss = sounds.Find("Sfx_DefeatedBoss");
         controller->Sfx_Lose = sounds.Find("Sfx_Lose");
         controller->Sfx_Zap = sounds.Find("Sfx_ZapCast");
+        controller->Sfx_ZapNoEnergy = sounds.Find("Sfx_ZapNoEnergy");
+        controller->Sfx_ZapEnergyFull = sounds.Find("Sfx_ZapEnergyFull");
     }
 }
 
