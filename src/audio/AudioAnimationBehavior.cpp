@@ -8,6 +8,10 @@
 
 namespace VorlApp {
 
+AudioAnimationBehavior::AudioAnimationBehavior(AudioManager* manager) : _manager(manager) {}
+
+AudioAnimationBehavior::~AudioAnimationBehavior() = default;
+
 std::unique_ptr<engine::AnimatorStateBehaviour> AudioAnimationBehavior::Clone() const {
     auto copy = std::make_unique<AudioAnimationBehavior>(_manager);
     copy->Audio = Audio;

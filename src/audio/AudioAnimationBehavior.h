@@ -17,7 +17,8 @@ struct AudioEvent;
 class AudioAnimationBehavior : public engine::AnimatorStateBehaviour {
 public:
     // None: the shared audio manager.
-    explicit AudioAnimationBehavior(AudioManager* manager = nullptr) : _manager(manager) {}
+    explicit AudioAnimationBehavior(AudioManager* manager = nullptr);
+    ~AudioAnimationBehavior() override;
     std::unique_ptr<engine::AnimatorStateBehaviour> Clone() const override;
 
     void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state) override;
@@ -30,11 +31,11 @@ public:
 
     // The delay used, -1 until the state was first entered.
     float UsedDelay() const { return _delay; }
-    AudioRequest* Request() const { return _audioRequest; }
+    AudioRequest* Request() const { return _audioRequest.get(); }
 
 private:
     AudioManager* _manager;
-    AudioRequest* _audioRequest = nullptr;
+    std::unique_ptr<AudioRequest> _audioRequest;
     float _delay = -1.0f;
 };
 

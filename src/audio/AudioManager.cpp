@@ -25,13 +25,14 @@ AudioManager::~AudioManager() {
 void AudioManager::Initialize(Services services) {
     Release();
     _services = std::move(services);
-    _random.Seed(_services.seed);
-    _requestServices.random = &_random;
-    _requestServices.soundEnabled = _services.soundEnabled ? _services.soundEnabled : [] {
+    _requestServices = std::make_shared<AudioRequest::Services>();
+    _requestServices->random.Seed(_services.seed);
+    _requestServices->soundEnabled = _services.soundEnabled ? _services.soundEnabled : [] {
         return GameData::Instance().player.enableSound;
     };
-    _requestServices.panOf = [this](const engine::Vector3& p) { return PanOf(p); };
-    _soundWasEnabled = _requestServices.soundEnabled();
+    _requestServices->leftX = _services.leftX;
+    _requestServices->rightX = _services.rightX;
+    _soundWasEnabled = _requestServices->soundEnabled();
     _requests.clear();
     _audioRequestsPool.clear();
     for (int i = 0; i < _amountOfAudioSources; ++i) {
@@ -50,10 +51,6 @@ void AudioManager::Release() {
         pooled.request->Reset();
         pooled.source->SetOutput(nullptr);
     }
-    for (Pooled& pooled : _unpooled) {
-        pooled.request->Reset();
-        pooled.source->SetOutput(nullptr);
-    }
     _requests.clear();
     if (&Shared() == this) {
         SetShared(nullptr);
@@ -66,22 +63,12 @@ engine::AudioOutput& AudioManager::Output() const {
     return _services.output != nullptr ? *_services.output : engine::SilentAudioOutput::Instance();
 }
 
-float AudioManager::PanOf(const engine::Vector3& position) const {
-    const float width = _services.rightX - _services.leftX;
-    if (!(width > 0.0f) || !std::isfinite(position.x)) {
-        return 0.0f;
-    }
-    // Not quite to the edges: a sound at the battle's rim still reaches both ears a little.
-    const float t = std::clamp((position.x - _services.leftX) / width, 0.0f, 1.0f);
-    return (t * 2.0f - 1.0f) * 0.8f;
-}
-
 AudioRequest* AudioManager::AddPooled() {
     Pooled pooled;
     pooled.source = std::make_unique<engine::AudioSource>();
     pooled.source->SetOutput(_services.output);
     pooled.source->SetEnabled(false);
-    pooled.request = std::make_unique<AudioRequest>(pooled.source.get(), &_requestServices);
+    pooled.request = std::make_unique<AudioRequest>(pooled.source.get(), _requestServices);
     _audioRequestsPool.push_back(std::move(pooled));
     return _audioRequestsPool.back().request.get();
 }
@@ -149,14 +136,11 @@ void AudioManager::PlayAudio(const AudioEvent* audioEvent, PlayMode mode, float 
     _requests.push_back(request);
 }
 
-AudioRequest* AudioManager::GetAudioRequest(engine::SceneObject* object) {
-    (void)object;  // the source plays with the manager's output, wherever its object is
-    Pooled made;
-    made.source = std::make_unique<engine::AudioSource>();
-    made.source->SetOutput(_services.output);
-    made.request = std::make_unique<AudioRequest>(made.source.get(), &_requestServices);
-    _unpooled.push_back(std::move(made));
-    return _unpooled.back().request.get();
+std::unique_ptr<AudioRequest> AudioManager::GetAudioRequest(engine::SceneObject* object) {
+    (void)object;  // the source plays on the manager's output, wherever its object is
+    auto source = std::make_unique<engine::AudioSource>();
+    source->SetOutput(_services.output);
+    return std::make_unique<AudioRequest>(std::move(source), _requestServices);
 }
 
 void AudioManager::DeactivateAudioRequest(AudioRequest* request) {
@@ -194,7 +178,7 @@ void AudioManager::Step(float unscaledDeltaSeconds) {
         return;
     }
     // Switched off, every sound stops at once, not when it has played out.
-    const bool soundEnabled = _requestServices.soundEnabled();
+    const bool soundEnabled = _requestServices->soundEnabled();
     if (_soundWasEnabled && !soundEnabled) {
         Output().StopBus(engine::AudioBus::Sound);
     }

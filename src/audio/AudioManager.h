@@ -10,7 +10,6 @@
 #include "audio/AudioRequest.h"
 #include "engine/AudioOutput.h"
 #include "engine/AudioSource.h"
-#include "engine/Random.h"
 
 namespace engine {
 class SceneObject;
@@ -55,9 +54,9 @@ public:
 
     void PlayAudio(const AudioEvent* audioEvent, PlayMode mode, float delay,
                    std::optional<engine::Vector3> position = std::nullopt);
-    // A request on a new source on `object`, neither pooled nor tracked (units, animation
-    // states): its owner plays it and resets it.
-    AudioRequest* GetAudioRequest(engine::SceneObject* object);
+    // A request on a new source of its own for `object`, neither pooled nor tracked (animation
+    // states): its owner keeps it, plays it and resets it.
+    std::unique_ptr<AudioRequest> GetAudioRequest(engine::SceneObject* object);
     void DeactivateAudioRequest(AudioRequest* request);
 
     // One frame: starts the new requests, ends the finished ones.
@@ -65,7 +64,6 @@ public:
     void Update(const engine::FrameClock& clock) override;
 
     engine::AudioOutput& Output() const;
-    const AudioRequest::Services& RequestServices() const { return _requestServices; }
 
     // What the pool holds and plays, and what it turned away since the start.
     int PoolSize() const { return static_cast<int>(_audioRequestsPool.size()); }
@@ -95,17 +93,13 @@ private:
     AudioRequest* TakeRequest(const AudioEvent* audioEvent);
     AudioRequest* AddPooled();
     void Start(AudioRequest& request);
-    float PanOf(const engine::Vector3& position) const;
 
     Services _services;
-    AudioRequest::Services _requestServices;
-    engine::Random _random;
+    std::shared_ptr<AudioRequest::Services> _requestServices;
     bool _initialized = false;
     bool _soundWasEnabled = true;
     std::vector<AudioRequest*> _requests;
     std::vector<Pooled> _audioRequestsPool;
-    // Requests made for objects, kept alive with the manager.
-    std::vector<Pooled> _unpooled;
     int _amountOfAudioSources = kInitialSources;
     uint64_t _requestNumber = 0;
     int _dropped = 0;

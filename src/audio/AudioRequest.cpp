@@ -20,6 +20,22 @@ float Draw(const RangedFloat& range, engine::Random* random) {
 
 }  // namespace
 
+float AudioRequest::Services::PanOf(const engine::Vector3& position) const {
+    const float width = rightX - leftX;
+    if (!(width > 0.0f) || !std::isfinite(position.x)) {
+        return 0.0f;
+    }
+    // Not quite to the edges: a sound at the battle's rim still reaches both ears a little.
+    const float t = std::clamp((position.x - leftX) / width, 0.0f, 1.0f);
+    return (t * 2.0f - 1.0f) * 0.8f;
+}
+
+AudioRequest::AudioRequest(std::unique_ptr<engine::AudioSource> source,
+                           std::shared_ptr<Services> services)
+    : _source(source.get()), _ownedSource(std::move(source)), _services(std::move(services)) {}
+
+AudioRequest::~AudioRequest() = default;
+
 AudioRequest::Choice AudioRequest::Choose(const AudioEvent& event, engine::Random* random,
                                           float pitchModifier) {
     Choice choice;
@@ -45,7 +61,7 @@ void AudioRequest::Play(const AudioEvent* event, float delay, float pitchModifie
         return;
     }
     const Choice choice =
-        Choose(*event, _services != nullptr ? _services->random : nullptr, pitchModifier);
+        Choose(*event, _services != nullptr ? &_services->random : nullptr, pitchModifier);
     if (choice.clip < 0) {
         return;
     }
@@ -61,14 +77,13 @@ void AudioRequest::PlayOneShot(const AudioEvent* event, float delay, float pitch
         return;
     }
     const Choice choice =
-        Choose(*event, _services != nullptr ? _services->random : nullptr, pitchModifier);
+        Choose(*event, _services != nullptr ? &_services->random : nullptr, pitchModifier);
     if (choice.clip < 0) {
         return;
     }
     _source->pitch = choice.pitch;
     _source->volume = 1.0f;
-    _source->pan =
-        Position && _services != nullptr && _services->panOf ? _services->panOf(*Position) : 0.0f;
+    _source->pan = Position && _services != nullptr ? _services->PanOf(*Position) : 0.0f;
     _source->PlayOneShot(event->Clips[static_cast<size_t>(choice.clip)], choice.volume,
                          delay > 0.0f ? delay : 0.0f);
 }
@@ -78,14 +93,13 @@ void AudioRequest::PlayAt(const AudioEvent* event, const std::optional<engine::V
     if (!SoundEnabled() || event == nullptr || _source == nullptr) {
         return;
     }
-    const Choice choice = Choose(*event, _services != nullptr ? _services->random : nullptr, 1.0f);
+    const Choice choice = Choose(*event, _services != nullptr ? &_services->random : nullptr, 1.0f);
     if (choice.clip < 0) {
         return;
     }
     _source->pitch = 1.0f;
     _source->volume = 1.0f;
-    _source->pan =
-        position && _services != nullptr && _services->panOf ? _services->panOf(*position) : 0.0f;
+    _source->pan = position && _services != nullptr ? _services->PanOf(*position) : 0.0f;
     _source->PlayOneShot(event->Clips[static_cast<size_t>(choice.clip)], choice.volume,
                          delay > 0.0f ? delay : 0.0f);
 }

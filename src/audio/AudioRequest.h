@@ -2,14 +2,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/AudioSink.h"
+#include "engine/Random.h"
 #include "engine/Vector.h"
 
 namespace engine {
 class AudioSource;
-class Random;
 }  // namespace engine
 
 namespace VorlApp {
@@ -23,14 +24,27 @@ public:
 
     // What every request plays with: the sound setting, the random source of the clip, volume
     // and pitch choice, and where across the stereo field a world position lies.
+    // Shared by the manager and its requests, so that a request kept by a scene object stays
+    // playable whatever the order things are destroyed in at quit.
     struct Services {
         std::function<bool()> soundEnabled;
-        engine::Random* random = nullptr;
-        std::function<float(const engine::Vector3&)> panOf;
+        engine::Random random;
+        // The world x of the battle's left and right edges.
+        float leftX = -5.0f;
+        float rightX = 14.0f;
+
+        // Where across the stereo field `position` lies, -0.8 (left edge) to 0.8.
+        float PanOf(const engine::Vector3& position) const;
     };
 
-    AudioRequest(engine::AudioSource* source, const Services* services)
-        : _source(source), _services(services) {}
+    // A request on a pooled source that its pool owns.
+    AudioRequest(engine::AudioSource* source, std::shared_ptr<Services> services)
+        : _source(source), _services(std::move(services)) {}
+    // A request with a source of its own.
+    AudioRequest(std::unique_ptr<engine::AudioSource> source, std::shared_ptr<Services> services);
+    ~AudioRequest();
+    AudioRequest(const AudioRequest&) = delete;
+    AudioRequest& operator=(const AudioRequest&) = delete;
 
     engine::AudioSource* Source() const { return _source; }
 
@@ -65,7 +79,8 @@ private:
     bool SoundEnabled() const;
 
     engine::AudioSource* _source;
-    const Services* _services;
+    std::unique_ptr<engine::AudioSource> _ownedSource;
+    std::shared_ptr<Services> _services;
 };
 
 }  // namespace VorlApp
