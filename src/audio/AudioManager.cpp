@@ -101,8 +101,10 @@ AudioRequest* AudioManager::TakeRequest(const AudioEvent* audioEvent) {
         ++_dropped;
         if (!_saidFull) {
             _saidFull = true;
-            engine::LogWarning("AudioManager > all " + std::to_string(kMaxSources) +
-                               " voices are busy; sounds are left out while they are");
+            // Once a run, in the full log only: a loud fight may fill the pool again and again,
+            // and losing its quietest overlaps is no fault.
+            engine::LogInfo("AudioManager > all " + std::to_string(kMaxSources) +
+                            " voices are busy; sounds are left out while they are");
         }
         return nullptr;
     }
@@ -194,10 +196,6 @@ void AudioManager::Step(float unscaledDeltaSeconds) {
         request->ActiveTimer += dt;
     }
     std::erase_if(_requests, [](AudioRequest* r) { return !r->Source()->IsEnabled(); });
-    if (_saidFull && static_cast<int>(_requests.size()) < kMaxSources) {
-        // Said again only after the pool had room once more.
-        _saidFull = false;
-    }
 }
 
 void AudioManager::Update(const engine::FrameClock& clock) {

@@ -150,13 +150,14 @@ TEST(AudioManager, ThePoolGrowsPastTenAndStopsAtItsCapStealingTheOldestOfTheSame
     EXPECT_EQ(w.manager.PoolSize(), AudioManager::kMaxSources);
     EXPECT_EQ(w.manager.ActiveRequests(), AudioManager::kMaxSources);
     EXPECT_EQ(w.manager.StolenRequests(), 8);
-    // Another sound finds no one-shot of its own to cut off: it is left out, said once.
+    // Another sound finds no one-shot of its own to cut off: it is left out, said once a run.
     engine::LogCapture capture;
     for (int i = 0; i < 5; ++i) {
         w.manager.PlayAudio(&pop, Mode::PlayOneShot, 0.0f);
     }
     EXPECT_EQ(w.manager.DroppedRequests(), 5);
-    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Info), 1u);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0u);
     w.Frames(20);
     EXPECT_EQ(w.manager.ActiveRequests(), 0);
     EXPECT_EQ(w.manager.PoolSize(), AudioManager::kMaxSources);
