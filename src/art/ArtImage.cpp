@@ -45,6 +45,9 @@ void ArtImage::Draw(engine::ui::DrawContext& context) const {
         case Kind::Gem:
             IconArt::Gem(list, r, a);
             break;
+        case Kind::Talent:
+            IconArt::Talent(list, r, talentIcon, a);
+            break;
         case Kind::Bot: {
             BotPose pose;
             pose.phase = botPhase;

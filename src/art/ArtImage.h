@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "art/IconArt.h"
 #include "art/JellyArt.h"
 #include "balancing/UnitType.h"
 #include "engine/Color.h"
@@ -14,7 +15,7 @@ namespace VorlApp {
 // the card icons, the coin of a counter, the padlock of a locked slot.
 class ArtImage : public engine::ui::Node {
 public:
-    enum class Kind { None, Jelly, Potion, TimeReward, Gift, Lock, Coin, Bolt, Bot, Gem };
+    enum class Kind { None, Jelly, Potion, TimeReward, Gift, Lock, Coin, Bolt, Bot, Gem, Talent };
 
     explicit ArtImage(std::string name = {}, Kind kind = Kind::None);
 
@@ -23,6 +24,8 @@ public:
     int level = 1;
     JellyPose jellyPose;
     UnitType botType = UnitType::Robot_Assault;
+    // Talent: which talent's picture.
+    TalentIcon talentIcon = TalentIcon::Generic;
     float botPhase = 0.0f;
     // Spark ring over the picture, 0 = none.
     float burst = 0.0f;

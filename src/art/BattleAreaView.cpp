@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "art/BattleBackdrop.h"
 #include "art/BotArt.h"
@@ -44,20 +45,67 @@ Rect BattleAreaView::JellyBox(const Rect& area, int index, int count) {
 void BattleAreaView::Draw(engine::ui::DrawContext& context) const {
     engine::DrawList& list = context.list;
     const Rect& r = context.rect;
+    if (environmentImage->texture != nullptr) {
+        list.PushRenderTarget(*environmentImage->texture, r);
+    }
     BattleBackdrop::Draw(list, r, environment, time);
+    if (environmentImage->texture != nullptr) {
+        list.PopRenderTarget();
+    }
     list.PushClip(r);
+    if (unitsImage->texture != nullptr) {
+        list.PushRenderTarget(*unitsImage->texture, r);
+    }
     if (live) {
         DrawLive(context, *live);
     } else {
         DrawLineUp(context);
     }
+    if (unitsImage->texture != nullptr) {
+        list.PopRenderTarget();
+    }
     if (dropHighlight > 0.0f) {
-        Rect zone{r.x + 6, r.y + 6, r.width * 0.5f - 12, r.height - 12};
-        list.FillRect(zone, Color::FromHex(0xFFE46B30).Faded(dropHighlight * context.alpha), 18);
-        list.OutlineRect(zone, Color::FromHex(0xFFE46BFF).Faded(dropHighlight * context.alpha), 3,
-                         18);
+        DrawDropSpot(context);
     }
     list.PopClip();
+}
+
+void BattleAreaView::DrawDropSpot(engine::ui::DrawContext& context) const {
+    const Rect& r = context.rect;
+    // The first free place of the formation, as a Jelly's box standing there.
+    std::optional<Rect> box;
+    if (live) {
+        size_t standing = 0;
+        for (const auto& f : live->fighters) {
+            standing += f.enemy ? 0 : 1;
+        }
+        if (standing < live->jellyPlaces.size()) {
+            BattleSnapshot::Fighter jelly;
+            jelly.position = live->jellyPlaces[standing];
+            box = FighterBox(r, *live, jelly);
+        }
+    } else if (jellies.size() < 7) {
+        const int count = static_cast<int>(jellies.size());
+        box = JellyBox(r, count, count + 1);
+    }
+    if (!box) {
+        return;
+    }
+    engine::DrawList& list = context.list;
+    const float a = std::clamp(dropHighlight, 0.0f, 1.0f) * context.alpha;
+    const float pulse = 0.5f + 0.5f * std::sin(time * 6.0f);
+    const Color glow = Color::FromHex(0xFFE46BFF);
+    // A spot of light on the ground where its feet would stand, and a ring over it.
+    const float w = box->width * (0.9f + 0.08f * pulse);
+    const float h = box->height * 0.22f;
+    const Rect ground{box->Center().x - w * 0.5f, box->Bottom() - h * 0.6f, w, h};
+    list.FillEllipse(ground, glow.Faded((0.25f + 0.15f * pulse) * a));
+    list.OutlineEllipse(ground, glow.Faded(0.9f * a), 2.5f);
+    // A soft "+" above the spot: one more fighter here.
+    const float s = box->width * 0.14f;
+    const engine::ui::Vec2 c{box->Center().x, box->y + box->height * 0.45f};
+    list.FillRect({c.x - s, c.y - s * 0.22f, s * 2, s * 0.44f}, glow.Faded(0.8f * a), s * 0.2f);
+    list.FillRect({c.x - s * 0.22f, c.y - s, s * 0.44f, s * 2}, glow.Faded(0.8f * a), s * 0.2f);
 }
 
 void BattleAreaView::DrawLineUp(engine::ui::DrawContext& context) const {
@@ -137,59 +185,6 @@ Scales ScalesFor(const Rect& area, const BattleSnapshot& b) {
 
 float RowShare(const BattleSnapshot& b, float z) {
     return b.rowDepth > 0.0f ? std::clamp(z / b.rowDepth, -1.0f, 2.0f) : 0.0f;
-}
-
-Color TextColor(BattleSnapshot::FloatingText::Style style) {
-    using Style = BattleSnapshot::FloatingText::Style;
-    switch (style) {
-        case Style::Hit:
-            return Color::White();
-        case Style::Crit:
-            return Color::FromHex(0xFFC83DFF);
-        case Style::OverTime:
-            return Color::FromHex(0xC89BFFFF);
-        case Style::Zap:
-            return Color::FromHex(0x7FE9FFFF);
-        case Style::Heal:
-        case Style::Alert:
-            return Color::FromHex(0x7CF08AFF);
-        case Style::HurtJelly:
-            return Color::FromHex(0xFF6B6BFF);
-    }
-    return Color::White();
-}
-
-void RimmedText(engine::DrawList& list, const std::string& text, const Rect& box,
-                engine::TextStyle style, float rim, float alpha) {
-    engine::TextStyle dark = style;
-    dark.color = Color::FromHex(0x2A1A40FF).Faded(alpha);
-    const engine::ui::Vec2 offsets[] = {{-rim, 0}, {rim, 0}, {0, -rim}, {0, rim * 1.6f}};
-    for (engine::ui::Vec2 o : offsets) {
-        list.Text(text, {box.x + o.x, box.y + o.y, box.width, box.height}, dark);
-    }
-    style.color = style.color.Faded(alpha);
-    list.Text(text, box, style);
-}
-
-void HealthBar(engine::DrawList& list, const Rect& box, const BattleSnapshot::Fighter& f,
-               float alpha) {
-    // An enemy's bar goes the moment its health is gone; a knocked-out Jelly keeps an empty one.
-    if (f.enemy && f.health <= 0.0f) {
-        return;
-    }
-    float w = std::max(28.0f, box.width * (f.boss ? 0.9f : 0.62f));
-    float h = std::max(5.0f, box.height * 0.055f);
-    Rect bar{box.Center().x - w * 0.5f, box.y - h - 2.0f, w, h};
-    list.FillRect({bar.x - 1.5f, bar.y - 1.5f, bar.width + 3, bar.height + 3},
-                  Color::FromHex(0x1B1030E6).Faded(alpha), h);
-    Color back = f.knockedOut ? Color::FromHex(0x7A2438FF) : Color::FromHex(0x3C2F55FF);
-    list.FillRect(bar, back.Faded(alpha), h * 0.5f);
-    float share = std::clamp(f.health, 0.0f, 1.0f);
-    if (share > 0.0f) {
-        Color fill = f.enemy ? Color::FromHex(0xFF5C5CFF) : Color::FromHex(0x6BE36BFF);
-        list.FillRect({bar.x, bar.y, std::max(h, bar.width * share), bar.height}, fill.Faded(alpha),
-                      h * 0.5f);
-    }
 }
 
 void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
@@ -357,7 +352,17 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
                          box.height * 0.75f};
             list.FillEllipse(body, Color::White().Faded(0.25f * f->hitFlash * alpha));
         }
-        HealthBar(list, box, *f, alpha);
+        if (f->slider) {
+            // The unit's own gauge lies on the ground at its feet, under its shadow's width.
+            const Rect track{box.x + box.width * 0.25f, box.Bottom() - 3.0f, box.width * 0.5f,
+                             4.0f};
+            list.FillRect(track, Color::FromHex(0x1B1030C0).Faded(alpha), 2.0f);
+            const float share = std::clamp(f->sliderValue, 0.0f, 1.0f);
+            if (share > 0.0f) {
+                list.FillRect({track.x, track.y, track.width * share, track.height},
+                              f->sliderColor.Faded(alpha), 2.0f);
+            }
+        }
     }
 
     for (const auto& shot : battle.shots) {
@@ -380,30 +385,6 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
 
     for (const auto& glow : battle.glows) {
         DrawGlow(list, r, FieldToArea(r, battle, glow.position), glow, context.alpha);
-    }
-
-    for (const auto& t : battle.texts) {
-        float life = std::clamp(t.age / BattleSnapshot::kFloatingTextSeconds, 0.0f, 1.0f);
-        if (life >= 1.0f || t.text.empty()) {
-            continue;
-        }
-        using Style = BattleSnapshot::FloatingText::Style;
-        engine::ui::Vec2 at = FieldToArea(r, battle, t.position);
-        float size = r.height * (t.style == Style::Crit ? 0.075f : 0.055f);
-        // A quick pop, then a steady rise; the last third fades.
-        float pop = t.age < 0.12f ? 1.0f + (0.12f - t.age) * 3.0f : 1.0f;
-        float rise = r.height * (0.2f + 0.12f * life);
-        float alpha = context.alpha * (life < 0.66f ? 1.0f : (1.0f - life) / 0.34f);
-        engine::TextStyle style;
-        style.fontSize = size * pop;
-        style.weight = engine::FontWeight::Bold;
-        style.color = TextColor(t.style);
-        // Numbers of one target fan out sideways and start at different heights, so a burst
-        // of hits stays readable.
-        float stagger = std::fabs(t.spread) * size * 0.9f;
-        Rect box{at.x - r.width * 0.15f + t.spread * r.width * 0.07f, at.y - rise - size - stagger,
-                 r.width * 0.3f, size * 1.6f};
-        RimmedText(list, t.text, box, style, std::max(1.5f, size * 0.08f), alpha);
     }
 }
 

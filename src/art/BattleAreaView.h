@@ -8,6 +8,7 @@
 #include "art/BattleSnapshot.h"
 #include "balancing/StageBalancing.h"
 #include "balancing/UnitType.h"
+#include "engine/RenderTarget.h"
 #include "engine/Vector.h"
 #include "engine/ui/Node.h"
 
@@ -15,8 +16,9 @@ namespace VorlApp {
 
 // The battle area at the top of the battle screen: the backdrop of the current stage's
 // environment and, while a battle runs, the live fight (`live`): every unit on its formation
-// slot with its health bar, dying units fading, projectiles, effect glows and floating combat
-// numbers. Without a running battle it shows the Jellies of the spawn slots standing in
+// slot, dying units fading, projectiles and effect glows. The units' health bars and the
+// floating numbers are the HUD's, drawn over the area through the same projection
+// (FieldToArea). Without a running battle it shows the Jellies of the spawn slots standing in
 // formation on the left and the Bots of the encounter waiting on the right.
 class BattleAreaView : public engine::ui::Node {
 public:
@@ -32,10 +34,16 @@ public:
     float time = 0.0f;
     std::vector<Fighter> jellies;
     std::vector<UnitType> bots;
-    // 0..1: the drop zone glows while a Jelly is dragged over it.
+    // 0..1 while a Jelly is dragged from the reserve (1 over a spawn slot): the formation
+    // place it would take in the fight is marked, if one is free.
     float dropHighlight = 0.0f;
     // The running fight; none shows the waiting line-up above.
     std::optional<BattleSnapshot> live;
+    // The scenery and the units each show through their raw image: the render target the UI
+    // root picks for the quality level (none: drawn straight onto the screen).
+    // Shared, so that the UI root, in a scene of its own, finds out when the view has gone.
+    std::shared_ptr<engine::RawImage> environmentImage = std::make_shared<engine::RawImage>();
+    std::shared_ptr<engine::RawImage> unitsImage = std::make_shared<engine::RawImage>();
 
     // Where the Jelly of formation place `index` of `count` stands (pixels in `area`).
     static engine::ui::Rect JellyBox(const engine::ui::Rect& area, int index, int count);
@@ -60,6 +68,8 @@ protected:
     BattleAreaView(const BattleAreaView&) = default;
     void DrawLineUp(engine::ui::DrawContext& context) const;
     void DrawLive(engine::ui::DrawContext& context, const BattleSnapshot& battle) const;
+    // The place a dragged Jelly would take: a glowing spot where its feet would stand.
+    void DrawDropSpot(engine::ui::DrawContext& context) const;
     void Draw(engine::ui::DrawContext& context) const override;
     std::unique_ptr<engine::ui::Node> CloneSelf() const override;
 };

@@ -32,6 +32,10 @@ struct BattleSnapshot {
         float hitFlash = 0.0f;
         // Keeps a unit's idle bounce steady from frame to frame.
         int seed = 0;
+        // The unit's own health gauge (HealthSlider), when its object carries one and it shows.
+        bool slider = false;
+        float sliderValue = 1.0f;
+        engine::Color sliderColor = engine::Color::White();
     };
 
     struct Shot {
@@ -53,20 +57,6 @@ struct BattleSnapshot {
         engine::Color color = engine::Color::White();
     };
 
-    // A floating combat number.
-    struct FloatingText {
-        enum class Style { Hit, Crit, OverTime, Zap, Heal, HurtJelly, Alert };
-        std::string text;
-        Style style = Style::Hit;
-        engine::Vector3 position;
-        // Seconds since it appeared; it rises and fades over `kFloatingTextSeconds`.
-        float age = 0.0f;
-        // -1..1: a small sideways spread so stacked hits stay readable.
-        float spread = 0.0f;
-    };
-
-    static constexpr float kFloatingTextSeconds = 0.9f;
-
     // How the formations stand: each front is `frontX` from the middle (x = 0), a formation is
     // `formationDepth` deep, its rows `rowDepth` apart in z, and the Bot line starts its march
     // `marchDistance` further right.
@@ -78,7 +68,9 @@ struct BattleSnapshot {
     std::vector<Fighter> fighters;
     std::vector<Shot> shots;
     std::vector<Glow> glows;
-    std::vector<FloatingText> texts;
+    // Where the Jellies' formation places stand, front first: a Jelly joining the fight takes
+    // the first one no Jelly stands on.
+    std::vector<engine::Vector3> jellyPlaces;
 };
 
 }  // namespace VorlApp

@@ -7,6 +7,7 @@
 #include "balancing/UnitBalancing.h"
 #include "battle/BattleController.h"
 #include "battle/BattleManager.h"
+#include "battle/HealthSlider.h"
 #include "battle/Projectile.h"
 #include "battle/Unit.h"
 #include "battle/UnitAttributes.h"
@@ -24,10 +25,6 @@ namespace VorlApp {
 namespace {
 
 using Glow = BattleSnapshot::Glow;
-using Style = BattleSnapshot::FloatingText::Style;
-
-// Older numbers go first when a fight throws more than this many at once.
-constexpr size_t kMaxTexts = 48;
 
 float Ratio(const VorlLib::BigInt& health, const VorlLib::BigInt& maxHealth) {
     if (!(maxHealth > VorlLib::BigInt(0))) {
@@ -39,40 +36,6 @@ float Ratio(const VorlLib::BigInt& health, const VorlLib::BigInt& maxHealth) {
 
 bool Contains(const std::string& text, const char* word) {
     return text.find(word) != std::string::npos;
-}
-
-Style StyleOf(const BattleManager::BattleText& text) {
-    using Type = BattleManager::BattleText::Type;
-    using Tint = BattleManager::BattleText::Tint;
-    switch (text.type) {
-        case Type::Zap:
-            return Style::Zap;
-        case Type::Crit:
-            return Style::Crit;
-        case Type::OverTime:
-            return Style::OverTime;
-        case Type::Alert:
-            return Style::Alert;
-        case Type::Hit:
-            break;
-    }
-    if (text.tint == Tint::HurtHero) {
-        return Style::HurtJelly;
-    }
-    if (text.tint == Tint::Heal) {
-        return Style::Heal;
-    }
-    return text.tint == Tint::Zap ? Style::Zap : Style::Hit;
-}
-
-std::string Signature(const BattleManager& manager) {
-    std::string s;
-    for (const auto& t : manager.BattleTexts()) {
-        s += t.text;
-        s += '|';
-        s += std::to_string(t.position.x) + "," + std::to_string(t.position.y) + ";";
-    }
-    return s;
 }
 
 }  // namespace
@@ -123,10 +86,6 @@ Glow::Kind BattleSnapshotReader::KindOf(const std::string& name, const EffectNam
 void BattleSnapshotReader::Reset() {
     _manager = nullptr;
     _known.clear();
-    _texts.clear();
-    _lastTextsSignature.clear();
-    _lastState = -1;
-    _lastStateTime = -1.0f;
 }
 
 bool BattleSnapshotReader::Read(const BattleController* controller, float deltaSeconds,
@@ -158,11 +117,13 @@ bool BattleSnapshotReader::Read(const BattleController* controller, float deltaS
         float nearRow = 0.0f;
         float farRow = 0.0f;
         bool any = false;
+        out.jellyPlaces.clear();
         for (const engine::Transform* slot : positions->GetPlayerTransforms()) {
             if (slot == nullptr) {
                 continue;
             }
             engine::Vector3 p = slot->Position();
+            out.jellyPlaces.push_back(p);
             float d = std::fabs(p.x);
             front = any ? std::min(front, d) : d;
             back = any ? std::max(back, d) : d;
@@ -221,6 +182,13 @@ void BattleSnapshotReader::Read(const BattleManager& manager, const EffectNames&
         f.knockedOut = !f.enemy && !(core.health > VorlLib::BigInt(0));
         f.hitFlash = unit->IsHitFlashRunning() ? 1.0f : 0.0f;
         f.seed = known.seed;
+        if (const HealthSlider* slider = unit->Owner() != nullptr
+                                             ? unit->Owner()->GetComponentInChildren<HealthSlider>()
+                                             : nullptr) {
+            f.slider = slider->IsShown();
+            f.sliderValue = slider->Value();
+            f.sliderColor = slider->FillColor();
+        }
         if (const UnitBalancing* balancing = unit->Balancing()) {
             f.boss = balancing->isBoss;
             f.radius = balancing->radius;
@@ -259,8 +227,8 @@ void BattleSnapshotReader::Read(const BattleManager& manager, const EffectNames&
         out.shots.push_back(shot);
     }
 
+    (void)deltaSeconds;
     ReadEffects(manager, names, effects, out);
-    ReadTexts(manager, deltaSeconds, out);
 }
 
 void BattleSnapshotReader::AddKnockedOutJellies(const BattleController& controller,
@@ -328,42 +296,6 @@ void BattleSnapshotReader::ReadEffects(const BattleManager& manager, const Effec
     // Stable drawing order from frame to frame.
     std::stable_sort(out.glows.begin(), out.glows.end(),
                      [](const Glow& a, const Glow& b) { return a.age > b.age; });
-}
-
-void BattleSnapshotReader::ReadTexts(const BattleManager& manager, float deltaSeconds,
-                                     BattleSnapshot& out) {
-    for (auto& t : _texts) {
-        t.age += std::max(0.0f, deltaSeconds);
-    }
-    std::erase_if(_texts, [](const BattleSnapshot::FloatingText& t) {
-        return t.age >= BattleSnapshot::kFloatingTextSeconds;
-    });
-    // The battle keeps the numbers of its last step; a frame it did not step shows the same
-    // list again and must not add them twice.
-    std::string signature = Signature(manager);
-    int state = static_cast<int>(manager.GetState());
-    bool stepped = signature != _lastTextsSignature || state != _lastState ||
-                   manager.StateTime() != _lastStateTime;
-    if (stepped) {
-        for (const auto& t : manager.BattleTexts()) {
-            BattleSnapshot::FloatingText f;
-            f.text = t.text;
-            f.style = StyleOf(t);
-            f.position = t.position;
-            // -1 .. 1 in seven steps, neighbours far apart: 0, 3, 6, 2, 5, 1, 4.
-            f.spread = static_cast<float>((_spread * 3) % 7 - 3) / 3.0f;
-            ++_spread;
-            _texts.push_back(std::move(f));
-        }
-        if (_texts.size() > kMaxTexts) {
-            _texts.erase(_texts.begin(),
-                         _texts.begin() + static_cast<std::ptrdiff_t>(_texts.size() - kMaxTexts));
-        }
-    }
-    _lastTextsSignature = std::move(signature);
-    _lastState = state;
-    _lastStateTime = manager.StateTime();
-    out.texts = _texts;
 }
 
 }  // namespace VorlApp

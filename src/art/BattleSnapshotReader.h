@@ -17,9 +17,8 @@ class VfxController;
 class VfxPool;
 
 // Reads the running fight into a BattleSnapshot once per frame for the battle area: the live
-// units with their health, the dying ones fading, the projectiles, the effects that play and
-// the floating combat numbers. The numbers are shown by the battle for one frame; the reader
-// keeps each one for its rise and fade.
+// units with their health, the dying ones fading, the projectiles and the effects that play.
+// (The floating numbers go from the battle straight to the HUD's texts.)
 class BattleSnapshotReader {
 public:
     // The effect template names of the battle scene, to tell a spawn glow from a gold drop.
@@ -36,7 +35,7 @@ public:
     // (none: only those below the manager's effect root).
     void Read(const BattleManager& manager, const EffectNames& names, float deltaSeconds,
               BattleSnapshot& out, const VfxPool* effects = nullptr);
-    // Forgets the floating numbers and the units it knew (a new battle begins).
+    // Forgets the units it knew (a new battle begins).
     void Reset();
     // Jellies knocked out on their battle slot have left the fight; they lie on the free
     // places of their formation until they are healed, so the battle does not look deserted.
@@ -54,19 +53,12 @@ private:
         bool seen = false;
     };
 
-    void ReadTexts(const BattleManager& manager, float deltaSeconds, BattleSnapshot& out);
     void ReadEffects(const BattleManager& manager, const EffectNames& names, const VfxPool* effects,
                      BattleSnapshot& out);
 
     const BattleManager* _manager = nullptr;
     std::unordered_map<const Unit*, Known> _known;
     int _nextSeed = 1;
-    std::vector<BattleSnapshot::FloatingText> _texts;
-    int _spread = 0;
-    // What the battle showed when last read: the same list again means it did not step.
-    std::string _lastTextsSignature;
-    int _lastState = -1;
-    float _lastStateTime = -1.0f;
 };
 
 }  // namespace VorlApp

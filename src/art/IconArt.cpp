@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "art/JellyArt.h"
 #include "art/LevelPalette.h"
 
 namespace VorlApp {
@@ -144,6 +145,188 @@ void IconArt::Lock(engine::DrawList& list, const Rect& box, float alpha) {
     list.FillRect(
         {body.Center().x - r.width * 0.04f, body.Center().y, r.width * 0.08f, body.height * 0.25f},
         Color::FromHex(0x3A3450FF).Faded(alpha));
+}
+
+namespace {
+
+// The talents' badges, drawn in a dark disc at the lower right of the picture.
+enum class Badge { None, Sword, Heart, Speed, Clock, Plus, Down, Star, One, Two, Up, Battery, Cog };
+
+void DrawBadge(engine::DrawList& list, const Rect& box, Badge badge, float alpha) {
+    if (badge == Badge::None) {
+        return;
+    }
+    const float s = std::min(box.width, box.height) * 0.5f;
+    const Rect disc{box.Right() - s, box.Bottom() - s, s, s};
+    list.FillEllipse({disc.x - 1, disc.y - 1, disc.width + 2, disc.height + 2},
+                     Color::FromHex(0xFFFFFFE0).Faded(alpha));
+    list.FillEllipse(disc, Color::FromHex(0x2A1A40FF).Faded(alpha));
+    auto p = [&](float x, float y) {
+        return Vec2{disc.x + disc.width * x, disc.y + disc.height * y};
+    };
+    const float line = std::max(1.5f, s * 0.12f);
+    const Color white = Color::White().Faded(alpha);
+    const Color warm = Color::FromHex(0xFFD447FF).Faded(alpha);
+    switch (badge) {
+        case Badge::None:
+            break;
+        case Badge::Sword:
+            list.Line(p(0.28f, 0.72f), p(0.74f, 0.26f), white, line * 1.2f);
+            list.Line(p(0.24f, 0.5f), p(0.5f, 0.76f), warm, line);
+            break;
+        case Badge::Heart:
+            list.FillCircle(p(0.36f, 0.42f), s * 0.16f, Color::FromHex(0xFF5C7AFF).Faded(alpha));
+            list.FillCircle(p(0.64f, 0.42f), s * 0.16f, Color::FromHex(0xFF5C7AFF).Faded(alpha));
+            list.FillPolygon({p(0.21f, 0.48f), p(0.79f, 0.48f), p(0.5f, 0.8f)},
+                             Color::FromHex(0xFF5C7AFF).Faded(alpha));
+            break;
+        case Badge::Speed:
+            for (float x : {0.24f, 0.5f}) {
+                list.Line(p(x, 0.28f), p(x + 0.22f, 0.5f), white, line);
+                list.Line(p(x + 0.22f, 0.5f), p(x, 0.72f), white, line);
+            }
+            break;
+        case Badge::Clock:
+            list.OutlineEllipse({disc.x + s * 0.2f, disc.y + s * 0.2f, s * 0.6f, s * 0.6f}, white,
+                                line * 0.8f);
+            list.Line(p(0.5f, 0.5f), p(0.5f, 0.3f), white, line * 0.8f);
+            list.Line(p(0.5f, 0.5f), p(0.66f, 0.56f), white, line * 0.8f);
+            break;
+        case Badge::Plus:
+            list.Line(p(0.5f, 0.24f), p(0.5f, 0.76f), Color::FromHex(0x8CF08CFF).Faded(alpha),
+                      line * 1.4f);
+            list.Line(p(0.24f, 0.5f), p(0.76f, 0.5f), Color::FromHex(0x8CF08CFF).Faded(alpha),
+                      line * 1.4f);
+            break;
+        case Badge::Down:
+            list.FillPolygon({p(0.26f, 0.46f), p(0.74f, 0.46f), p(0.5f, 0.78f)},
+                             Color::FromHex(0x8CF08CFF).Faded(alpha));
+            list.Line(p(0.5f, 0.22f), p(0.5f, 0.5f), Color::FromHex(0x8CF08CFF).Faded(alpha),
+                      line * 1.4f);
+            break;
+        case Badge::Up:
+            list.FillPolygon({p(0.26f, 0.54f), p(0.74f, 0.54f), p(0.5f, 0.22f)},
+                             Color::FromHex(0x8CF08CFF).Faded(alpha));
+            list.Line(p(0.5f, 0.5f), p(0.5f, 0.78f), Color::FromHex(0x8CF08CFF).Faded(alpha),
+                      line * 1.4f);
+            break;
+        case Badge::Star: {
+            std::vector<Vec2> star;
+            for (int i = 0; i < 10; ++i) {
+                const float a = std::numbers::pi_v<float> * (static_cast<float>(i) / 5.0f - 0.5f);
+                const float r = (i % 2 == 0 ? 0.32f : 0.14f);
+                star.push_back(p(0.5f + r * std::cos(a), 0.52f + r * std::sin(a)));
+            }
+            list.FillPolygon(std::move(star), warm);
+            break;
+        }
+        case Badge::One:
+        case Badge::Two: {
+            engine::TextStyle style;
+            style.fontSize = s * 0.62f;
+            style.weight = engine::FontWeight::Bold;
+            style.color = Color::FromHex(0x8CF08CFF).Faded(alpha);
+            list.Text(badge == Badge::One ? "+1" : "+2", disc, style);
+            break;
+        }
+        case Badge::Battery:
+            list.OutlineRect({disc.x + s * 0.22f, disc.y + s * 0.32f, s * 0.5f, s * 0.36f}, white,
+                             line * 0.8f, 2.0f);
+            list.FillRect({disc.x + s * 0.72f, disc.y + s * 0.42f, s * 0.08f, s * 0.16f}, white);
+            list.FillRect({disc.x + s * 0.28f, disc.y + s * 0.38f, s * 0.28f, s * 0.24f},
+                          Color::FromHex(0x59E3FFFF).Faded(alpha));
+            break;
+        case Badge::Cog:
+            for (int i = 0; i < 8; ++i) {
+                const float a = std::numbers::pi_v<float> * static_cast<float>(i) / 4.0f;
+                list.Line(p(0.5f, 0.5f), p(0.5f + 0.3f * std::cos(a), 0.5f + 0.3f * std::sin(a)),
+                          white, line * 1.3f);
+            }
+            list.FillCircle(p(0.5f, 0.5f), s * 0.2f, white);
+            list.FillCircle(p(0.5f, 0.5f), s * 0.09f, Color::FromHex(0x2A1A40FF).Faded(alpha));
+            break;
+    }
+}
+
+}  // namespace
+
+void IconArt::Talent(engine::DrawList& list, const Rect& box, TalentIcon icon, float alpha) {
+    enum class Base { Jelly, Coin, Card, Ticket, Bolt };
+    struct Look {
+        Base base;
+        Badge badge;
+    };
+    Look look{Base::Jelly, Badge::None};
+    switch (icon) {
+        case TalentIcon::Generic:
+            break;
+        case TalentIcon::JellyDamage:
+            look = {Base::Jelly, Badge::Sword};
+            break;
+        case TalentIcon::JellyHealth:
+            look = {Base::Jelly, Badge::Heart};
+            break;
+        case TalentIcon::JellyAttackSpeed:
+            look = {Base::Jelly, Badge::Speed};
+            break;
+        case TalentIcon::Restock:
+            look = {Base::Ticket, Badge::Speed};
+            break;
+        case TalentIcon::GoldPerCoin:
+            look = {Base::Coin, Badge::Plus};
+            break;
+        case TalentIcon::CardCost:
+            look = {Base::Coin, Badge::Down};
+            break;
+        case TalentIcon::CardForFree:
+            look = {Base::Card, Badge::Star};
+            break;
+        case TalentIcon::LevelPlus1:
+            look = {Base::Card, Badge::One};
+            break;
+        case TalentIcon::LevelPlus2:
+            look = {Base::Card, Badge::Two};
+            break;
+        case TalentIcon::InitialCardLevel:
+            look = {Base::Card, Badge::Up};
+            break;
+        case TalentIcon::ZapMaxEnergy:
+            look = {Base::Bolt, Badge::Battery};
+            break;
+        case TalentIcon::ZapRecharge:
+            look = {Base::Bolt, Badge::Clock};
+            break;
+        case TalentIcon::ZapTriggerRate:
+            look = {Base::Bolt, Badge::Speed};
+            break;
+        case TalentIcon::AutoZap:
+            look = {Base::Bolt, Badge::Cog};
+            break;
+    }
+    // The picture leaves the lower right corner to the badge.
+    const Rect picture =
+        look.badge == Badge::None ? box : Rect{box.x, box.y, box.width * 0.86f, box.height * 0.86f};
+    switch (look.base) {
+        case Base::Jelly: {
+            JellyPose pose;
+            pose.alpha = alpha;
+            JellyArt::Draw(list, picture, 3, pose);
+            break;
+        }
+        case Base::Coin:
+            Coin(list, Square(picture, 0.86f), alpha);
+            break;
+        case Base::Card:
+            Gift(list, picture, 2, alpha);
+            break;
+        case Base::Ticket:
+            TimeReward(list, picture, alpha);
+            break;
+        case Base::Bolt:
+            Bolt(list, Square(picture, 0.9f), alpha);
+            break;
+    }
+    DrawBadge(list, box, look.badge, alpha);
 }
 
 void IconArt::Burst(engine::DrawList& list, const Rect& box, float progress, Color color) {

@@ -6,6 +6,27 @@
 
 namespace VorlApp {
 
+// The talents' own pictures: one for every talent the game ships, and a plain one for any
+// talent added later. Each is a picture of what the talent acts on (a Jelly, a coin, a card,
+// the Zap) with a badge of how it changes it.
+enum class TalentIcon {
+    Generic,
+    JellyDamage,
+    JellyHealth,
+    JellyAttackSpeed,
+    Restock,
+    GoldPerCoin,
+    CardCost,
+    CardForFree,
+    LevelPlus1,
+    LevelPlus2,
+    InitialCardLevel,
+    ZapMaxEnergy,
+    ZapRecharge,
+    ZapTriggerRate,
+    AutoZap,
+};
+
 // The small pictures of the game, drawn from shapes: coins, potions, the time reward ticket,
 // the wrapped card of a buy button, a padlock, and the spark ring of a merge.
 class IconArt {
@@ -18,6 +39,8 @@ public:
     static void Gift(engine::DrawList& list, const engine::ui::Rect& box, int level,
                      float alpha = 1.0f);
     static void Lock(engine::DrawList& list, const engine::ui::Rect& box, float alpha = 1.0f);
+    static void Talent(engine::DrawList& list, const engine::ui::Rect& box, TalentIcon icon,
+                       float alpha = 1.0f);
     // `progress` 0..1: the ring grows and fades.
     static void Burst(engine::DrawList& list, const engine::ui::Rect& box, float progress,
                       engine::Color color);

@@ -28,6 +28,8 @@ struct AdBoostsBalancing {
 
     std::string name;
     std::vector<Segment> Segments;
+    // Length of the desktop's bonus video, the rewarded video the game plays itself.
+    float BonusVideoSeconds = 5.0f;
 };
 
 }  // namespace VorlApp

@@ -1416,6 +1416,14 @@ const Fields<AdBoostsBalancing> kFields<AdBoostsBalancing> = {
              },
              true);
      }},
+    // The desktop's bonus video: long enough to see, short enough not to bore.
+    {"BonusVideoSeconds",
+     [](Loader&, JsonReader& r, AdBoostsBalancing& a) {
+         a.BonusVideoSeconds = r.FloatAtLeast("BonusVideoSeconds", 0.5f);
+         if (a.BonusVideoSeconds > 60.0f) {
+             r.ReportAt("BonusVideoSeconds", "expected at most 60 seconds");
+         }
+     }},
 };
 
 template <>

@@ -12,8 +12,9 @@ namespace VorlApp {
 
 class BattleManager;
 class GameData;
+class BattleTextSink;
 class GameEvent;
-class HealthBarManager;
+class UnitHealthBarSink;
 
 // What the simulation step tells every unit each frame: the fight is on (RunEncounter), paused
 // between waves (Idle) or the enemy line is marching in (Advance).
@@ -26,7 +27,10 @@ struct BattleContext {
     GameData* gameData = nullptr;
     BattleManager* manager = nullptr;
     VorlLib::EffectHandler* effects = nullptr;
-    HealthBarManager* healthBars = nullptr;
+    // The HUD's health bars and floating texts; none while no HUD shows this battle (the
+    // headless simulator, most tests). The HUD binds itself here.
+    UnitHealthBarSink* healthBars = nullptr;
+    BattleTextSink* battleTexts = nullptr;
     GameEvent* PrimaryAttack = nullptr;
     GameEvent* SecondaryAttack = nullptr;
     // Every draw of the battle (units, effects, encounters, the Zap) comes from here, so a

@@ -507,7 +507,8 @@ void BattleController::FrameTail() {
 
     _stateFlags = 0;
 
-    if (_stateData->adIsPlaying) {
+    // A paused battle holds still like one behind a video, and eases back in when it resumes.
+    if (_stateData->adIsPlaying || _state == State::PauseBattle) {
         _timeScale = 0.0f;
         if (_timeClock != nullptr) {
             _timeClock->SetTimeScale(0.0f);

@@ -19,6 +19,7 @@
 #include "battle/Projectile.h"
 #include "battle/Unit.h"
 #include "battle/UnitAttributes.h"
+#include "battle/UnitHealthBarSink.h"
 #include "battle/UnitPositionProvider.h"
 #include "core/GameData.h"
 #include "core/RandomChoice.h"
@@ -116,7 +117,7 @@ void BattleManager::Init(const InitContext& context) {
     _context->gameData = gameData;
     _context->manager = this;
     _context->effects = _effectHandler.get();
-    _context->healthBars = nullptr;  // the HUD's health bars are not built
+    // The HUD's bars and texts bind themselves once they see this battle.
     _context->PrimaryAttack = context.UnitPrimaryAttack;
     _context->SecondaryAttack = context.UnitSecondaryAttack;
     _context->random = context.random;
@@ -675,7 +676,8 @@ void BattleManager::UpdatePlayerUnits(std::vector<PlayerUnitEntry>& playerUnits)
             // Healed on the grid.
             Unit* unit = record->unit;
             ShowBattleText(BattleText::Type::Alert, BattleText::Tint::Heal,
-                           (entry.hp - record->hp).ToString(), unit->PelvisPosition());
+                           (entry.hp - record->hp).ToString(), unit->PelvisPosition(),
+                           unit->Owner());
             engine::Vector3 at = unit->Position();
             at.z = -2.0f;
             PlayOnce(_initContext.vfx_heal, at);
@@ -774,7 +776,12 @@ void BattleManager::UpdateDyingUnits() {
             }
             if (!isJelly) {
                 dying.vfxGoldDrop = PlayOnce(_initContext.vfx_goldDrop, at);
-                DropGold(isBoss);
+                const VorlLib::BigInt gold = DropGold(isBoss);
+                // The gold floats up where the Bot fell, so the player sees what a Bot is worth.
+                if (gold > VorlLib::BigInt(0)) {
+                    ShowBattleText(BattleText::Type::Collect, BattleText::Tint::Gold,
+                                   "+" + gold.ToString(), unit.PelvisPosition(), unit.Owner());
+                }
             }
             dying.state = DyingUnit::State::Done;
             dying.stateTimer = 0.0f;
@@ -1033,7 +1040,9 @@ void BattleManager::RemoveUnit(Unit& unit, int level, bool deleteImmediate) {
             _dyingUnits.push_back(dying);
         }
     }
-    // Health bars come with the HUD.
+    if (_context->healthBars != nullptr) {
+        _context->healthBars->RemoveBar(unit);
+    }
     std::vector<UnitSaveData>& list = SavedList(unit.InitialFaction());
     const auto before = list.size();
     std::erase_if(list, [&unit](const UnitSaveData& r) { return r.unit == &unit; });
@@ -1052,6 +1061,9 @@ void BattleManager::ActivateUnit(Unit& unit) {
         _so.push_back(so);
     }
     _units.push_back(&unit);
+    if (_context->healthBars != nullptr) {
+        _context->healthBars->Add(unit);
+    }
 }
 
 std::vector<Unit*> BattleManager::AllKnownUnits() const {
@@ -1095,15 +1107,16 @@ void BattleManager::ApplyBalancingModifiers(Unit& unit, int unitLevel) {
     unit.ApplyBalancingModifiers(maxHp, static_cast<float>(damage), attackSpeed);
 }
 
-void BattleManager::DropGold(bool isBoss) {
+VorlLib::BigInt BattleManager::DropGold(bool isBoss) {
     if (_coinsBalancing == nullptr) {
-        return;
+        return VorlLib::BigInt(0);
     }
     VorlLib::BigInt gold =
         CoinsBalancing::CalcGoldValue(*_coinsBalancing, CurrentEnemyLevel(), isBoss);
     gold = gold * _compoundBoosts->goldPerCoinMultiplier;
     _playerData->GiveGold(gold);
     AudioSink::Shared().PlayOneShot(_coinsBalancing->Sfx_Drop);
+    return gold;
 }
 
 // --- projectiles ------------------------------------------------------------------------------
@@ -1223,11 +1236,16 @@ void BattleManager::EffectCallback(VorlLib::BigInt value, bool critical, VorlLib
                                : target->Owner() != nullptr
                                    ? target->Owner()->GetTransform().Position()
                                    : engine::Vector3{};
-    ShowBattleText(type, tint, value.ToString(), at);
+    ShowBattleText(type, tint, value.ToString(), at,
+                   unit != nullptr ? unit->Owner() : target->Owner());
 }
 
 void BattleManager::ShowBattleText(BattleText::Type type, BattleText::Tint tint, std::string text,
-                                   engine::Vector3 position) {
+                                   engine::Vector3 position,
+                                   const engine::SceneObject* worldObject) {
+    if (_context->battleTexts != nullptr) {
+        _context->battleTexts->Show(type, tint, text, worldObject, position);
+    }
     BattleText shown;
     shown.type = type;
     shown.tint = tint;

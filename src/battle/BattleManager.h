@@ -10,6 +10,7 @@
 #include "balancing/EffectAttributes.h"
 #include "balancing/UnitType.h"
 #include "battle/BattleContext.h"
+#include "battle/BattleTextSink.h"
 #include "battle/SurroundingObjects.h"
 #include "core/BigInt.h"
 #include "core/Player.h"
@@ -167,7 +168,8 @@ public:
     void RemoveUnit(Unit& unit, int level, bool deleteImmediate);
     void ApplyBalancingModifiers(Unit& unit, int unitLevel);
     void ActivateUnit(Unit& unit);
-    void DropGold(bool isBoss);
+    // Pays the gold of a defeated Bot and returns it.
+    VorlLib::BigInt DropGold(bool isBoss);
 
     // Projectiles: shooters spawn them, a finished projectile suspends itself.
     void AddProjectile(Projectile* projectile);
@@ -208,18 +210,11 @@ public:
     engine::SceneObject* ZapObject() const { return _zapObject; }
     SurroundingObjects* ZapSurroundingObjects() const { return _zapSurroundingObjects; }
 
-    // Battle texts shown this frame (the HUD is not built yet: the views read them from here).
+    // Battle texts shown this frame, as they were handed to the HUD's texts (the tests read
+    // them here).
     struct BattleText {
-        enum class Type : int32_t { Hit = 0, Crit = 1, OverTime = 2, Zap = 3, Alert = 4 };
-        enum class Tint : int32_t {
-            Physical = 0,
-            Fire = 1,
-            Poison = 2,
-            Heal = 3,
-            Ice = 4,
-            Zap = 5,
-            HurtHero = 6,
-        };
+        using Type = BattleTextType;
+        using Tint = BattleTextTint;
 
         Type type = Type::Hit;
         Tint tint = Tint::Physical;
@@ -263,7 +258,7 @@ private:
     void DestroyVfx(VfxController* vfx);
     void PlayOneShot(const AudioEvent* sound);
     void ShowBattleText(BattleText::Type type, BattleText::Tint tint, std::string text,
-                        engine::Vector3 position);
+                        engine::Vector3 position, const engine::SceneObject* worldObject);
     void LookUpTalents();
     int TalentLevel(const Player::TalentSaveData* talent) const;
     std::vector<UnitSaveData>& SavedList(UnitFaction faction);

@@ -1,6 +1,7 @@
 #include "client/ClientOptions.h"
 
 #include "engine/CommandLine.h"
+#include "game/PlayScreens.h"
 
 namespace VorlApp {
 
@@ -12,6 +13,8 @@ const char* const kClientUsage =
     "  --window WxH         window size in pixels (default 540x960)\n"
     "  --screenshot FILE    render --frames frames of 1/60 s, unpaced, write FILE (PNG), quit\n"
     "  --frames N           frames to render before the screenshot (default 60)\n"
+    "  --page NAME          the page the screenshot shows: battle, talents, prestige, boosts,\n"
+    "                       settings or pause (locked pages open too)\n"
     "  --verbose            print every log line, not only warnings and errors\n"
     "  --record FILE        record the play to FILE, for brume-sim --replay FILE\n"
     "  --notifications      list the reminders scheduled in the data folder\n"
@@ -110,6 +113,12 @@ ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
                 return fail("--frames needs a whole number from 1 to 100000 (got '" + v + "')");
             }
             framesGiven = true;
+        } else if (arg == "--page") {
+            if (!value(v) || !PlayScreens::PageNamed(v).has_value()) {
+                return fail("--page needs one of " + std::string(PlayScreens::kPageNames) +
+                            " (got '" + v + "')");
+            }
+            o.page = v;
         } else if (arg == "--record") {
             if (!ParseRecordOption(cursor, o)) {
                 return fail("--record needs a file name");
@@ -120,6 +129,9 @@ ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
     }
     if (framesGiven && !o.screenshot && o.mode == ClientOptions::Mode::Play) {
         return fail("--frames only counts with --screenshot");
+    }
+    if (o.page && !o.screenshot && o.mode == ClientOptions::Mode::Play) {
+        return fail("--page only counts with --screenshot");
     }
     return result;
 }

@@ -23,6 +23,9 @@ struct ClientOptions {
     // machine can, write this PNG, quit.
     std::optional<std::filesystem::path> screenshot;
     int frames = 60;
+    // The page the screenshot shows (one of PlayScreens::kPageNames); none = what the game
+    // shows by itself.
+    std::optional<std::string> page;
     // Print every log line on the terminal, not only warnings and errors (the full log is in
     // "brume.log" in the data folder either way).
     bool verbose = false;

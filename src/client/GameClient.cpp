@@ -100,6 +100,9 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         gameOptions.wallClock = &realCalendar;
     }
     gameOptions.recorder = recorder.get();
+    // The game's "screen never sleeps". Its frame rate needs no hook here: the game steps fixed
+    // frames of 1/60 s on the real clock, and the display's rate only paces the pictures.
+    gameOptions.hooks.keepScreenOn = [&window] { window.KeepScreenOn(); };
     // A screenshot runs unpaced, faster than its sound could play, so it stays silent unless
     // an audio driver is named (the tests name SDL's disk driver to hear what the game plays).
     if (!screenshot || std::getenv("SDL_AUDIODRIVER") != nullptr) {
@@ -117,11 +120,21 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     }
 
     PlayScreens screens(game);
+    screens.SetScreenDensity(window);
 
     window.onPointerDown = [&](int id, engine::ui::Vec2 p) { screens.PointerDown(id, p); };
     window.onPointerMove = [&](int id, engine::ui::Vec2 p) { screens.PointerMove(id, p); };
     window.onPointerUp = [&](int id, engine::ui::Vec2 p) { screens.PointerUp(id, p); };
     window.onPointerLeave = [&](int id) { screens.PointerLeave(id); };
+    window.onWheel = [&](int id, engine::ui::Vec2 p, engine::ui::Vec2 notches) {
+        screens.Scroll(id, p, notches);
+    };
+    // Escape is the window's back key: it pauses the fight, and on the pause screen goes back.
+    window.onKey = [&](std::string_view key) {
+        if (key == "Escape") {
+            screens.Back();
+        }
+    };
     // Losing focus is where a phone would pause the game: the Application saves there.
     window.onFocus = [&](bool focused) {
         if (!focused) {
@@ -149,10 +162,16 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     game.RunRealTime(realStart);
     int frame = 0;
     int exitCode = 0;
+    const std::optional<PlayScreens::ShownPage> page =
+        options.page ? PlayScreens::PageNamed(*options.page) : std::nullopt;
+    bool pageShown = !page.has_value();
     while (true) {
         window.PumpEvents();
         if (window.QuitRequested()) {
             break;
+        }
+        if (!pageShown) {
+            pageShown = screens.ShowPage(*page);
         }
         if (screenshot) {
             game.Step();
@@ -170,6 +189,16 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         window.Draw(list);
         if (screenshot && frame >= options.frames) {
             if (!window.SaveScreenshot(*options.screenshot)) {
+                exitCode = 1;
+            }
+            if (!pageShown) {
+                // The picture is written all the same: it shows why the page is not there.
+                std::fprintf(stderr,
+                             "brume: the page '%s' was not on screen after %d frames (it opens "
+                             "once the battle runs; a first start waits for the consent, and "
+                             "a battle behind a popup or a loading cover cannot pause); try "
+                             "more --frames\n",
+                             options.page->c_str(), options.frames);
                 exitCode = 1;
             }
             window.EndFrame();

@@ -1,5 +1,7 @@
 #include "engine/DrawList.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <utility>
 
@@ -12,7 +14,33 @@ DrawList::DrawList() = default;
 void DrawList::Clear() {
     _commands.clear();
     _clips.clear();
+    _targets.clear();
     _layer = 0;
+}
+
+void DrawList::PushRenderTarget(const RenderTarget& target, const ui::Rect& area) {
+    for (const auto& outer : _targets) {
+        if (outer.has_value()) {
+            LogWarning("DrawList::PushRenderTarget > render targets do not nest; '" + target.name +
+                       "' is drawn into '" + outer->target.name + "'.");
+            _targets.push_back(std::nullopt);
+            return;
+        }
+    }
+    TargetSection section{target, area};
+    // Coarser than a twentieth shows nothing recognisable; finer than the screen gains nothing.
+    constexpr float kCoarsest = 0.05f;
+    section.target.renderScale =
+        std::isfinite(target.renderScale) ? std::clamp(target.renderScale, kCoarsest, 1.0f) : 1.0f;
+    _targets.push_back(std::move(section));
+}
+
+void DrawList::PopRenderTarget() {
+    if (_targets.empty()) {
+        LogWarning("DrawList::PopRenderTarget > no render target to pop.");
+        return;
+    }
+    _targets.pop_back();
 }
 
 void DrawList::PushClip(const ui::Rect& rect) {
@@ -39,6 +67,12 @@ void DrawList::Add(DrawCommand command) {
         }
         command.clipped = true;
         command.clip = _clips.back();
+    }
+    if (!_targets.empty() && _targets.front().has_value()) {
+        const TargetSection& section = *_targets.front();
+        command.renderTarget = section.target.name;
+        command.renderScale = section.target.renderScale;
+        command.renderArea = section.area;
     }
     _commands.push_back(std::move(command));
 }

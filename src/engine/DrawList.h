@@ -6,6 +6,7 @@
 
 #include "engine/Color.h"
 #include "engine/ColorGradient.h"
+#include "engine/RenderTarget.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/TextMeasurer.h"
 
@@ -63,6 +64,11 @@ struct DrawCommand {
     // Only what falls inside `clip` is drawn when `clipped` is set.
     bool clipped = false;
     ui::Rect clip;
+    // Drawn into the render target of this name first (empty: straight onto the screen), at
+    // `renderScale` texels per pixel, and shown stretched over `renderArea`.
+    std::string renderTarget;
+    float renderScale = 1.0f;
+    ui::Rect renderArea;
 };
 
 // The list of everything one frame draws, filled by the scenes and the UI and
@@ -86,6 +92,11 @@ public:
     // a warning, so one faulty drawer cannot unclip the rest of the frame.
     void PopClip();
     int ClipDepth() const { return static_cast<int>(_clips.size()); }
+
+    // What follows is drawn into `target` over `area` (window pixels); targets do not nest (the
+    // inner one is refused with a warning and its commands go to the outer one).
+    void PushRenderTarget(const RenderTarget& target, const ui::Rect& area);
+    void PopRenderTarget();
 
     void FillRect(const ui::Rect& rect, Color color, float cornerRadius = 0.0f);
     void FillRect(const ui::Rect& rect, const ColorGradient& gradient, float cornerRadius = 0.0f);
@@ -116,6 +127,11 @@ private:
 
     std::vector<DrawCommand> _commands;
     std::vector<ui::Rect> _clips;
+    struct TargetSection {
+        RenderTarget target;
+        ui::Rect area;
+    };
+    std::vector<std::optional<TargetSection>> _targets;
     int _layer = 0;
     const TextMeasurer* _measurer = nullptr;
     FixedAdvanceTextMeasurer _fallbackMeasurer;

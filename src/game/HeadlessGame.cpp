@@ -10,7 +10,9 @@
 #include "core/GameData.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "engine/Version.h"
+#include "game/AdsStartup.h"
 #include "game/PlayRecord.h"
 #include "game/PlayRecorder.h"
 #include "game/SceneBuilders.h"
@@ -104,6 +106,12 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options)
     context.sceneManager = &scenes;
     context.gameData = _gameData;
     context.hooks = std::move(options.hooks);
+    // Both programs have rewarded ads: the desktop's own bonus video, started after consent.
+    if (!context.hooks.initializeAds) {
+        engine::SceneObject* startupObject = scenes.PersistentScene().CreateObject("AdsStartup");
+        _adsStartup = startupObject->AddComponent<AdsStartup>(*_gameData);
+        context.hooks.initializeAds = [startup = _adsStartup] { startup->Request(); };
+    }
 
     auto app = std::make_unique<Application>(std::move(context));
     _app = app.get();

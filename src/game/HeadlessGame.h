@@ -11,6 +11,7 @@
 
 namespace VorlApp {
 
+class AdsStartup;
 class Application;
 class GameData;
 class LocalNotificationService;
@@ -36,6 +37,7 @@ struct HeadlessGameOptions {
     ApplicationHooks hooks;
     // The save file written on a thread of its own (the desktop game) instead of in the frame.
     bool saveInBackground = false;
+    // (An empty `initializeAds` starts the game's own ad manager after consent.)
     // Records the play: what it starts from, each frame, notice and wall clock reading. It
     // must outlive the game. A replay plays on the built-in balancing data, so a recorded game
     // runs on it too (no `balancing` given).
@@ -97,6 +99,7 @@ private:
     PlayRecorder* _recorder = nullptr;
     GameData* _gameData = nullptr;
     Application* _app = nullptr;
+    AdsStartup* _adsStartup = nullptr;
 };
 
 }  // namespace VorlApp

@@ -72,6 +72,12 @@ const char* Code(PlayEntry::Kind kind) {
             return "pl";
         case PlayEntry::Kind::CancelPointers:
             return "pc";
+        case PlayEntry::Kind::Scroll:
+            return "pw";
+        case PlayEntry::Kind::Back:
+            return "back";
+        case PlayEntry::Kind::ScreenDensity:
+            return "dpi";
         case PlayEntry::Kind::Pause:
             return "pause";
         case PlayEntry::Kind::Resume:
@@ -139,6 +145,23 @@ bool ReadEntry(const std::vector<std::string_view>& w, PlayEntry& e) {
     if (code == "pc") {
         return bare(Kind::CancelPointers);
     }
+    if (code == "pw") {
+        // A wheel turns a few notches at a time; anything beyond is damage.
+        constexpr float kMaxNotches = 1000.0f;
+        e.kind = Kind::Scroll;
+        return w.size() == 6 && ReadNumber(w[1], e.pointer) &&
+               ReadFloat(w[2], e.x, PlayRecord::kMaxCoordinate) &&
+               ReadFloat(w[3], e.y, PlayRecord::kMaxCoordinate) &&
+               ReadFloat(w[4], e.dx, kMaxNotches) && ReadFloat(w[5], e.dy, kMaxNotches);
+    }
+    if (code == "back") {
+        return bare(Kind::Back);
+    }
+    if (code == "dpi") {
+        constexpr float kMaxDotsPerInch = 100000.0f;
+        e.kind = Kind::ScreenDensity;
+        return w.size() == 2 && ReadFloat(w[1], e.x, kMaxDotsPerInch) && e.x > 0.0f;
+    }
     if (code == "pause") {
         return bare(Kind::Pause);
     }
@@ -200,6 +223,14 @@ std::string PlayRecord::EntryLine(const PlayEntry& e) {
         case Kind::PointerLeave:
             line += " " + std::to_string(e.pointer);
             break;
+        case Kind::Scroll:
+            line += " " + std::to_string(e.pointer) + " " + FloatText(e.x) + " " + FloatText(e.y) +
+                    " " + FloatText(e.dx) + " " + FloatText(e.dy);
+            break;
+        case Kind::ScreenDensity:
+            line += " " + FloatText(e.x);
+            break;
+        case Kind::Back:
         case Kind::Dress:
         case Kind::CancelPointers:
         case Kind::Pause:

@@ -31,6 +31,12 @@ struct PlayEntry {
         PointerLeave,
         // Every pointer left (focus lost).
         CancelPointers,
+        // The wheel turned by `dx`, `dy` notches with pointer `pointer` at `x`, `y`.
+        Scroll,
+        // The back key (Escape) was pressed.
+        Back,
+        // The display packs `x` dots per inch (written once, before the first Dress, when known).
+        ScreenDensity,
         Pause,
         Resume,
         Quit,
@@ -42,6 +48,8 @@ struct PlayEntry {
     float x = 0.0f;
     float y = 0.0f;
     float seconds = 0.0f;
+    float dx = 0.0f;
+    float dy = 0.0f;
 
     bool operator==(const PlayEntry&) const = default;
 };

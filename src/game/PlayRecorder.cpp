@@ -160,6 +160,27 @@ void PlayRecorder::CancelPointers() {
     Write({PlayEntry::Kind::CancelPointers});
 }
 
+void PlayRecorder::Scroll(int pointer, engine::ui::Vec2 at, engine::ui::Vec2 notches) {
+    FlushRuns();
+    PlayEntry e = PointerEntry(PlayEntry::Kind::Scroll, pointer, at);
+    e.dx = notches.x;
+    e.dy = notches.y;
+    Write(e);
+}
+
+void PlayRecorder::Back() {
+    FlushRuns();
+    Write({PlayEntry::Kind::Back});
+}
+
+void PlayRecorder::ScreenDensity(float dotsPerInch) {
+    FlushRuns();
+    PlayEntry e;
+    e.kind = PlayEntry::Kind::ScreenDensity;
+    e.x = dotsPerInch;
+    Write(e);
+}
+
 void PlayRecorder::Pause() {
     FlushRuns();
     Write({PlayEntry::Kind::Pause});

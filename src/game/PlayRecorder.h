@@ -41,6 +41,9 @@ public:
     void PointerUp(int pointer, engine::ui::Vec2 at);
     void PointerLeave(int pointer);
     void CancelPointers();
+    void Scroll(int pointer, engine::ui::Vec2 at, engine::ui::Vec2 notches);
+    void Back();
+    void ScreenDensity(float dotsPerInch);
     void Pause();
     void Resume();
     void Quit();

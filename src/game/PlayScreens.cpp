@@ -3,19 +3,27 @@
 #include <algorithm>
 
 #include "app/Application.h"
+#include "art/BattleAreaView.h"
+#include "core/GameData.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "game/HeadlessGame.h"
 #include "game/PlayRecorder.h"
+#include "game/SceneBuilders.h"
 #include "mergegrid/MergeGridController.h"
 #include "platform/AdManager.h"
+#include "platform/DesktopRewardedAdService.h"
 #include "ui/BattleScreen.h"
+#include "ui/EventSystemDragThreshold.h"
+#include "ui/BonusVideoScreen.h"
 #include "ui/FirstStartScreen.h"
 #include "ui/LoadingCoverView.h"
 #include "ui/PageScreen.h"
+#include "ui/PauseScreen.h"
 #include "ui/PopupScreen.h"
 #include "ui/PopupSwitcher.h"
+#include "ui/UIController.h"
 
 namespace VorlApp {
 
@@ -25,6 +33,9 @@ constexpr const char* kBattleScreenObject = "BattleScreen";
 constexpr const char* kFirstStartScreenObject = "FirstStartScreen";
 constexpr const char* kPopupScreenObject = "PopupScreen";
 constexpr const char* kPageScreenObject = "PageScreen";
+constexpr const char* kDragThresholdObject = "DragThreshold";
+constexpr const char* kUIRootObject = "UIRoot";
+constexpr const char* kBonusVideoScreenObject = "BonusVideoScreen";
 
 // Finds a screen component on its object in a loaded scene, or null.
 template <typename T>
@@ -78,6 +89,109 @@ void PlayScreens::CancelPointers() {
     _events.CancelAll();
 }
 
+void PlayScreens::Scroll(int pointer, engine::ui::Vec2 at, engine::ui::Vec2 notches) {
+    if (_recorder != nullptr) {
+        _recorder->Scroll(pointer, at, notches);
+    }
+    _events.Scroll(pointer, at, notches);
+}
+
+void PlayScreens::Back() {
+    if (_recorder != nullptr) {
+        _recorder->Back();
+    }
+    if (PauseScreen* pause = Pause()) {
+        pause->Back();
+        return;
+    }
+    if (BattleScreen* battle = Battle()) {
+        battle->RequestPause();
+    }
+}
+
+void PlayScreens::SetScreenDensity(const engine::ScreenDensity& density) {
+    const std::optional<float> dpi = density.DotsPerInch();
+    if (dpi.has_value()) {
+        SetScreenDensity(*dpi);
+    }
+}
+
+void PlayScreens::SetScreenDensity(float dotsPerInch) {
+    if (_recorder != nullptr) {
+        _recorder->ScreenDensity(dotsPerInch);
+    }
+    _density = engine::FixedScreenDensity(dotsPerInch);
+}
+
+std::optional<PlayScreens::ShownPage> PlayScreens::PageNamed(std::string_view name) {
+    struct Named {
+        std::string_view name;
+        ShownPage page;
+    };
+    static constexpr Named kPages[] = {
+        {"battle", ShownPage::Battle},     {"talents", ShownPage::Talents},
+        {"prestige", ShownPage::Prestige}, {"boosts", ShownPage::Boosts},
+        {"settings", ShownPage::Settings}, {"pause", ShownPage::Pause},
+    };
+    for (const Named& named : kPages) {
+        if (named.name == name) {
+            return named.page;
+        }
+    }
+    return std::nullopt;
+}
+
+bool PlayScreens::ShowPage(ShownPage page) {
+    engine::SceneManager& scenes = _game.Runner().Scenes();
+    auto* pages = FindScreen<PageScreen>(scenes, Application::s_mainSceneName, kPageScreenObject);
+    UI& ui = _game.Data().ui;
+    if (pages == nullptr || Battle() == nullptr || !pages->Canvas().active ||
+        ui.OnPageChanged == nullptr) {
+        return false;
+    }
+    ButtonBarPage wanted = ButtonBarPage::Battle;
+    switch (page) {
+        case ShownPage::Battle:
+        case ShownPage::Pause:
+            wanted = ButtonBarPage::Battle;
+            break;
+        case ShownPage::Talents:
+            wanted = ButtonBarPage::Talents;
+            break;
+        case ShownPage::Prestige:
+            wanted = ButtonBarPage::Prestige;
+            break;
+        case ShownPage::Boosts:
+            wanted = ButtonBarPage::Boosts;
+            break;
+        case ShownPage::Settings:
+            wanted = ButtonBarPage::Settings;
+            break;
+    }
+    if (ui.buttonBar.currentPage != wanted) {
+        ui.OnPageChanged->Raise(wanted);
+        return false;
+    }
+    if (page != ShownPage::Pause) {
+        return true;
+    }
+    if (PauseScreen* pause = Pause()) {
+        return pause->Visibility() >= 1.0f;
+    }
+    Battle()->RequestPause();
+    return false;
+}
+
+BattleScreen* PlayScreens::Battle() {
+    return FindScreen<BattleScreen>(_game.Runner().Scenes(), Application::s_battleSceneName,
+                                    kBattleScreenObject);
+}
+
+PauseScreen* PlayScreens::Pause() {
+    return FindScreen<PauseScreen>(_game.Runner().Scenes(), SceneBuilders::kPauseSceneName,
+                                   SceneBuilders::kPauseScreenObjectName);
+}
+
 void PlayScreens::Dress() {
     if (_recorder != nullptr) {
         _recorder->Dress();
@@ -97,12 +211,42 @@ void PlayScreens::Dress() {
             _events.AddCanvas(&screen->Canvas());
         }
     }
+    // The UI root shows the battle view's layers through the textures of the quality level.
+    if (engine::Scene* main = scenes.GetSceneByName(Application::s_mainSceneName)) {
+        engine::SceneObject* root = main->FindObject(kUIRootObject);
+        UIController* controller = root != nullptr ? root->GetComponent<UIController>() : nullptr;
+        BattleScreen* screen = Battle();
+        if (controller != nullptr && screen != nullptr && screen->BattleArea() != nullptr) {
+            controller->EnvironmentRawImage = screen->BattleArea()->environmentImage;
+            controller->UnitsRawImage = screen->BattleArea()->unitsImage;
+        }
+    }
     // The page bar and its pages sit on the main scene, beside the UI root they talk to.
     if (engine::Scene* main = scenes.GetSceneByName(Application::s_mainSceneName)) {
+        if (main->FindObject(kDragThresholdObject) == nullptr) {
+            engine::SceneObject* object = main->CreateObject(kDragThresholdObject);
+            object->AddComponent<EventSystemDragThreshold>(_events, &_density);
+        }
         if (main->FindObject(kPageScreenObject) == nullptr) {
             engine::SceneObject* object = main->CreateObject(kPageScreenObject);
             auto* screen = object->AddComponent<PageScreen>(_game.Data());
             _events.AddCanvas(&screen->Canvas());
+        }
+    }
+    // The desktop's bonus video plays over everything, from the ad manager's service.
+    if (engine::Scene* main = scenes.GetSceneByName(Application::s_mainSceneName)) {
+        engine::SceneObject* object = main->FindObject(kBonusVideoScreenObject);
+        if (object == nullptr) {
+            object = main->CreateObject(kBonusVideoScreenObject);
+            auto* screen = object->AddComponent<BonusVideoScreen>();
+            _events.AddCanvas(&screen->Canvas());
+        }
+        auto* screen = object->GetComponent<BonusVideoScreen>();
+        if (screen != nullptr && screen->Service() == nullptr) {
+            if (auto* ads = scenes.FindObjectOfType<AdManager>(true)) {
+                screen->SetService(
+                    std::dynamic_pointer_cast<DesktopRewardedAdService>(ads->SharedService()));
+            }
         }
     }
     // The popup views join the popup flow's switcher, wherever the game put it.
@@ -118,6 +262,10 @@ void PlayScreens::Dress() {
         }
     } else if (_popupsToken.expired()) {
         _popups = nullptr;
+    }
+    // The pause screen is the pause scene's own; it only needs the pointer.
+    if (PauseScreen* pause = Pause()) {
+        _events.AddCanvas(&pause->Canvas());
     }
     if (engine::Scene* first = scenes.GetSceneByName(Application::s_gdprSceneName)) {
         if (first->FindObject(kFirstStartScreenObject) == nullptr) {
@@ -147,8 +295,15 @@ void PlayScreens::SetScreenSize(engine::ui::Vec2 pixels) {
                                                    kFirstStartScreenObject)) {
         first->Canvas().SetScreenSize(pixels);
     }
+    if (PauseScreen* pause = Pause()) {
+        pause->Canvas().SetScreenSize(pixels);
+    }
     if (_popups != nullptr && !_popupsToken.expired()) {
         _popups->Canvas().SetScreenSize(pixels);
+    }
+    if (auto* video = FindScreen<BonusVideoScreen>(scenes, Application::s_mainSceneName,
+                                                   kBonusVideoScreenObject)) {
+        video->Canvas().SetScreenSize(pixels);
     }
 }
 
@@ -169,8 +324,17 @@ void PlayScreens::Draw(engine::DrawList& list, engine::ui::Vec2 pixels, float ti
                                                    kFirstStartScreenObject)) {
         first->Canvas().Draw(list);
     }
+    if (PauseScreen* pause = Pause()) {
+        pause->Canvas().Draw(list);
+    }
     if (_popups != nullptr && !_popupsToken.expired()) {
         _popups->Canvas().Draw(list);
+    }
+    if (auto* video = FindScreen<BonusVideoScreen>(scenes, Application::s_mainSceneName,
+                                                   kBonusVideoScreenObject)) {
+        if (video->IsShowing()) {
+            video->Canvas().Draw(list);
+        }
     }
     // The prestige transition covers the screen the same way while the run is reset.
     float cover =

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "engine/DrawList.h"
+#include "engine/ScreenDensity.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Geometry.h"
 
 namespace VorlApp {
 
+class BattleScreen;
 class HeadlessGame;
+class PauseScreen;
 class PlayRecorder;
 class PopupScreen;
 
@@ -18,7 +23,15 @@ class PopupScreen;
 // game's own) writes down each of them.
 class PlayScreens {
 public:
-    // Canvas units the finger must travel before a press becomes a drag.
+    // What a screenshot can be asked to show: the five pages of the page bar, and the pause
+    // screen over the battle.
+    enum class ShownPage { Battle, Talents, Prestige, Boosts, Settings, Pause };
+    // The names the command line takes, as a list for messages.
+    static constexpr const char* kPageNames = "battle, talents, prestige, boosts, settings, pause";
+    static std::optional<ShownPage> PageNamed(std::string_view name);
+
+    // Hundredths of an inch the finger must travel before a press becomes a drag (in pixels of
+    // the display once the main scene is up; see EventSystemDragThreshold).
     static constexpr float kDragThreshold = 10.0f;
 
     explicit PlayScreens(HeadlessGame& game);
@@ -29,6 +42,24 @@ public:
     void PointerLeave(int pointer);
     // Every pointer leaves (focus lost).
     void CancelPointers();
+    // The mouse wheel turned by `notches` over `at`: the scrollable page under it scrolls.
+    void Scroll(int pointer, engine::ui::Vec2 at, engine::ui::Vec2 notches);
+    // The back key: pauses a running battle; on the pause screen, closes the quit question or
+    // resumes.
+    void Back();
+    // The density of the display, read once; before the first Dress (the drag threshold is set
+    // from it when the main scene is dressed). Unknown: the drag threshold's fallback.
+    void SetScreenDensity(const engine::ScreenDensity& density);
+    void SetScreenDensity(float dotsPerInch);
+
+    // One frame's try at putting `page` on screen, locked or not (a screenshot shows what a page
+    // looks like, whatever the save has unlocked): asks for the page, or pauses the running
+    // battle. True once it is fully shown.
+    bool ShowPage(ShownPage page);
+
+    // The screens of the scenes that are up, or null.
+    BattleScreen* Battle();
+    PauseScreen* Pause();
 
     // Puts the screens into the scenes that have loaded since the last call; after each frame.
     void Dress();
@@ -48,6 +79,7 @@ private:
     engine::ui::EventSystem _events;
     PopupScreen* _popups = nullptr;
     std::weak_ptr<int> _popupsToken;
+    engine::FixedScreenDensity _density{std::nullopt};
 };
 
 }  // namespace VorlApp

@@ -27,7 +27,9 @@
 #include "presentation/Camera.h"
 #include "presentation/Light.h"
 #include "presentation/VfxPool.h"
+#include "ui/CanvasCameraHelper.h"
 #include "ui/OverlaySwitcher.h"
+#include "ui/PauseScreen.h"
 #include "ui/PopupScene.h"
 #include "ui/UIController.h"
 
@@ -79,7 +81,19 @@ void BuildMain(engine::Scene& scene, GameData* gameData, InterfaceEvents& events
     controller->ToggleSound = &events.toggleSound;
     controller->ToggleMusic = &events.toggleMusic;
     controller->AdBoost = &events.adBoost;
-    PopupScene::Build(scene, gameData);
+    // The battle view's layers are drawn coarser at the lower quality levels, the units a little
+    // finer than the scenery behind them.
+    constexpr float kEnvironmentScales[] = {0.5f, 0.7f, 1.0f, 1.0f};
+    constexpr float kUnitScales[] = {0.6f, 0.8f, 1.0f, 1.0f};
+    constexpr const char* kLevelNames[] = {"Low", "Mid", "High", "Ultra"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        controller->EnvironmentRenderT[i] = {std::string("EnvironmentRenderT_") + kLevelNames[i],
+                                             kEnvironmentScales[i]};
+        controller->UnitRenderT[i] = {std::string("UnitRenderT_") + kLevelNames[i], kUnitScales[i]};
+    }
+    // The boosts page's videos come from the ad manager that the popups use.
+    PopupScene::Parts popups = PopupScene::Build(scene, gameData);
+    controller->SetAdManager(popups.adManager);
     // The chapter's music and ambience, for the whole run.
     root->AddComponent<MusicPlayer>();
     // The talents page keeps the talents whether or not the page is shown.
@@ -102,6 +116,9 @@ void BuildOverlay(engine::Scene& scene, GameData* gameData, InterfaceEvents& eve
     switcher->PrestigeTransition = transition;
     switcher->PrestigeAnimator = animator;
     switcher->ZapOverlay = zapOverlay;
+    // The advisor comes with the tutorials; its camera is here already.
+    engine::SceneObject* advisorCamera = scene.CreateObject("AdvisorCamera", root);
+    switcher->AdvisorCamera = advisorCamera->AddComponent<engine::Camera>();
 }
 
 // The effects the battle asks for by name, with their timing: one-shots emit briefly and
@@ -219,6 +236,19 @@ void BuildEnvironment(engine::Scene& scene, GameData* gameData) {
     attributes->RegisterCamera();
 }
 
+// The pause screen over a running battle: its animation on real time (the battle's time stands
+// still behind it), its two events the battle's own resume and end events.
+void BuildPauseScreen(engine::Scene& scene, GameData* gameData, BattleEvents& events) {
+    engine::SceneObject* root = scene.CreateObject(SceneBuilders::kPauseScreenObjectName);
+    auto* animator = root->AddComponent<engine::Animator>(PauseScreen::Animation());
+    animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
+    auto* screen = root->AddComponent<PauseScreen>();
+    screen->ResumeBattleEvent = &events.continueBattle;
+    screen->EndBattleEvent = &events.endBattle;
+    auto* cameras = root->AddComponent<CanvasCameraHelper>(gameData);
+    cameras->Canvases.push_back(&screen->Canvas());
+}
+
 }  // namespace
 
 std::shared_ptr<const engine::AnimatorController> SceneBuilders::LoadingScreenAnimation() {
@@ -290,10 +320,11 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
                           [gameData](engine::Scene& scene) { BuildEnvironment(scene, gameData); });
     }
 
-    // HUD, pause screen and overlay views come with the user interface.
+    // The HUD and overlay views come with the user interface.
     registry.Register("UIBattleHUD", [](engine::Scene& scene) { scene.CreateObject("HUDRoot"); });
-    registry.Register("UIPauseScreen",
-                      [](engine::Scene& scene) { scene.CreateObject("PauseScreenRoot"); });
+    registry.Register(kPauseSceneName, [gameData, events](engine::Scene& scene) {
+        BuildPauseScreen(scene, gameData, *events);
+    });
     registry.Register("UIOverlay", [gameData, interfaceEvents](engine::Scene& scene) {
         BuildOverlay(scene, gameData, *interfaceEvents);
     });

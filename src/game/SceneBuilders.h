@@ -27,6 +27,9 @@ struct SceneBuilders {
     // BattleManager of the running level), and the parent of everything a level creates.
     static constexpr const char* kBattleObjectName = "Battle";
     static constexpr const char* kObjectRootName = "ObjectRoot";
+    // The pause screen's scene, opened by the battle flow, and the object of its PauseScreen.
+    static constexpr const char* kPauseSceneName = "UIPauseScreen";
+    static constexpr const char* kPauseScreenObjectName = "PauseScreen";
 
     // The battle's visual effect templates.
     static constexpr const char* kVfxPlayerUnitSpawn = "Vfx_PlayerUnitSpawn";

@@ -126,6 +126,9 @@ void MergeGridView::BuildSlots() {
         auto card = std::make_unique<UIMergeCard>();
         card->Bind(&_gameData.state.mergeGrid, sequences, &_gameData.player.currencies.gold);
         card->BuildView(*view);
+        if (_healthBarFactory && card->HealthBar != nullptr) {
+            card->SetHealthBar(_healthBarFactory(*card->HealthBar));
+        }
 
         auto slot = std::make_unique<MergeGridSlot>();
         slot->UIMergeCard = card.get();
@@ -219,6 +222,18 @@ void MergeGridView::Update(const engine::FrameClock& clock) {
         }
     }
     _dragItem.Update(clock);
+}
+
+void MergeGridView::SetHealthBarFactory(HealthBarFactory factory) {
+    _healthBarFactory = std::move(factory);
+    if (!_healthBarFactory) {
+        return;
+    }
+    for (const auto& card : _cards) {
+        if (card->HealthBar != nullptr && card->HealthBarView() == nullptr) {
+            card->SetHealthBar(_healthBarFactory(*card->HealthBar));
+        }
+    }
 }
 
 }  // namespace VorlApp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,11 @@ public:
         Attach(grid, dragLayer, battleArea, canvas, Layout{});
     }
 
+    // Makes the health bar of a card inside its HealthBar node; set before the slots are built
+    // (or given to the cards made so far). None: the cards' plain fill.
+    using HealthBarFactory = std::function<std::unique_ptr<CardHealthBar>(engine::ui::Node&)>;
+    void SetHealthBarFactory(HealthBarFactory factory);
+
     // Builds the slot views when the controller has its slots, then keeps every view up to date.
     void Update(const engine::FrameClock& clock);
 
@@ -77,6 +83,7 @@ private:
     std::vector<std::unique_ptr<UIMergeCard>> _cards;
     MergeGridDragItem _dragItem;
     bool _attached = false;
+    HealthBarFactory _healthBarFactory;
 };
 
 }  // namespace VorlApp

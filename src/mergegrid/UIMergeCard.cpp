@@ -409,7 +409,17 @@ void UIMergeCard::ApplyData() {
 
     // 5. Health bar, snapped to its value when it comes up.
     const bool showBar = d.isOnGrid && !d.isEmpty && (d.isInUse || d.hasLostHealth || d.isDead);
-    if (HealthBar != nullptr) {
+    if (_healthBarView != nullptr) {
+        if (HealthBar != nullptr) {
+            HealthBar->active = showBar;
+        }
+        if (showBar) {
+            // Snapped while it was hidden, animated while it shows.
+            _healthBarView->SetCardHealth(d.health, d.maxHealth, d.baseHealth, !_healthBarShown);
+        } else {
+            _healthBarView->HideCardHealth();
+        }
+    } else if (HealthBar != nullptr) {
         HealthBar->active = showBar;
         if (showBar && HealthBarFill != nullptr) {
             float r = std::clamp(Ratio(d.health, d.maxHealth), 0.0f, 1.0f);
@@ -497,8 +507,24 @@ void UIMergeCard::ApplyData() {
     }
 }
 
+void UIMergeCard::SetHealthBar(std::unique_ptr<CardHealthBar> bar) {
+    _healthBarView = std::move(bar);
+    if (_healthBarView != nullptr) {
+        if (auto* back = dynamic_cast<engine::ui::Image*>(HealthBar)) {
+            back->color = engine::Color::FromHex(0x00000000);
+        }
+        if (HealthBarFill != nullptr) {
+            HealthBarFill->active = false;
+        }
+        _healthBarShown = false;
+    }
+}
+
 void UIMergeCard::Animate(float deltaSeconds) {
     _animator.Update(std::max(deltaSeconds, 0.0f));
+    if (_healthBarView != nullptr) {
+        _healthBarView->Step(std::max(deltaSeconds, 0.0f));
+    }
     // The one-frame signals are spent once the animation has seen them.
     if (_current.isOnGrid) {
         _animator.SetBool("wasMerged", false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/State.h"
 #include "engine/Animator.h"
 #include "engine/Color.h"
+#include "mergegrid/CardHealthBar.h"
 #include "mergegrid/UIMergeCardAnimation.h"
 
 namespace engine::ui {
@@ -125,6 +127,10 @@ public:
     void UpdateFromDragItem(const DragItem& dragItem);
     // Steps the card's animation by `deltaSeconds` and puts the card in its pose.
     void Animate(float deltaSeconds);
+    // The bar that shows the card's health in place of its plain fill (made inside HealthBar);
+    // the card owns it.
+    void SetHealthBar(std::unique_ptr<CardHealthBar> bar);
+    CardHealthBar* HealthBarView() const { return _healthBarView.get(); }
 
     void OnBuyButtonPressed() { OnCardBuy.Raise(); }
     void OnTimeRewardButtonPressed() { OnTimeReward.Raise(); }
@@ -161,6 +167,7 @@ private:
     UIMergeCardPose _pose;
     std::string _shownIcon;
     bool _healthBarShown = false;
+    std::unique_ptr<CardHealthBar> _healthBarView;
     float _clock = 0.0f;
     bool _warnedNoFrames = false;
 };

@@ -33,6 +33,19 @@ public:
     virtual bool IsReady(const std::string& placementId) const = 0;
     // Starts the video of the placement; the listener hears how it ends.
     virtual void Show(const std::string& placementId) = 0;
+
+    // The game's frame, for a service that plays its videos inside the game (real time, the
+    // battle may stand still meanwhile). Services that run on their own ignore it.
+    virtual void Update(float unscaledDeltaSeconds) { (void)unscaledDeltaSeconds; }
+    // The manager has given up on the video on screen (no result came): it is taken away without
+    // a callback.
+    virtual void Cancel() {}
+    // The longest a video of this service plays; the manager waits this long, and a grace
+    // period beyond it, for the result.
+    virtual float ClipSeconds() const { return kUnknownClipSeconds; }
+
+    // What a network's videos are assumed to last at most when the service does not say.
+    static constexpr float kUnknownClipSeconds = 30.0f;
 };
 
 }  // namespace VorlApp

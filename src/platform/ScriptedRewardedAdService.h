@@ -18,6 +18,13 @@ public:
     void Initialize(const std::string& gameId, bool testMode) override;
     bool IsReady(const std::string& placementId) const override;
     void Show(const std::string& placementId) override;
+    // The manager gave up: the show stops without a callback.
+    void Cancel() override {
+        if (_showing) {
+            _showing.reset();
+            ++_cancelCalls;
+        }
+    }
 
     // Every placement ready (or none).
     void SetAllReady(bool ready) { _allReady = ready; }
@@ -36,6 +43,7 @@ public:
     bool IsShowing() const { return _showing.has_value(); }
     const std::vector<std::string>& Shown() const { return _shown; }
     int InitializeCalls() const { return _initializeCalls; }
+    int CancelCalls() const { return _cancelCalls; }
     const std::string& GameId() const { return _gameId; }
     bool TestMode() const { return _testMode; }
 
@@ -47,6 +55,7 @@ private:
     std::optional<std::string> _showing;
     std::vector<std::string> _shown;
     int _initializeCalls = 0;
+    int _cancelCalls = 0;
     std::string _gameId;
     bool _testMode = false;
 };

@@ -137,6 +137,15 @@ Replay::Outcome Replay::Play(const PlayRecord& record, const std::filesystem::pa
             case PlayEntry::Kind::CancelPointers:
                 screens.CancelPointers();
                 break;
+            case PlayEntry::Kind::Scroll:
+                screens.Scroll(e.pointer, {e.x, e.y}, {e.dx, e.dy});
+                break;
+            case PlayEntry::Kind::Back:
+                screens.Back();
+                break;
+            case PlayEntry::Kind::ScreenDensity:
+                screens.SetScreenDensity(e.x);
+                break;
             case PlayEntry::Kind::Pause:
                 game.Pause();
                 break;

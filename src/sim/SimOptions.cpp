@@ -13,6 +13,9 @@ const char* const kSimUsage =
     "  --seed N             seed of the random source (default 1)\n"
     "  --speed max|F        as fast as possible (default), or F >= 0.01 game seconds per wall\n"
     "                       second\n"
+    "  --videos never|always|P\n"
+    "                       the share of bonus videos watched to their end, the others closed\n"
+    "                       early: none, all, or P in [0, 1] (default 0.5)\n"
     "  --csv FILE           write one row per game minute to FILE\n"
     "  --quiet              no progress bar and no summary\n"
     "  --verbose            print the game's log lines (default: only progress and summary)\n"
@@ -91,6 +94,19 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         } else if (arg == "--seed") {
             if (!value(v) || !engine::ParseWholeNumber(v, o.seed)) {
                 return fail("--seed needs a whole number >= 0 (got '" + v + "')");
+            }
+        } else if (arg == "--videos") {
+            if (!value(v)) {
+                return fail("--videos needs 'never', 'always' or a chance in [0, 1]");
+            }
+            if (v == "never") {
+                o.videoChance = 0.0;
+            } else if (v == "always") {
+                o.videoChance = 1.0;
+            } else if (!engine::ParseFiniteNumber(v, o.videoChance) || o.videoChance < 0.0 ||
+                       o.videoChance > 1.0) {
+                return fail("--videos needs 'never', 'always' or a chance in [0, 1] (got '" + v +
+                            "')");
             }
         } else if (arg == "--speed") {
             if (!value(v)) {

@@ -27,6 +27,8 @@ struct SimOptions {
     // Print the game's log lines above the progress bar; without it the run prints only its
     // progress and its summary (which counts the warnings and errors).
     bool verbose = false;
+    // The share of bonus videos the auto-player watches to their end (--videos).
+    double videoChance = 0.5;
 
     // The longest run: a year of game time.
     static constexpr double kMaxMinutes = 60.0 * 24.0 * 365.0;

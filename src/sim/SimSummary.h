@@ -21,6 +21,10 @@ struct SimSummary {
     int warnings = 0;
     int errors = 0;
     AutoPlayer::Tally gestures;
+    int videosWatched = 0;
+    int videosSkipped = 0;
+    // Game minutes during which some ad boost ran.
+    double adBoostMinutes = 0.0;
     int64_t soundsRequested = 0;
 
     // The lines in a fixed order, without line ends.

@@ -29,7 +29,9 @@ uint64_t Simulation::PlayerSeed(uint64_t seed) {
 }
 
 Simulation::Simulation(SimulationSetup setup)
-    : _onProblem(std::move(setup.onProblem)), _player(PlayerSeed(setup.seed)) {
+    : _onProblem(std::move(setup.onProblem)),
+      _player(PlayerSeed(setup.seed)),
+      _videos(VideoSeed(setup.seed), setup.videoChance) {
     _logSink = engine::Log::Attach([this](const engine::LogRecord& record) { OnLog(record); });
     VorlApp::AudioSink::SetShared(&_sounds);
 
@@ -85,6 +87,7 @@ void Simulation::Step() {
     ++_frames;
     const float frameSeconds = _game->Runner().FrameSeconds();
     _player.Step(*_game, FindGrid(), frameSeconds);
+    _videos.Step(*_game, frameSeconds);
     if (_frames % kFramesPerMinute == 0) {
         _minutes.push_back(Sample());
     }
@@ -118,6 +121,9 @@ SimSummary Simulation::Summary(double wallSeconds) const {
     summary.warnings = _warnings;
     summary.errors = _errors;
     summary.gestures = _player.Counts();
+    summary.videosWatched = _videos.Watched();
+    summary.videosSkipped = _videos.Skipped();
+    summary.adBoostMinutes = _videos.AdBoostMinutes();
     summary.soundsRequested = _sounds.Requested();
     return summary;
 }

@@ -12,6 +12,7 @@
 #include "sim/AutoPlayer.h"
 #include "sim/SimSample.h"
 #include "sim/SimSummary.h"
+#include "sim/VideoWatcher.h"
 
 namespace VorlApp {
 class HeadlessGame;
@@ -29,6 +30,8 @@ struct SimulationSetup {
     std::unique_ptr<VorlApp::Balancing> balancing;
     // Called for every warning and error the game logs, as it is logged.
     std::function<void(const engine::LogRecord&)> onProblem;
+    // The share of bonus videos watched to their end.
+    double videoChance = 0.5;
 };
 
 // One headless run: the whole game at 60 frames per second on a virtual calendar that starts
@@ -69,6 +72,7 @@ public:
 
     VorlApp::HeadlessGame& Game() { return *_game; }
     AutoPlayer& Player() { return _player; }
+    const VideoWatcher& Videos() const { return _videos; }
     // The battle scene's grid controller, or null while there is none.
     VorlApp::MergeGridController* Grid() const { return _grid; }
     int SavesWritten() const { return _saves; }
@@ -77,6 +81,9 @@ public:
 
     // The player's seed for a run seed: a different stream from the game's.
     static uint64_t PlayerSeed(uint64_t seed);
+    // The video watcher's seed: a stream of its own, so the video policy leaves the player's
+    // rhythm as it was.
+    static uint64_t VideoSeed(uint64_t seed) { return PlayerSeed(PlayerSeed(seed)); }
 
 private:
     void OnLog(const engine::LogRecord& record);
@@ -91,6 +98,7 @@ private:
     VorlApp::SilentAudioSink _sounds;
     std::unique_ptr<VorlApp::HeadlessGame> _game;
     AutoPlayer _player;
+    VideoWatcher _videos;
     VorlApp::MergeGridController* _grid = nullptr;
     std::weak_ptr<int> _gridLife;
     int64_t _frames = 0;

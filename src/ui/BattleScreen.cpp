@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/GameEvent.h"
 #include "art/BattleAreaView.h"
 #include "art/OutlinedText.h"
 #include "balancing/Balancing.h"
@@ -15,6 +16,7 @@
 #include "core/GameData.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "mergegrid/MergeGridController.h"
@@ -123,6 +125,7 @@ void BattleScreen::Build() {
     grid->SetStretch(14, 26, 14, 8);
 
     auto* top = canvas.CreateChild<Node>("TopBar");
+    _topBar = top;
     top->SetStretch();
     top->blocksRaycasts = false;
     _gold.Build(*top, {14, 14}, {176, 42});
@@ -135,6 +138,9 @@ void BattleScreen::Build() {
     _lowHealth->SetStretch();
     _zap.Build(*_battleArea, *_battleArea);
     _zap.ToViewport = [this](engine::ui::Vec2 p) { return BattleViewportAt(p); };
+    BuildGems(*top);
+    BuildZapButton();
+    BuildPauseButton(canvas);
 
     // The card under the finger draws over everything, the top bar included.
     auto* dragLayer = canvas.CreateChild<Node>("DragLayer");
@@ -142,6 +148,54 @@ void BattleScreen::Build() {
 
     _gridView = std::make_unique<MergeGridView>(*_grid, _gameData);
     _gridView->Attach(*grid, *dragLayer, _battleArea, _canvas.get(), GridLayout());
+    BuildHud();
+}
+
+void BattleScreen::BuildHud() {
+    auto* layer = _battleArea->CreateChild<engine::ui::Node>("BattleHUD");
+    layer->SetStretch();
+    layer->blocksRaycasts = false;
+    // Over the fight, under the boss bar, the low-health glow and the Zap meter.
+    layer->SetAsFirstSibling();
+    _healthBars.Build(*layer);
+    _healthBars.HudBossHealthBar = &_bossBar;
+    _healthBars.SetCamera(&_worldToUi);
+    _battleTexts.Build(*layer);
+    _battleTexts.SetCamera(&_worldToUi);
+    // The boss bar hides by its own alpha: it joins the layer, whose alpha the switch sets.
+    if (_bossBar.Root() != nullptr) {
+        layer->AddChild(_bossBar.Root()->Detach());
+    }
+    _hud.Govern(layer);
+    _hud.Govern(_topBar);
+    _hud.Govern(_pauseButton);
+    _hud.Govern(_zapButton.Button());
+    // The cards show their Jelly's health with the same bar as the fight does.
+    _gridView->SetHealthBarFactory([](engine::ui::Node& strip) -> std::unique_ptr<CardHealthBar> {
+        auto bar = std::make_unique<UnitHealthBar>();
+        bar->Build(strip, {0.0f, 0.0f}, {strip.sizeDelta.x, strip.sizeDelta.y}, false);
+        bar->Root()->SetStretch();
+        bar->SetFaction(UnitFaction::Player);
+        bar->Deactivate();
+        return bar;
+    });
+}
+
+void BattleScreen::UpdateHud(const engine::FrameClock& clock) {
+    if (_battleArea == nullptr) {
+        return;
+    }
+    static const BattleSnapshot kNoFight;
+    _worldToUi.Set(_battleArea->WorldRect(), _battleArea->live ? *_battleArea->live : kNoFight);
+    BattleController* battle = _battle.Get();
+    BattleManager* manager = battle != nullptr ? battle->Manager() : nullptr;
+    _healthBars.Bind(manager);
+    _battleTexts.Bind(manager);
+    _healthBars.Update(clock.UnscaledDeltaTime());
+    _battleTexts.Update(clock.DeltaTime());
+    _healthBars.LateUpdate();
+    _battleTexts.LateUpdate();
+    _hud.Update(_gameData.ui);
 }
 
 void BattleScreen::UpdateBattleArea(float deltaSeconds) {
@@ -216,6 +270,43 @@ void BattleScreen::UpdateBossBar(const BattleController* battle, float unscaledD
     _bossBar.LateUpdate();
 }
 
+void BattleScreen::BuildPauseButton(engine::ui::Node& parent) {
+    using engine::ui::Image;
+    auto* button =
+        parent.CreateChild<engine::ui::Button>("PauseButton", Color::FromHex(0x1B1430B0));
+    button->SetFixed({1.0f, 0.0f}, {-14.0f, 68.0f}, {46.0f, 46.0f});
+    button->pivot = {1.0f, 0.0f};
+    button->cornerRadius = 23;
+    button->outlineThickness = 2;
+    button->outlineColor = Color::FromHex(0xCFC2FF80);
+    button->onClick = [this] { RequestPause(); };
+    // Two upright bars: the pause sign.
+    for (float x : {-7.0f, 7.0f}) {
+        auto* bar = button->CreateChild<Image>("Bar", Color::White());
+        bar->SetFixed({0.5f, 0.5f}, {x, 0.0f}, {8.0f, 22.0f});
+        bar->cornerRadius = 2;
+        bar->raycastTarget = false;
+    }
+    _pauseButton = button;
+}
+
+void BattleScreen::UpdatePauseButton() {
+    if (_pauseButton == nullptr) {
+        return;
+    }
+    const BattleController* battle = _battle.Get();
+    _pauseButton->active =
+        battle != nullptr && battle->GetState() == BattleController::State::RunBattle;
+}
+
+void BattleScreen::RequestPause() {
+    BattleController* battle = _battle.Get();
+    if (battle != nullptr && battle->PauseBattleEvent != nullptr &&
+        battle->GetState() == BattleController::State::RunBattle) {
+        battle->PauseBattleEvent->Raise();
+    }
+}
+
 void BattleScreen::SetBattleController(BattleController* controller) {
     _battle = controller;
 }
@@ -255,6 +346,8 @@ void BattleScreen::Update(const engine::FrameClock& clock) {
     _bolts.Update(player.currencies.bolts, clock.UnscaledDeltaTime());
     UpdateBattleArea(clock.DeltaTime());
     UpdateBossBar(_battle.Get(), clock.UnscaledDeltaTime());
+    UpdatePauseButton();
+    UpdateHud(clock);
     const StageBalancing* stages =
         _gameData.Balancing != nullptr ? _gameData.Balancing->Stages : nullptr;
     _stage.Update(_gameData.player, stages, _gameData.ui, clock.UnscaledDeltaTime());
@@ -264,6 +357,50 @@ void BattleScreen::Update(const engine::FrameClock& clock) {
         clock.UnscaledDeltaTime());
     _zap.Update(_gameData.player, _gameData.ui, clock.UnscaledDeltaTime());
     _lowHealth->Update(_gameData.ui, clock.UnscaledDeltaTime());
+    UpdateGems(clock.UnscaledDeltaTime());
+    UpdateZapButton(clock);
+}
+
+void BattleScreen::BuildGems(engine::ui::Node& topBar) {
+    // Right of the level bar, under the Bolts.
+    _gems.Build(topBar, {198, 62}, {150, 32}, ArtImage::Kind::Gem);
+    _gems.Root()->active = false;
+}
+
+void BattleScreen::UpdateGems(float unscaledDeltaSeconds) {
+    const VorlLib::BigInt& gems = _gameData.player.currencies.gems;
+    if (_gems.Root() != nullptr) {
+        _gems.Root()->active = gems > VorlLib::BigInt(0);
+    }
+    _gems.Update(gems, unscaledDeltaSeconds);
+}
+
+void BattleScreen::BuildZapButton() {
+    constexpr float kSize = 64.0f;
+    _zapButton.Build(*_battleArea, {12.0f, kBattleHeight - kSize - 26.0f}, {kSize, kSize});
+    _zapButton.Aim = [this] { return FrontBotViewport(); };
+}
+
+engine::Vector2 BattleScreen::FrontBotViewport() const {
+    const BattleController* battle = _battle.Get();
+    const BattleManager* manager = battle != nullptr ? battle->Manager() : nullptr;
+    if (manager == nullptr || battle->UnitCamera == nullptr) {
+        return UIZapButton::kNoAim;
+    }
+    const Unit* front = nullptr;
+    for (const Unit* unit : manager->Units()) {
+        if (unit != nullptr && unit->InitialFaction() == UnitFaction::Enemy && unit->IsAlive() &&
+            (front == nullptr || unit->Position().x < front->Position().x)) {
+            front = unit;
+        }
+    }
+    return front != nullptr ? battle->UnitCamera->BattlefieldToViewport(front->Position())
+                            : UIZapButton::kNoAim;
+}
+
+void BattleScreen::UpdateZapButton(const engine::FrameClock& clock) {
+    const bool locked = !_gameData.player.HasFeature(Player::UnlockedFeatures::Zap);
+    _zapButton.Update(locked, _gameData.ui, clock);
 }
 
 }  // namespace VorlApp

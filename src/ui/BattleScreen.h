@@ -4,18 +4,25 @@
 
 #include "art/BattleSnapshotReader.h"
 #include "engine/Component.h"
+#include "engine/Random.h"
 #include "engine/SceneRef.h"
 #include "engine/Vector.h"
 #include "engine/ui/Canvas.h"
+#include "ui/BattleHUD.h"
+#include "ui/BattleTextManager.h"
+#include "ui/BattleWorldToUi.h"
 #include "ui/CurrencyCounter.h"
+#include "ui/HealthBarManager.h"
 #include "ui/UILevelXpBar.h"
 #include "ui/UIStageProgressHUD.h"
+#include "ui/UIZapButton.h"
 #include "ui/UIZapEnergy.h"
 #include "ui/UnitHealthBar.h"
 
 namespace engine::ui {
+class Button;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace VorlApp {
 
@@ -50,15 +57,26 @@ public:
     BattleAreaView* BattleArea() const { return _battleArea; }
     const CurrencyCounter& Gold() const { return _gold; }
     const CurrencyCounter& Bolts() const { return _bolts; }
+    const CurrencyCounter& Gems() const { return _gems; }
+    UIZapButton& ZapButton() { return _zapButton; }
     UIZapEnergy& Zap() { return _zap; }
     const UILowHealthGlow* LowHealthGlow() const { return _lowHealth; }
     const UIStageProgressHUD& StageProgress() const { return _stage; }
     const UILevelXpBar& LevelXp() const { return _levelXp; }
     const UnitHealthBar& BossBar() const { return _bossBar; }
+    // The bars over the units, the floating texts and the switch that hides the HUD.
+    const HealthBarManager& HealthBars() const { return _healthBars; }
+    BattleTextManager& BattleTexts() { return _battleTexts; }
+    const BattleHUD& Hud() const { return _hud; }
+    const BattleWorldToUi& WorldToUi() const { return _worldToUi; }
     // The battle controller whose fight is shown: the scene's own (looked up while none is
     // set), or the one given here.
     void SetBattleController(BattleController* controller);
     BattleController* Battle() const;
+    // Asks the battle flow to pause (the pause button and the back key); a battle that is not
+    // running, or not there, lets it pass.
+    void RequestPause();
+    engine::ui::Button* PauseButton() const { return _pauseButton; }
     // The battle's viewport point (0..1, y up) under a canvas point of the battle area.
     engine::Vector2 BattleViewportAt(engine::ui::Vec2 canvasPoint) const;
 
@@ -70,8 +88,24 @@ protected:
 private:
     void Build();
     void UpdateBattleArea(float deltaSeconds);
+    // The pause button, at the right under the stage counter; usable while the fight runs.
+    void BuildPauseButton(engine::ui::Node& parent);
+    void UpdatePauseButton();
     // The boss bar follows the first living boss Bot of the fight and hides without one.
     void UpdateBossBar(const BattleController* battle, float unscaledDeltaSeconds);
+    // The gems beside the gold and the Bolts, once the player has any.
+    void BuildGems(engine::ui::Node& topBar);
+    void UpdateGems(float unscaledDeltaSeconds);
+    // The Zap's hold-to-fire button at the fight's lower left corner, off until the Zap unlocks.
+    void BuildZapButton();
+    void UpdateZapButton(const engine::FrameClock& clock);
+    // The battle's viewport point of the living Bot nearest the Jellies (the front of the
+    // wave), where the Zap button's zaps strike; off the battle when no Bot fights.
+    engine::Vector2 FrontBotViewport() const;
+    // The bars over the units and the floating texts, in a layer over the battle area under the
+    // boss bar, and the switch that hides them with the top bar.
+    void BuildHud();
+    void UpdateHud(const engine::FrameClock& clock);
 
     GameData& _gameData;
     std::unique_ptr<engine::ui::Canvas> _canvas;
@@ -81,11 +115,22 @@ private:
     engine::ui::Text* _hintText = nullptr;
     CurrencyCounter _gold;
     CurrencyCounter _bolts;
+    CurrencyCounter _gems;
+    UIZapButton _zapButton;
     UIStageProgressHUD _stage;
     UILevelXpBar _levelXp;
     UnitHealthBar _bossBar;
+    BattleWorldToUi _worldToUi;
+    HealthBarManager _healthBars;
+    // The texts' offsets draw from their own source: the window's pictures never change the
+    // battle's draws.
+    engine::Random _textRandom{0x7465787473ull};
+    BattleTextManager _battleTexts{&_textRandom};
+    BattleHUD _hud;
+    engine::ui::Node* _topBar = nullptr;
     UIZapEnergy _zap;
     UILowHealthGlow* _lowHealth = nullptr;
+    engine::ui::Button* _pauseButton = nullptr;
     engine::SceneRef<BattleController> _battle;
     BattleSnapshotReader _reader;
     float _time = 0.0f;

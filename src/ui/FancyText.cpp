@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ui/FontProperties.h"
+
 namespace VorlApp {
 
 FancyText::FancyText(std::string name) : OutlinedText(std::move(name)) {}
@@ -22,6 +24,22 @@ void FancyText::SetText(const std::string& value) {
     _shown = final;
     text = std::move(final);
     ++_textChanges;
+}
+
+void FancyText::SetTextSize(Size size, const FontProperties* fonts) {
+    _sizeClass = size;
+    if (size == Size::Custom) {
+        return;
+    }
+    const float fontSize = (fonts != nullptr ? *fonts : FontProperties::Game()).SizeOf(size);
+    if (fontSize == _textSize) {
+        return;
+    }
+    _textSize = fontSize;
+    style.fontSize = fontSize;
+    style.autoSize = true;
+    style.minSize = fontSize * 0.5f;
+    style.maxSize = fontSize;
 }
 
 void FancyText::SetNumber(double number, NumberFormat format, Rounding rounding,
@@ -236,12 +254,14 @@ std::string FancyText::FormatTime(double seconds, TimeFormat format) {
                 return n(minutes) + " min";
             }
             return n(secs) + " sec";
+        // The clock forms carry the larger units into their leading field: a 26-hour offline
+        // time reads 26:00:00, not 2:00:00, and 75 minutes read 75:00.
         case TimeFormat::HoursMinutesSeconds:
-            return n(hours) + ":" + two(minutes) + ":" + two(secs);
+            return n(magnitude / 3600) + ":" + two(minutes) + ":" + two(secs);
         case TimeFormat::HoursMinutes:
-            return n(hours) + ":" + two(minutes);
+            return n(magnitude / 3600) + ":" + two(minutes);
         case TimeFormat::MinutesSeconds:
-            return n(minutes) + ":" + two(secs);
+            return n(magnitude / 60) + ":" + two(secs);
     }
     return "0 sec";
 }

@@ -11,6 +11,20 @@
 
 namespace VorlApp {
 
+struct FontProperties;
+
+// A text's size class: its font size comes from the shared `FontProperties`. The values are the
+// stored ints (so `S` is 0 and `XS` 4).
+enum class FancyTextSize : int {
+    Custom = -1,
+    XS = 4,
+    S = 0,
+    M = 1,
+    L = 2,
+    XL = 3,
+    XXL = 5,
+};
+
 // The one way the game's numbers, prices and durations become text: a small closed set of
 // formats, wrapped in a per-widget format string ("Level {0}"), written to the text only when
 // it really changed. Numbers follow English conventions (1,234.5 and 12.5%): the desktop game
@@ -24,6 +38,7 @@ public:
         MinutesSeconds = 3,
         VerbalShort = 4,
     };
+    using Size = FancyTextSize;
 
     explicit FancyText(std::string name = {});
 
@@ -43,6 +58,13 @@ public:
     void SetGrayedOut(bool grayedOut);
     void Show(bool show) { alpha = show ? 1.0f : 0.0f; }
     void Hide() { Show(false); }
+
+    // Gives the text a size class: its size comes from `fonts` (the game's own sizes when
+    // none), and it shrinks down to half that size when the text would not fit its box.
+    // `Custom` leaves the text's own size alone. Nothing changes when the size is the one
+    // applied last.
+    void SetTextSize(Size size, const FontProperties* fonts = nullptr);
+    Size TextSize() const { return _sizeClass; }
 
     engine::Color TextColorGrayedOut = engine::Color::FromHex(0x9A94A8FF);
     // The colour while not greyed out; none takes the style's colour at the first change.
@@ -74,6 +96,9 @@ private:
     int _textChanges = 0;
     engine::Color _color = engine::Color::White();
     bool _hasColor = false;
+    Size _sizeClass = Size::Custom;
+    // The font size a size class applied last; 0 before any.
+    float _textSize = 0.0f;
 };
 
 }  // namespace VorlApp

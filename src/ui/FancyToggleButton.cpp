@@ -48,12 +48,9 @@ FancyToggleButton::FancyToggleButton(std::string name)
 
     auto* label = CreateChild<FancyText>("ButtonText");
     label->SetStretch(18.0f, 0.0f, kTrackWidth + 28.0f, 0.0f);
-    label->style.fontSize = 26.0f;
+    label->SetTextSize(FancyText::Size::XL);
     label->style.weight = engine::FontWeight::Bold;
     label->style.align = engine::TextAlign::Left;
-    label->style.autoSize = true;
-    label->style.minSize = 12.0f;
-    label->style.maxSize = 26.0f;
     label->outlineWidth = 1.5f;
     label->shadowOffset = 1.0f;
     ButtonText = label;

@@ -26,7 +26,7 @@ FancyUnlockBar::FancyUnlockBar(std::string name) : Node(std::move(name)) {
     Bar->SetStretch(40.0f, 8.0f, 0.0f, 8.0f);
     Text = Bar->CreateChild<FancyText>("Text");
     Text->SetStretch();
-    Text->style.fontSize = 16.0f;
+    Text->SetTextSize(FancyText::Size::M);
     Text->outlineWidth = 1.0f;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/SceneObject.h"
+#include "presentation/Camera.h"
 
 namespace VorlApp {
 
@@ -84,12 +85,46 @@ void OverlaySwitcher::Update(const engine::FrameClock& /*clock*/) {
         return;
     }
     FollowSharedRecords();
+    UpdateAdvisorTexture();
     GameData& data = GameData::Or(_gameData);
+    // The advisor is filmed only while it speaks, and never over the benchmark.
+    if (AdvisorCamera != nullptr && AdvisorCamera->Owner() != nullptr) {
+        const bool wanted = data.state.tutorialData.tutorialSentence != nullptr &&
+                            !data.state.qualitySettings.isCalibrationRunning;
+        if (AdvisorCamera->Owner()->ActiveSelf() != wanted) {
+            AdvisorCamera->Owner()->SetActive(wanted);
+        }
+    }
     if (ZapOverlay != nullptr) {
         const bool wanted = data.state.tutorialData.zapOverlayActive;
         if (ZapOverlay->ActiveSelf() != wanted) {
             ZapOverlay->SetActive(wanted);
         }
+    }
+}
+
+void OverlaySwitcher::UpdateAdvisorTexture() {
+    if (AdvisorCamera == nullptr) {
+        return;
+    }
+    using Quality = State::QualitySettings::Quality;
+    const Quality quality = GameData::Or(_gameData).state.qualitySettings.GetQuality();
+    const engine::RenderTarget* texture = nullptr;
+    switch (quality) {
+        case Quality::Low:
+            texture = &AdvisorRenderTexture512;
+            break;
+        case Quality::Middle:
+        case Quality::High:
+            texture = &AdvisorRenderTexture1024;
+            break;
+        default:
+            // At the highest level the advisor keeps the texture it has.
+            return;
+    }
+    AdvisorCamera->TargetTexture = texture->name;
+    if (AdvisorImage != nullptr) {
+        AdvisorImage->texture = texture;
     }
 }
 

@@ -5,9 +5,11 @@
 #include "app/Event.h"
 #include "app/EventWithData.h"
 #include "app/MonoController.h"
+#include "engine/RenderTarget.h"
 
 namespace engine {
 class Animator;
+class Camera;
 class AnimatorController;
 class SceneObject;
 }  // namespace engine
@@ -22,7 +24,8 @@ class GameEvent;
 // holds once it covers the screen (that is when the battle may reset the run underneath), and
 // goes on when the battle says the new run is ready.
 //
-// The tutorial advisor of this scene comes with the tutorials; it is not part of it yet.
+// The tutorial advisor of this scene comes with the tutorials; of it there is only the camera
+// that films it, with its render textures by quality level.
 class OverlaySwitcher : public MonoController {
 public:
     // The transition's animation events; the switcher turns them into the two game events.
@@ -43,6 +46,12 @@ public:
     engine::SceneObject* ZapOverlay = nullptr;
     engine::SceneObject* PrestigeTransition = nullptr;
     engine::Animator* PrestigeAnimator = nullptr;
+    // The advisor's camera and the raw image that shows what it films; the coarse texture at
+    // the lowest level, the fine one at the middle levels, and at Ultra whatever was set last.
+    engine::Camera* AdvisorCamera = nullptr;
+    engine::RawImage* AdvisorImage = nullptr;
+    engine::RenderTarget AdvisorRenderTexture1024{"AdvisorRenderTexture1024", 1.0f};
+    engine::RenderTarget AdvisorRenderTexture512{"AdvisorRenderTexture512", 0.5f};
 
     void Update(const engine::FrameClock& clock) override;
 
@@ -58,6 +67,7 @@ private:
     bool StartWhenReady();
     // A progress reset replaces the shared records and their events: subscribe to the new ones.
     void FollowSharedRecords();
+    void UpdateAdvisorTexture();
 
     void OnExecutePrestige(const bool& withHeadStart);
     void OnPrestigeFinished();

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "ui/FancyText.h"
+#include "ui/FontProperties.h"
 
 namespace VorlApp {
 
@@ -21,7 +22,7 @@ FancyText* PageLook::Title(engine::ui::Node& page, const std::string& text) {
     auto* title = page.CreateChild<FancyText>("Title");
     title->SetFixed({0.0f, 0.0f}, {20.0f, 14.0f}, {300.0f, 36.0f});
     title->pivot = {0.0f, 0.0f};
-    title->style.fontSize = 28;
+    title->SetTextSize(FancyText::Size::XL);
     title->style.weight = engine::FontWeight::Bold;
     title->style.align = engine::TextAlign::Left;
     title->SetText(text);
@@ -36,7 +37,8 @@ FancyText* PageLook::Line(engine::ui::Node& page, const std::string& name, float
     line->pivot = {0.5f, 0.0f};
     line->sizeDelta = {-48.0f, height > 0.0f ? height : fontSize * 1.5f};
     line->anchoredPosition = {0.0f, y};
-    line->style.fontSize = fontSize;
+    // The size class nearest the asked size, so pages share the game's few text sizes.
+    line->SetTextSize(FontProperties::Game().Nearest(fontSize));
     line->style.color = color;
     line->outlineWidth = 1.0f;
     line->shadowOffset = 1.0f;

@@ -8,6 +8,8 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "meta/TalentsController.h"
+#include "platform/AdManager.h"
+#include "platform/DesktopRewardedAdService.h"
 #include "ui/FancyText.h"
 #include "ui/PageLook.h"
 #include "ui/UIController.h"
@@ -39,13 +41,7 @@ void PageScreen::Build() {
     pages->SetStretch(0, kPagesTop, 0, UIButtonBar::kHeight - 6.0f);
     pages->blocksRaycasts = true;
 
-    auto* boosts = PageLook::Background(*pages, "BoostsPage");
-    PageLook::Title(*boosts, "Boosts");
-    PageLook::Line(*boosts, "Explain1", 90, 18, PageLook::kSoftText)
-        ->SetText("Ad boosts need a video:");
-    PageLook::Line(*boosts, "Explain2", 118, 18, PageLook::kSoftText)
-        ->SetText("none available on desktop");
-    _boosts = boosts;
+    _adBoosts.Build(*pages, _gameData);
 
     auto* talents = pages->CreateChild<engine::ui::Node>("TalentsPageView");
     talents->SetStretch();
@@ -57,7 +53,7 @@ void PageScreen::Build() {
     _settings.Build(*pages, _gameData);
 
     _bar.Build(canvas, _gameData);
-    _bar.SetPage(ButtonBarPage::Boosts, boosts);
+    _bar.SetPage(ButtonBarPage::Boosts, _adBoosts.Root());
     _bar.SetPage(ButtonBarPage::Talents, talents);
     _bar.SetPage(ButtonBarPage::Battle, battle);
     _bar.SetPage(ButtonBarPage::Prestige, _prestige.Root());
@@ -72,6 +68,13 @@ void PageScreen::FindControllers() {
     if (_uiRoot == nullptr) {
         if (engine::SceneObject* root = scene->FindObject(kUIRootObject)) {
             _uiRoot = root->GetComponent<UIController>();
+        }
+    }
+    if (!_lookedForVideos && Owner()->Manager() != nullptr) {
+        // The popups' ad manager, whose service the settings switch.
+        if (auto* ads = Owner()->Manager()->FindObjectOfType<AdManager>(true)) {
+            _videos = std::dynamic_pointer_cast<DesktopRewardedAdService>(ads->SharedService());
+            _lookedForVideos = true;
         }
     }
     if (_talentsController == nullptr) {
@@ -92,12 +95,15 @@ void PageScreen::Update(const engine::FrameClock& clock) {
         return;
     }
     _canvas->Layout();
-    _bar.Update();
+    _bar.Update(clock.UnscaledDeltaTime());
     _talents.Update(_gameData, _talentsController, clock.UnscaledDeltaTime());
     _prestige.Update();
     if (_uiRoot != nullptr) {
         _settings.SetEvents(_uiRoot->ToggleSound, _uiRoot->ToggleMusic);
+        _adBoosts.SetBoostEvent(_uiRoot->AdBoost);
     }
+    _settings.SetBonusVideos(_videos.get());
+    _adBoosts.Update(clock.UnscaledDeltaTime());
     _settings.Update(clock.UnscaledDeltaTime());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/ui/Canvas.h"
 #include "ui/BattleScreen.h"
+#include "ui/UIAdBoostsPage.h"
 #include "ui/UIButtonBar.h"
 #include "ui/UIPrestige.h"
 #include "ui/UISettingsPage.h"
@@ -12,6 +13,7 @@
 
 namespace VorlApp {
 
+class DesktopRewardedAdService;
 class GameData;
 class TalentsController;
 class UIController;
@@ -34,7 +36,8 @@ public:
     UITalentsPage& Talents() { return _talents; }
     UIPrestige& PrestigePage() { return _prestige; }
     UISettingsPage& Settings() { return _settings; }
-    engine::ui::Node* BoostsPage() const { return _boosts; }
+    engine::ui::Node* BoostsPage() const { return _adBoosts.Root(); }
+    UIAdBoostsPage& AdBoosts() { return _adBoosts; }
 
     void Update(const engine::FrameClock& clock) override;
 
@@ -52,8 +55,10 @@ private:
     UITalentsPage _talents;
     UIPrestige _prestige;
     UISettingsPage _settings;
-    engine::ui::Node* _boosts = nullptr;
+    UIAdBoostsPage _adBoosts;
     UIController* _uiRoot = nullptr;
+    std::shared_ptr<DesktopRewardedAdService> _videos;
+    bool _lookedForVideos = false;
     TalentsController* _talentsController = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/PopupController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/AppConnector.h"
 #include "app/GameEvent.h"
@@ -397,6 +398,9 @@ void PopupController::StepPlayerLvl() {
 }
 
 void PopupController::StepJellyLvl() {
+    if (VideoPending()) {
+        return;
+    }
     if (Has(StateFlag::PopupConfirm) && _adRequest == nullptr) {
         RequestRewardedVideo(_newJellyCardID);
         return;
@@ -405,7 +409,8 @@ void PopupController::StepJellyLvl() {
         return;
     }
     const bool watched = VideoWatched();
-    _player->GiveRewards(_pendingJellyReward, watched ? kVideoMultiplier : kPlainMultiplier);
+    _player->GiveRewards(_pendingJellyReward,
+                         watched ? VideoMultiplier(_pendingJellyReward) : kPlainMultiplier);
     SendAdTracking(kNewCardContext, watched);
     IncrementSavedCount(_progression->maxSeenJellyLevel);
     _adRequest.reset();
@@ -423,6 +428,9 @@ void PopupController::StepResultPopup() {
 }
 
 void PopupController::StepUpgradeCard() {
+    if (VideoPending()) {
+        return;
+    }
     if (Has(StateFlag::PopupConfirm) && _adRequest == nullptr) {
         RequestRewardedVideo(_upgradeCardID);
         return;
@@ -439,6 +447,9 @@ void PopupController::StepUpgradeCard() {
 }
 
 void PopupController::StepTimeReward() {
+    if (VideoPending()) {
+        return;
+    }
     if (Has(StateFlag::PopupConfirm) && _adRequest == nullptr) {
         RequestRewardedVideo(_offlineTimeID);
         return;
@@ -447,7 +458,8 @@ void PopupController::StepTimeReward() {
         return;
     }
     const bool watched = VideoWatched();
-    _player->GiveRewards(_pendingTimeReward, watched ? kVideoMultiplier : kPlainMultiplier);
+    _player->GiveRewards(_pendingTimeReward,
+                         watched ? VideoMultiplier(_pendingTimeReward) : kPlainMultiplier);
     SendAdTracking(kOfflineContext, watched);
     _adRequest.reset();
     RequestSave();
@@ -487,6 +499,11 @@ void PopupController::StepInstantTimeReward() {
 }
 
 void PopupController::StepPrestige() {
+    if (VideoPending()) {
+        // The head-start video decides; another answer meanwhile is dropped.
+        _prestigeHeadStart.reset();
+        return;
+    }
     if (_prestigeHeadStart) {
         const bool withHeadStart = *_prestigeHeadStart;
         _prestigeHeadStart.reset();
@@ -538,6 +555,12 @@ void PopupController::RequestRewardedVideo(AdID id) {
         return;
     }
     _adManager->ShowRewardedVideo(_adRequest);
+}
+
+float PopupController::VideoMultiplier(const RewardAttributes& reward) {
+    // What the "Get x" button shows is what a watched video pays.
+    const float shown = reward.CurrencyAdMultiplier;
+    return std::isfinite(shown) ? std::max(shown, kPlainMultiplier) : kPlainMultiplier;
 }
 
 bool PopupController::VideoWatched() const {

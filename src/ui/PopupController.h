@@ -56,9 +56,11 @@ public:
     static constexpr AdID _newJellyCardID = AdID::NewJellyCardDiscovered;
     static constexpr AdID _prestigeID = AdID::Prestige;
 
-    // The multipliers of a reward taken with and without a watched video.
-    static constexpr float kVideoMultiplier = 3.0f;
+    // The multiplier of a reward taken without a watched video; with one, the reward's own
+    // `CurrencyAdMultiplier` (the "Get x" the popup shows; 3 in the shipped data).
     static constexpr float kPlainMultiplier = 1.0f;
+    // The multiplier a watched video pays for `reward`: its shown multiplier, at least 1.
+    static float VideoMultiplier(const RewardAttributes& reward);
 
     static constexpr const char* kIncompleteBalancing =
         "PopupController > the balancing data lacks the player progression, time reward, Jelly "
@@ -139,6 +141,8 @@ private:
     bool AdIsReady(AdID id) const;
     void RequestRewardedVideo(AdID id);
     bool AdRequestDone() const { return _adRequest != nullptr && _adRequest->AdResult; }
+    // A video asked for and not yet ended: the popup's buttons wait for it.
+    bool VideoPending() const { return _adRequest != nullptr && !_adRequest->AdResult; }
     bool VideoWatched() const;
     void CountAdOffer();
     void RequestSave();

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "ui/FancyText.h"
+#include "ui/FontProperties.h"
 
 namespace VorlApp {
 
@@ -38,9 +39,7 @@ FancyText* PopupPanel::Title(Node& panel, const std::string& name, const std::st
     auto* title = panel.CreateChild<FancyText>(name);
     title->SetFixed({0.5f, 0.0f}, {0, y}, {380, 50});
     title->pivot = {0.5f, 0.0f};
-    title->style.autoSize = true;
-    title->style.minSize = 20;
-    title->style.maxSize = 36;
+    title->SetTextSize(FancyText::Size::XXL);
     title->style.color = Color::FromHex(0xFFE46BFF);
     title->outlineWidth = 2.5f;
     title->SetText(text);
@@ -52,7 +51,8 @@ FancyText* PopupPanel::Line(Node& panel, const std::string& name, float y, float
     auto* line = panel.CreateChild<FancyText>(name);
     line->SetFixed({0.5f, 0.0f}, {0, y}, {width, fontSize * 1.5f});
     line->pivot = {0.5f, 0.0f};
-    line->style.fontSize = fontSize;
+    // The size class nearest the asked size, so popups share the game's few text sizes.
+    line->SetTextSize(FontProperties::Game().Nearest(fontSize));
     line->style.color = color;
     line->outlineWidth = 0.0f;
     line->shadowOffset = 0.0f;
@@ -70,9 +70,7 @@ engine::ui::Button* PopupPanel::Button(Node& panel, const std::string& name,
     b->outlineColor = Color::FromHex(0x2A1A40A0);
     auto* text = b->CreateChild<FancyText>("Label");
     text->SetStretch(8, 0, 8, 0);
-    text->style.autoSize = true;
-    text->style.minSize = 14;
-    text->style.maxSize = 28;
+    text->SetTextSize(FancyText::Size::XL);
     text->SetText(label);
     return b;
 }
@@ -96,7 +94,7 @@ PopupPanel::VideoChoice PopupPanel::VideoButtons(Node& panel, float y,
     SetEnabled(*c.noAd, false);
     auto* note = c.noAd->CreateChild<FancyText>("NoVideo");
     note->SetFixed({0.5f, 1.0f}, {0, 20}, {196, 18});
-    note->style.fontSize = 13;
+    note->SetTextSize(FancyText::Size::XS);
     note->style.color = Color::FromHex(0x8C7BA8FF);
     note->outlineWidth = 0.0f;
     note->shadowOffset = 0.0f;

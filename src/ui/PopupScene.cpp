@@ -3,9 +3,12 @@
 #include "app/AppConnector.h"
 #include "app/Application.h"
 #include "app/GameEvent.h"
+#include "balancing/Balancing.h"
+#include "core/GameData.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "platform/AdManager.h"
+#include "platform/DesktopRewardedAdService.h"
 #include "ui/PopupController.h"
 #include "ui/PopupSwitcher.h"
 
@@ -32,8 +35,14 @@ PopupScene::Parts PopupScene::Build(engine::Scene& scene, GameData* gameData,
     }
     Parts parts;
     parts.object = scene.CreateObject(kObjectName);
-    parts.adManager =
-        parts.object->AddComponent<AdManager>(nullptr, AdManager::kDesktopGameId, false, clock);
+    // The desktop's videos are the game's own bonus video, as long as the data says.
+    const GameData& data = GameData::Or(gameData);
+    auto video = std::make_shared<DesktopRewardedAdService>(
+        data.Balancing != nullptr && data.Balancing->AdBoosts != nullptr
+            ? data.Balancing->AdBoosts->BonusVideoSeconds
+            : DesktopRewardedAdService::kDefaultClipSeconds);
+    parts.adManager = parts.object->AddComponent<AdManager>(
+        std::move(video), DesktopRewardedAdService::kGameId, false, clock);
     parts.object->AddComponent<AppConnector>();
 
     PopupController::Services services;

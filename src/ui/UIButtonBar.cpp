@@ -1,11 +1,18 @@
 #include "ui/UIButtonBar.h"
 
+#include <algorithm>
+
 #include "balancing/Balancing.h"
+#include "balancing/PlayerProgressionBalancing.h"
+#include "balancing/PrestigeBalancing.h"
+#include "balancing/RewardAttributes.h"
 #include "balancing/TalentAttributes.h"
 #include "core/GameData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "meta/Prestige.h"
+#include "ui/FancyText.h"
+#include "ui/UnlockHint.h"
 
 namespace VorlApp {
 
@@ -66,7 +73,112 @@ void UIButtonBar::Build(engine::ui::Node& parent, GameData& gameData) {
                 _gameData->ui.OnPageChanged->Raise(page);
             }
         }));
+        button.OnLockedTapped.Add(
+            Event::Action::WithToken(this, [this, page] { ShowLockedHint(page); }));
     }
+
+    // The unlock hint: a bubble just over the bar, above the tapped button.
+    auto* hint = bar->CreateChild<engine::ui::Image>("LockedHint", Color::FromHex(0x1B1030F0));
+    hint->anchorMin = {0.0f, 0.0f};
+    hint->anchorMax = {0.0f, 0.0f};
+    hint->pivot = {0.5f, 1.0f};
+    hint->sizeDelta = {200.0f, 34.0f};
+    hint->cornerRadius = 17;
+    hint->outlineThickness = 2;
+    hint->outlineColor = Color::FromHex(0xFFE27AFF);
+    hint->raycastTarget = false;
+    hint->blocksRaycasts = false;
+    hint->active = false;
+    auto* hintText = hint->CreateChild<FancyText>("LockedHintText");
+    hintText->SetStretch(10, 0, 10, 0);
+    hintText->SetTextSize(FancyText::Size::S);
+    hintText->style.weight = engine::FontWeight::Bold;
+    hintText->outlineWidth = 1.0f;
+    _hint = hint;
+    _hintText = hintText;
+}
+
+std::string UIButtonBar::LockedHint(Page page, const Player& player,
+                                    const PlayerProgressionBalancing* progression,
+                                    const PrestigeBalancing* prestige) {
+    auto byLevel = [&](Player::UnlockedFeatures feature) -> std::string {
+        if (player.HasFeature(feature) || progression == nullptr) {
+            return {};
+        }
+        // The first level whose reward brings the feature.
+        int level = 0;
+        for (const auto& entry : progression->Rewards) {
+            if (entry.reward != nullptr &&
+                (entry.reward->Feature & static_cast<int>(feature)) != 0 &&
+                (level == 0 || entry.level < level)) {
+                level = entry.level;
+            }
+        }
+        return level > 0 ? UnlockHint::Text(UnlockHint::By::PlayerLevel, level) : std::string();
+    };
+    switch (page) {
+        case Page::Boosts:
+            return byLevel(Player::UnlockedFeatures::AdBoosts);
+        case Page::Talents:
+            // The talents come with the first Bolts, which every stage victory pays (a level
+            // reward may bring them too, but a new player wins a stage long before): the next
+            // victory unlocks the page.
+            if (player.HasFeature(Player::UnlockedFeatures::Talents)) {
+                return {};
+            }
+            return UnlockHint::Text(UnlockHint::By::Stage, player.battle.stage.stageIndex + 2);
+        case Page::Prestige: {
+            if (prestige == nullptr) {
+                return {};
+            }
+            const int stage = player.battle.stage.stageIndex + 1;
+            const int played = player.battle.numCompletedStagesInRun;
+            if (Prestige::IsAvailable(*prestige, stage, played)) {
+                return {};
+            }
+            // Each stage won moves the player one stage on: the stages still to play in this run
+            // count from the current one.
+            const int missing = std::max(0, prestige->SoftResetAvailableNumStagesPlayed - played);
+            const int at = std::max(prestige->SoftResetAvailableAtStage, stage + missing);
+            return UnlockHint::Text(UnlockHint::By::Stage, at);
+        }
+        case Page::Battle:
+        case Page::Settings:
+            break;
+    }
+    return {};
+}
+
+void UIButtonBar::ShowLockedHint(Page page) {
+    if (_gameData == nullptr || _hint == nullptr) {
+        return;
+    }
+    const Balancing* balancing = _gameData->Balancing;
+    const std::string text = LockedHint(
+        page, _gameData->player, balancing != nullptr ? balancing->PlayerProgression : nullptr,
+        balancing != nullptr ? balancing->Prestige : nullptr);
+    if (text.empty()) {
+        return;
+    }
+    _hintText->SetText(text);
+    // Over the tapped button, kept inside the bar's width.
+    const engine::ui::Button* button = _buttons[Index(page)].Button();
+    const engine::ui::Rect bar = _root->WorldRect();
+    const float half = _hint->sizeDelta.x * 0.5f;
+    float x = button != nullptr ? button->WorldRect().Center().x - bar.x : bar.width * 0.5f;
+    x = std::clamp(x, half + 4.0f, std::max(half + 4.0f, bar.width - half - 4.0f));
+    _hint->anchoredPosition = {x, -6.0f};
+    _hint->active = true;
+    _hint->alpha = 1.0f;
+    _hintTime = kLockedHintSeconds;
+}
+
+const FancyText* UIButtonBar::LockedHintText() const {
+    return IsLockedHintShown() ? _hintText : nullptr;
+}
+
+bool UIButtonBar::IsLockedHintShown() const {
+    return _hint != nullptr && _hint->active;
 }
 
 void UIButtonBar::SetPage(Page page, engine::ui::Node* root) {
@@ -125,9 +237,15 @@ void UIButtonBar::TutorialLockButtons(bool locked) {
     }
 }
 
-void UIButtonBar::Update() {
+void UIButtonBar::Update(float unscaledDeltaSeconds) {
     if (_gameData == nullptr) {
         return;
+    }
+    if (_hint != nullptr && _hint->active) {
+        _hintTime -= std::max(0.0f, unscaledDeltaSeconds);
+        // The last fifth fades.
+        _hint->alpha = std::clamp(_hintTime / (kLockedHintSeconds * 0.2f), 0.0f, 1.0f);
+        _hint->active = _hintTime > 0.0f;
     }
     GameData& data = *_gameData;
     const PrestigeBalancing* prestige =

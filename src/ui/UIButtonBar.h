@@ -16,14 +16,17 @@ class Node;
 
 namespace VorlApp {
 
+class FancyText;
 class GameData;
 struct Player;
+struct PlayerProgressionBalancing;
 struct PrestigeBalancing;
 
 // The bar of five page buttons at the bottom of the screen and the pages it switches. A press
 // raises `UI.OnPageChanged`; the UI root applies it to `UI.buttonBar.currentPage` and the bar
 // shows that page on its next frame. Buttons lock by the tutorial's masks and by what the
-// player has unlocked; badges tell where something can be done.
+// player has unlocked; badges tell where something can be done. A tap on a locked button says,
+// over the bar, what unlocks its page.
 class UIButtonBar {
 public:
     using Page = ButtonBarPage;
@@ -36,8 +39,25 @@ public:
     // `page`'s view; shown and hidden with its page.
     void SetPage(Page page, engine::ui::Node* root);
 
-    // One frame: locks, darkening, badges, then the page switch.
-    void Update();
+    // Seconds the unlock hint of a tapped locked button stays up.
+    static constexpr float kLockedHintSeconds = 2.5f;
+
+    // One frame: locks, darkening, badges, then the page switch; the unlock hint fades in real
+    // time.
+    void Update(float unscaledDeltaSeconds = 0.0f);
+    // Says over `page`'s button what unlocks its page (nothing when nothing the player can reach
+    // does).
+    void ShowLockedHint(Page page);
+    // The hint shown now, or none.
+    const FancyText* LockedHintText() const;
+    bool IsLockedHintShown() const;
+    // What unlocks `page` for this player, in the game's unlock wording: the player level whose
+    // reward brings the boosts, the stage reached by the next victory (whose Bolts bring the
+    // talents), the stage from which prestige is offered. Empty when the page has no such lock
+    // or the player is past it.
+    static std::string LockedHint(Page page, const Player& player,
+                                  const PlayerProgressionBalancing* progression,
+                                  const PrestigeBalancing* prestige);
 
     // Whether the page's button may be used now (the tutorial's masks, then the page's own rule).
     static bool IsPageAllowed(Page page, const Player& player, const State::TutorialData& tutorial,
@@ -66,6 +86,9 @@ private:
     std::array<UIButtonBarButton, kPages> _buttons;
     std::array<UITogglePage, kPages> _pages;
     std::optional<Page> _currentPage;
+    engine::ui::Image* _hint = nullptr;
+    FancyText* _hintText = nullptr;
+    float _hintTime = 0.0f;
 };
 
 }  // namespace VorlApp

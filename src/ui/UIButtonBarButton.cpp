@@ -32,13 +32,19 @@ void UIButtonBarButton::Build(engine::ui::Node& bar, const std::string& name,
     text->pivot = {0.5f, 1.0f};
     text->sizeDelta = {-4.0f, 20.0f};
     text->anchoredPosition = {0.0f, -4.0f};
-    text->style.fontSize = 14;
+    text->SetTextSize(FancyText::Size::S);
     text->style.weight = engine::FontWeight::Bold;
     text->outlineWidth = 1.0f;
     text->SetText(label);
     _label = text;
 
     _badge.Build(*button);
+
+    auto* lockedTap = button->CreateChild<engine::ui::Node>("LockedTap");
+    lockedTap->SetStretch();
+    lockedTap->raycastTarget = true;
+    lockedTap->onPointerClick = [this](const engine::ui::PointerEvent&) { OnLockedTapped.Raise(); };
+    _lockedTap = lockedTap;
     ApplyLook();
 }
 
@@ -72,6 +78,9 @@ void UIButtonBarButton::ApplyLook() {
     _button->scale = _isSelected ? engine::ui::Vec2{1.0f, 1.06f} : engine::ui::Vec2{1.0f, 1.0f};
     if (_label != nullptr) {
         _label->SetGrayedOut(!_button->interactable);
+    }
+    if (_lockedTap != nullptr) {
+        _lockedTap->active = !_button->interactable;
     }
     if (_icon != nullptr) {
         _icon->kind = _button->interactable ? _kind : ArtImage::Kind::Lock;

@@ -24,6 +24,8 @@ public:
                ArtImage::Kind icon, float from, float to);
 
     Event OnClicked;
+    // A tap on the button while it is locked: the bar tells what unlocks the page.
+    Event OnLockedTapped;
 
     void SetInteractable(bool interactable);
     bool IsInteractable() const;
@@ -38,6 +40,8 @@ private:
     void ApplyLook();
 
     engine::ui::Button* _button = nullptr;
+    // Over the button while it is locked, to hear the taps the locked button ignores.
+    engine::ui::Node* _lockedTap = nullptr;
     ArtImage* _icon = nullptr;
     ArtImage::Kind _kind = ArtImage::Kind::None;
     FancyText* _label = nullptr;

@@ -45,7 +45,7 @@ void UIPrestige::Build(engine::ui::Node& parent, GameData& gameData) {
     _bolts = box->CreateChild<FancyText>("BoltsText");
     _bolts->SetFixed({0.5f, 0.0f}, {30.0f, 42.0f}, {160.0f, 48.0f});
     _bolts->pivot = {0.5f, 0.0f};
-    _bolts->style.fontSize = 38;
+    _bolts->SetTextSize(FancyText::Size::XXL);
     _bolts->style.weight = engine::FontWeight::Bold;
     _bolts->style.align = engine::TextAlign::Left;
 

@@ -53,7 +53,7 @@ void UIPrestigePopup::BuildContent(engine::ui::Node& root) {
         auto* level = slot->CreateChild<FancyText>("Level");
         level->SetFixed({0.0f, 0.0f}, {6, 4}, {34, 26});
         level->pivot = {0.0f, 0.0f};
-        level->style.fontSize = 18;
+        level->SetTextSize(FancyText::Size::M);
         _slotLevels[static_cast<size_t>(i)] = level;
     }
 

@@ -25,7 +25,7 @@ void UIRewardWidget::Build(engine::ui::Node& parent, const char* name, float y, 
 
     _type = root->CreateChild<FancyText>("RewardType");
     _type->SetStretch(80, 8, 12, 38);
-    _type->style.fontSize = 16;
+    _type->SetTextSize(FancyText::Size::M);
     _type->style.align = engine::TextAlign::Left;
     _type->style.color = Color::FromHex(0x6B5A8CFF);
     _type->outlineWidth = 0.0f;
@@ -33,9 +33,7 @@ void UIRewardWidget::Build(engine::ui::Node& parent, const char* name, float y, 
 
     _value = root->CreateChild<FancyText>("RewardValue");
     _value->SetStretch(80, 30, 12, 6);
-    _value->style.autoSize = true;
-    _value->style.minSize = 14;
-    _value->style.maxSize = 28;
+    _value->SetTextSize(FancyText::Size::XL);
     _value->style.align = engine::TextAlign::Left;
     _value->style.color = Color::FromHex(0xFFE46BFF);
 }

@@ -5,6 +5,7 @@
 #include "app/GameEvent.h"
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
+#include "platform/DesktopRewardedAdService.h"
 #include "ui/FancyText.h"
 #include "ui/FancyToggleButton.h"
 #include "ui/PageLook.h"
@@ -43,8 +44,17 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
     PageLook::Title(*page, "Settings");
     _sound = Toggle(*page, "SoundToggle", "Sound", 90.0f, _toggleSound);
     _music = Toggle(*page, "MusicToggle", "Music", 186.0f, _toggleMusic);
+    _bonusVideos = page->CreateChild<FancyToggleButton>("BonusVideosToggle");
+    _bonusVideos->SetFixed({0.5f, 0.0f}, {0.0f, 282.0f}, {300.0f, 72.0f});
+    _bonusVideos->pivot = {0.5f, 0.0f};
+    _bonusVideos->ButtonText->SetCustomFormat("Bonus videos: {0}");
+    _bonusVideos->onClick = [this] {
+        if (_videos != nullptr) {
+            _videos->SetEnabled(!_videos->IsEnabled());
+        }
+    };
     if (const Balancing* balancing = gameData.Balancing) {
-        for (FancyToggleButton* toggle : {_sound, _music}) {
+        for (FancyToggleButton* toggle : {_sound, _music, _bonusVideos}) {
             toggle->Sfx_ToggleOn = balancing->assets.audioEvents.Find("Sfx_ToggleOn");
             toggle->Sfx_ToggleOff = balancing->assets.audioEvents.Find("Sfx_ToggleOff");
         }
@@ -63,10 +73,13 @@ void UISettingsPage::Update(float unscaledDeltaSeconds) {
     // A toggle reacts only to a change of its setting.
     _sound->SetValue(_gameData->player.enableSound);
     _music->SetValue(_gameData->player.enableMusic);
+    _bonusVideos->SetValue(_videos == nullptr || _videos->IsEnabled());
     _sound->Update(unscaledDeltaSeconds);
     _music->Update(unscaledDeltaSeconds);
+    _bonusVideos->Update(unscaledDeltaSeconds);
     Enable(*_sound, _toggleSound != nullptr);
     Enable(*_music, _toggleMusic != nullptr);
+    Enable(*_bonusVideos, _videos != nullptr);
 }
 
 }  // namespace VorlApp

@@ -6,17 +6,22 @@ class Node;
 
 namespace VorlApp {
 
+class DesktopRewardedAdService;
 class FancyToggleButton;
 class GameData;
 class GameEvent;
 
-// The settings page: the sound and music toggles. A press raises the UI root's toggle event
-// (the root flips the player's setting); the toggles show the player's settings.
+// The settings page: the sound and music toggles and, on the desktop, the bonus videos toggle.
+// A sound or music press raises the UI root's toggle event (the root flips the player's
+// setting); the toggles show the player's settings. The bonus videos toggle switches the
+// desktop's video service on and off (off: no video is ever ready).
 class UISettingsPage {
 public:
     void Build(engine::ui::Node& parent, GameData& gameData);
     // The UI root's events (none: the toggles do nothing).
     void SetEvents(GameEvent* toggleSound, GameEvent* toggleMusic);
+    // The desktop's videos (none: the toggle does nothing).
+    void SetBonusVideos(DesktopRewardedAdService* videos) { _videos = videos; }
     // One frame: the toggles follow the settings and play their switch animation (in real time:
     // the settings change while the battle is paused).
     void Update(float unscaledDeltaSeconds);
@@ -24,12 +29,15 @@ public:
     engine::ui::Node* Root() const { return _root; }
     FancyToggleButton* SoundToggle() const { return _sound; }
     FancyToggleButton* MusicToggle() const { return _music; }
+    FancyToggleButton* BonusVideosToggle() const { return _bonusVideos; }
 
 private:
     GameData* _gameData = nullptr;
     engine::ui::Node* _root = nullptr;
     FancyToggleButton* _sound = nullptr;
     FancyToggleButton* _music = nullptr;
+    FancyToggleButton* _bonusVideos = nullptr;
+    DesktopRewardedAdService* _videos = nullptr;
     GameEvent* _toggleSound = nullptr;
     GameEvent* _toggleMusic = nullptr;
 };

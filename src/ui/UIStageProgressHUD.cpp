@@ -7,9 +7,9 @@
 #include "balancing/StageBalancing.h"
 #include "core/Player.h"
 #include "core/UI.h"
-#include "engine/ui/FilledImage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "ui/FancyBar.h"
 #include "ui/HudLook.h"
 
 namespace VorlApp {
@@ -24,38 +24,44 @@ void UIStageProgressHUD::Build(engine::ui::Node& parent, engine::ui::Vec2 positi
     pill->pivot = {1.0f, 0.0f};
     pill->raycastTarget = false;
 
+    // Caption and number on the upper half, the bar below them.
     auto* caption = pill->CreateChild<OutlinedText>("StageCaption", "STAGE");
-    caption->SetStretch(14, 3, size.x * 0.5f, 14);
-    caption->style.fontSize = 13;
+    caption->SetStretch(14, 2, size.x * 0.5f, size.y * 0.46f);
+    caption->style.fontSize = 12;
     caption->style.align = engine::TextAlign::Left;
     caption->style.color = Color::FromHex(0xCFC2FFFF);
     caption->outlineWidth = 1.0f;
 
     auto* text = pill->CreateChild<OutlinedText>("StageText");
-    text->SetStretch(size.x * 0.42f, 1, 12, 12);
+    text->SetStretch(size.x * 0.42f, 0, 12, size.y * 0.44f);
     text->style.autoSize = true;
-    text->style.minSize = 12;
-    text->style.maxSize = 22;
+    text->style.minSize = 10;
+    text->style.maxSize = 20;
+    text->style.align = engine::TextAlign::Right;
     _text = text;
 
-    auto* track = pill->CreateChild<Image>("StageTrack", Color::FromHex(0x3C2F55FF));
-    track->anchorMin = {0.0f, 1.0f};
-    track->anchorMax = {1.0f, 1.0f};
-    track->pivot = {0.5f, 1.0f};
-    track->sizeDelta = {-28.0f, 6.0f};
-    track->anchoredPosition = {0.0f, -6.0f};
-    track->cornerRadius = 3;
-    track->raycastTarget = false;
-    auto* bar = track->CreateChild<engine::ui::FilledImage>("StageBar", Color::FromHex(0xFFE46BFF));
-    bar->SetStretch();
-    bar->cornerRadius = 3;
-    bar->fillAmount = 0.0f;
+    auto* bar = pill->CreateChild<FancyBar>("StageBar");
+    bar->SetStretch(12, size.y * 0.56f, 12, size.y * 0.16f);
+    bar->color = Color::FromHex(0x3C2F55FF);
+    bar->cornerRadius = 5;
+    bar->outlineThickness = 1.5f;
+    bar->outlineColor = Color::FromHex(0x1B1030FF);
+    bar->growSpeed = kBarSpeed;
+    bar->cutawaySpeed = kBarSpeed;
+    bar->Fill()->color = Color::FromHex(0xFFE46BFF);
+    bar->Grow()->color = Color::FromHex(0xFFF3B0FF);
+    bar->Cutaway()->color = Color::FromHex(0xFFB25CFF);
+    for (engine::ui::Image* layer : {bar->Fill(), bar->Grow(), bar->Cutaway()}) {
+        layer->cornerRadius = 5;
+    }
+    bar->DividerTemplate().color = Color::FromHex(0x1B1030C0);
+    bar->segmentDividerThickness = 1.5f;
     bar->raycastTarget = false;
     _bar = bar;
 }
 
 float UIStageProgressHUD::Bar() const {
-    return _bar != nullptr ? _bar->fillAmount : 0.0f;
+    return _bar != nullptr ? std::max(0.0f, _bar->GetLerpValue()) : 0.0f;
 }
 
 void UIStageProgressHUD::Update(const Player& player, const StageBalancing* stages, const UI& ui,
@@ -70,16 +76,18 @@ void UIStageProgressHUD::Update(const Player& player, const StageBalancing* stag
             _text->text = std::to_string(stage) + "-" + std::to_string(encounter);
         }
         _target = static_cast<float>(encounter) / static_cast<float>(count);
-        if (stage != _lastStage && _bar != nullptr) {
-            _bar->fillAmount = _target;
+        if (_bar != nullptr) {
+            _bar->SetNumberOfSegments(count);
+            if (stage != _lastStage) {
+                _bar->SetValueImmediate(_target, false);
+            } else {
+                _bar->SetValue(_target, false);
+            }
         }
         _lastStage = stage;
     }
-    if (_bar != nullptr && _bar->fillAmount != _target) {
-        float step = kBarSpeed * std::max(0.0f, deltaSeconds);
-        float d = _target - _bar->fillAmount;
-        _bar->fillAmount =
-            std::abs(d) <= step ? _target : _bar->fillAmount + (d > 0 ? step : -step);
+    if (_bar != nullptr) {
+        _bar->Update(deltaSeconds);
     }
 }
 

@@ -3,20 +3,20 @@
 #include "engine/ui/Geometry.h"
 
 namespace engine::ui {
-class FilledImage;
 class Node;
 class Text;
 }  // namespace engine::ui
 
 namespace VorlApp {
 
+class FancyBar;
 struct Player;
 struct StageBalancing;
 struct UI;
 
 // The stage counter of the battle: "stage-encounter" and a bar of the encounters done in this
-// stage. It holds still while the stage complete popup is up and jumps (no animation) when a
-// new stage begins.
+// stage, cut into one segment per encounter, so the player reads how many fights are left. It holds
+// still while the stage complete popup is up and jumps (no animation) when a new stage begins.
 class UIStageProgressHUD {
 public:
     // Bar share per second while it animates.
@@ -29,12 +29,14 @@ public:
                 float deltaSeconds);
 
     const engine::ui::Text* Text() const { return _text; }
+    // The share the bar shows now, and the one it moves to.
     float Bar() const;
     float BarTarget() const { return _target; }
+    const FancyBar* ProgressBar() const { return _bar; }
 
 private:
     engine::ui::Text* _text = nullptr;
-    engine::ui::FilledImage* _bar = nullptr;
+    FancyBar* _bar = nullptr;
     int _lastStage = -1;
     float _target = 0.0f;
 };

@@ -7,9 +7,14 @@
 #include "balancing/TalentAttributes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "ui/Blink.h"
 #include "ui/FancyBar.h"
+#include "ui/FancyButton.h"
 #include "ui/FancyText.h"
+#include "ui/FancyUnlockBar.h"
+#include "ui/FontProperties.h"
 #include "ui/PopupPanel.h"
+#include "ui/UnlockHint.h"
 
 namespace VorlApp {
 
@@ -21,9 +26,12 @@ namespace {
 constexpr Color kRowUnlocked = Color::FromHex(0x4B3B7EFF);
 constexpr Color kRowLocked = Color::FromHex(0x342A58FF);
 
-FancyText* Label(engine::ui::Node& parent, const char* name, float fontSize, Color color) {
+// Width of the description's box; a text wider than that at its size takes two lines.
+constexpr float kDescriptionWidth = 246.0f;
+
+FancyText* Label(engine::ui::Node& parent, const char* name, FancyText::Size size, Color color) {
     auto* text = parent.CreateChild<FancyText>(name);
-    text->style.fontSize = fontSize;
+    text->SetTextSize(size);
     text->style.color = color;
     text->style.align = engine::TextAlign::Left;
     text->outlineWidth = 1.0f;
@@ -33,22 +41,58 @@ FancyText* Label(engine::ui::Node& parent, const char* name, float fontSize, Col
 
 }  // namespace
 
-ArtImage::Kind UITalent::IconFor(const TalentAttributes& attributes) {
-    const std::string_view id = attributes.name;
-    auto has = [&](std::string_view part) { return id.find(part) != std::string_view::npos; };
-    if (has("Zap")) {
-        return ArtImage::Kind::Bolt;
+TalentIcon UITalent::IconFor(const TalentAttributes& attributes) {
+    struct Entry {
+        std::string_view talent;
+        TalentIcon icon;
+    };
+    static constexpr Entry kIcons[] = {
+        {"UnitDamageMultiplierTalent", TalentIcon::JellyDamage},
+        {"UnitMaxHpMultiplierTalent", TalentIcon::JellyHealth},
+        {"UnitAttackSpeedMultiplierTalent", TalentIcon::JellyAttackSpeed},
+        {"GridRestockSpeedTalent", TalentIcon::Restock},
+        {"GoldPerCoinMultiplier", TalentIcon::GoldPerCoin},
+        {"CardCostMultiplierTalent", TalentIcon::CardCost},
+        {"CardForFreeTalent", TalentIcon::CardForFree},
+        {"LevelPlus1ChanceTalent", TalentIcon::LevelPlus1},
+        {"LevelPlus2ChanceTalent", TalentIcon::LevelPlus2},
+        {"InitialCardLevelIncreaseTalent", TalentIcon::InitialCardLevel},
+        {"ZapMaxEnergyTalent", TalentIcon::ZapMaxEnergy},
+        {"ZapRechargeRateTalent", TalentIcon::ZapRecharge},
+        {"ZapTriggerRateTalent", TalentIcon::ZapTriggerRate},
+        {"AutoZapTalent", TalentIcon::AutoZap},
+    };
+    for (const Entry& entry : kIcons) {
+        if (attributes.name == entry.talent) {
+            return entry.icon;
+        }
     }
-    if (has("Gold")) {
-        return ArtImage::Kind::Coin;
+    return TalentIcon::Generic;
+}
+
+std::string UITalent::WrapDescription(const std::string& description) {
+    // Judged with a generous average glyph width, so the real font never needs to shrink.
+    const float size = FontProperties::Game().SizeOf(FancyText::Size::S);
+    const float width = static_cast<float>(description.size()) * size * 0.55f;
+    if (width <= kDescriptionWidth || description.find('\n') != std::string::npos) {
+        return description;
     }
-    if (has("Restock")) {
-        return ArtImage::Kind::TimeReward;
+    // The space nearest the middle makes two lines of about equal length.
+    const size_t middle = description.size() / 2;
+    size_t best = std::string::npos;
+    for (size_t i = 0; i < description.size(); ++i) {
+        if (description[i] == ' ' &&
+            (best == std::string::npos || (i > middle ? i - middle : middle - i) <
+                                              (best > middle ? best - middle : middle - best))) {
+            best = i;
+        }
     }
-    if (has("Card") || has("Level")) {
-        return ArtImage::Kind::Gift;
+    if (best == std::string::npos) {
+        return description;
     }
-    return ArtImage::Kind::Jelly;
+    std::string wrapped = description;
+    wrapped[best] = '\n';
+    return wrapped;
 }
 
 void UITalent::Build(engine::ui::Node& parent, std::function<void()> onUpgrade) {
@@ -69,29 +113,25 @@ void UITalent::Build(engine::ui::Node& parent, std::function<void()> onUpgrade) 
     disc->pivot = {0.0f, 0.5f};
     disc->shape = engine::ui::ImageShape::Ellipse;
     disc->raycastTarget = false;
-    _icon = disc->CreateChild<ArtImage>("Icon");
+    _icon = disc->CreateChild<ArtImage>("Icon", ArtImage::Kind::Talent);
     _icon->SetStretch(10, 10, 10, 10);
 
-    _name = Label(*row, "Name", 20, Color::White());
+    _name = Label(*row, "Name", FancyText::Size::L, Color::White());
     _name->style.weight = engine::FontWeight::Bold;
-    _name->SetFixed({0.0f, 0.0f}, {96.0f, 10.0f}, {250.0f, 26.0f});
+    _name->SetFixed({0.0f, 0.0f}, {96.0f, 8.0f}, {kDescriptionWidth, 24.0f});
     _name->pivot = {0.0f, 0.0f};
-    _description = Label(*row, "Description", 14, Color::FromHex(0xCFC2FFFF));
-    _description->SetFixed({0.0f, 0.0f}, {96.0f, 38.0f}, {258.0f, 20.0f});
+    // Two lines at most, so every description reads at the same size.
+    _description = Label(*row, "Description", FancyText::Size::S, Color::FromHex(0xCFC2FFFF));
+    _description->SetFixed({0.0f, 0.0f}, {96.0f, 33.0f}, {kDescriptionWidth, 36.0f});
     _description->pivot = {0.0f, 0.0f};
-    _description->style.autoSize = true;
-    _description->style.minSize = 8;
-    _description->style.maxSize = 14;
-    _value = Label(*row, "Value", 20, Color::FromHex(0x8CF08CFF));
+    _description->style.verticalAlign = engine::TextVerticalAlign::Top;
+    _value = Label(*row, "Value", FancyText::Size::L, Color::FromHex(0x8CF08CFF));
     _value->style.weight = engine::FontWeight::Bold;
-    _value->SetFixed({0.0f, 0.0f}, {96.0f, 66.0f}, {118.0f, 26.0f});
-    _value->style.autoSize = true;
-    _value->style.minSize = 12;
-    _value->style.maxSize = 20;
+    _value->SetFixed({0.0f, 0.0f}, {96.0f, 72.0f}, {118.0f, 24.0f});
     _value->pivot = {0.0f, 0.0f};
     // The level bar: towards the top level, or towards the next milestone.
     auto* bar = row->CreateChild<FancyBar>("ProgressBar");
-    bar->SetFixed({0.0f, 0.0f}, {222.0f, 70.0f}, {94.0f, 22.0f});
+    bar->SetFixed({0.0f, 0.0f}, {218.0f, 74.0f}, {94.0f, 22.0f});
     bar->pivot = {0.0f, 0.0f};
     bar->color = Color::FromHex(0x2A2050FF);
     bar->cornerRadius = 7;
@@ -107,54 +147,76 @@ void UITalent::Build(engine::ui::Node& parent, std::function<void()> onUpgrade) 
     }
     bar->Hide();
     _progressBar = bar;
-    _level = Label(*bar, "ProgressBarText", 13, Color::White());
+    _level = Label(*bar, "ProgressBarText", FancyText::Size::XS, Color::White());
     _level->style.align = engine::TextAlign::Center;
     _level->SetStretch(2, 0, 2, 0);
-    _level->style.autoSize = true;
-    _level->style.minSize = 9;
-    _level->style.maxSize = 13;
     _level->SetCustomFormat("Lv. {0}");
     _level->Hide();
 
     auto* badge =
         row->CreateChild<engine::ui::Image>("ProgressBarEndBadge", Color::FromHex(0x7A3FC9FF));
-    badge->SetFixed({0.0f, 0.0f}, {320.0f, 68.0f}, {32.0f, 26.0f});
+    badge->SetFixed({0.0f, 0.0f}, {316.0f, 72.0f}, {32.0f, 26.0f});
     badge->pivot = {0.0f, 0.0f};
     badge->cornerRadius = 8;
     badge->raycastTarget = false;
     badge->active = false;
     _progressBarEndBadge = badge;
-    _progressBarEnd = Label(*row, "ProgressBarEndText", 14, Color::FromHex(0xFFE27AFF));
+    _progressBarEnd =
+        Label(*row, "ProgressBarEndText", FancyText::Size::XS, Color::FromHex(0xFFE27AFF));
     _progressBarEnd->style.weight = engine::FontWeight::Bold;
     _progressBarEnd->style.align = engine::TextAlign::Center;
-    _progressBarEnd->style.autoSize = true;
-    _progressBarEnd->style.minSize = 9;
-    _progressBarEnd->style.maxSize = 14;
-    _progressBarEnd->SetFixed({0.0f, 0.0f}, {320.0f, 68.0f}, {32.0f, 26.0f});
+    _progressBarEnd->SetFixed({0.0f, 0.0f}, {316.0f, 72.0f}, {32.0f, 26.0f});
     _progressBarEnd->pivot = {0.0f, 0.0f};
     _progressBarEnd->Hide();
 
-    _button = PopupPanel::Button(*row, "UpgradeButton", "", {0.0f, 0.0f}, {150.0f, 64.0f},
-                                 PopupPanel::kGreen);
+    _button = row->CreateChild<FancyButton>("UpgradeButton", PopupPanel::kGreen);
     _button->SetFixed({1.0f, 0.5f}, {-12.0f, 0.0f}, {150.0f, 64.0f});
     _button->pivot = {1.0f, 0.5f};
+    _button->cornerRadius = 64.0f * 0.36f;
+    _button->outlineThickness = 3;
+    _button->outlineColor = Color::FromHex(0x2A1A40A0);
     _button->onClick = std::move(onUpgrade);
-    _price = PopupPanel::LabelOf(*_button);
-    if (_price != nullptr) {
-        _price->SetStretch(40, 0, 8, 0);
-        _price->style.maxSize = 24;
-    }
-    _priceIcon = _button->CreateChild<ArtImage>("BoltIcon", ArtImage::Kind::Bolt);
-    _priceIcon->SetFixed({0.0f, 0.5f}, {10.0f, 0.0f}, {32.0f, 32.0f});
-    _priceIcon->pivot = {0.0f, 0.5f};
+    _button->SetCurrencies(&_wallet);
+    _button->SetCurrency(CurrencyDefinition::CurrencyType::Bolts);
 
-    _unlock = Label(*row, "UnlockText", 16, Color::FromHex(0xCFC2FFFF));
-    _unlock->style.align = engine::TextAlign::Center;
-    _unlock->style.autoSize = true;
-    _unlock->style.minSize = 11;
-    _unlock->style.maxSize = 16;
-    _unlock->SetFixed({1.0f, 0.5f}, {-12.0f, 0.0f}, {150.0f, 64.0f});
-    _unlock->pivot = {1.0f, 0.5f};
+    // In the button's place while the talent is locked: what unlocks it and how far that is.
+    auto* unlock = row->CreateChild<FancyUnlockBar>("UnlockBar");
+    unlock->SetFixed({1.0f, 0.5f}, {-12.0f, 0.0f}, {150.0f, 64.0f});
+    unlock->pivot = {1.0f, 0.5f};
+    // The words above the bar, over the whole width, rather than squeezed into it.
+    unlock->AddChild(unlock->Text->Detach());
+    unlock->Text->anchorMin = {0.0f, 0.0f};
+    unlock->Text->anchorMax = {1.0f, 0.55f};
+    unlock->Text->sizeDelta = {0.0f, 0.0f};
+    unlock->Text->anchoredPosition = {0.0f, 0.0f};
+    unlock->Text->SetTextSize(FancyText::Size::S);
+    unlock->Text->style.color = Color::FromHex(0xCFC2FFFF);
+    unlock->Bar->SetStretch(30.0f, 40.0f, 4.0f, 8.0f);
+    unlock->Bar->color = Color::FromHex(0x2A2050FF);
+    unlock->Bar->cornerRadius = 6;
+    unlock->Bar->growSpeed = 1.0f;
+    unlock->Bar->cutawaySpeed = 0.0f;
+    unlock->Bar->Fill()->color = Color::FromHex(0x7FE9FFFF);
+    unlock->Bar->Grow()->color = Color::FromHex(0xC6F6FFFF);
+    for (engine::ui::Image* layer : {unlock->Bar->Fill(), unlock->Bar->Grow()}) {
+        layer->cornerRadius = 6;
+    }
+    // The unlock bar's own icon is drawn by the game's art instead of a sprite.
+    unlock->Icon->active = false;
+    _unlockGlow = unlock->CreateChild<Blink>("UnlockGlow");
+    _unlockGlow->SetFixed({0.0f, 1.0f}, {-2.0f, -4.0f}, {30.0f, 30.0f});
+    _unlockGlow->pivot = {0.0f, 1.0f};
+    _unlockGlow->BlinkTime = {0.35f, 0.6f};
+    _unlockGlow->active = false;
+    auto* glow = _unlockGlow->CreateChild<engine::ui::Image>("Glow", Color::FromHex(0x7FE9FF80));
+    glow->SetStretch();
+    glow->shape = engine::ui::ImageShape::Ellipse;
+    glow->raycastTarget = false;
+    _unlockIcon = unlock->CreateChild<ArtImage>("UnlockIcon", ArtImage::Kind::Lock);
+    _unlockIcon->SetFixed({0.0f, 1.0f}, {0.0f, -6.0f}, {26.0f, 26.0f});
+    _unlockIcon->pivot = {0.0f, 1.0f};
+    unlock->active = false;
+    _unlockBar = unlock;
 
     // Over everything: the flash of a bought level.
     _upgradeFlash = row->CreateChild<engine::ui::Image>("UpgradeFlash", Color::FromHex(0xFFF3B0FF));
@@ -186,7 +248,23 @@ UITalent::UIData UITalent::MakeUIData(const TalentAttributes& attributes, int le
     return data;
 }
 
-void UITalent::UpdateData(const TalentsController::Talent& talent, const VorlLib::BigInt& bolts) {
+const FancyText* UITalent::UnlockText() const {
+    return _unlockBar != nullptr ? _unlockBar->Text : nullptr;
+}
+
+void UITalent::UpdateBar(int requiredStage) {
+    if (_unlockBar == nullptr || requiredStage == _shownRequiredStage) {
+        return;
+    }
+    _shownRequiredStage = requiredStage;
+    // The first victory of the required stage unlocks the talent: the player then stands in the
+    // next stage.
+    _unlockBar->Text->SetText(UnlockHint::Text(UnlockHint::By::Stage, requiredStage + 1));
+    _unlockBar->ShowBar(requiredStage != 1);
+}
+
+void UITalent::UpdateData(const TalentsController::Talent& talent, const VorlLib::BigInt& bolts,
+                          const StageProgress& stage) {
     if (_root == nullptr || talent.Attributes == nullptr || talent.stateData.saved == nullptr) {
         return;
     }
@@ -194,13 +272,30 @@ void UITalent::UpdateData(const TalentsController::Talent& talent, const VorlLib
     const int level = talent.stateData.saved->level;
     const bool unlocked = talent.status == Status::Unlocked;
     _root->color = unlocked ? kRowUnlocked : kRowLocked;
-    _icon->kind = unlocked ? IconFor(attributes) : ArtImage::Kind::Lock;
+    _icon->kind = unlocked ? ArtImage::Kind::Talent : ArtImage::Kind::Lock;
+    _icon->talentIcon = IconFor(attributes);
     _name->SetText(attributes.Name);
-    _description->SetText(attributes.Description);
+    _description->SetText(WrapDescription(attributes.Description));
     _value->SetNumber(talent.stateData.value, attributes.NumberFormat, attributes.Rounding,
                       attributes.DecimalPlaces);
     _name->SetGrayedOut(!unlocked);
     _value->SetGrayedOut(!unlocked);
+
+    // How far the talent is from unlocking: the current stage's encounters while it is the stage
+    // that unlocks it.
+    UpdateBar(talent.requiredStage);
+    float progress = 0.0f;
+    if (unlocked) {
+        progress = 1.0f;
+    } else if (talent.status == Status::UnlockedNext &&
+               talent.requiredStage == stage.stageIndex + 1 && stage.numStageEncounters > 0) {
+        progress =
+            static_cast<float>(stage.encounterIndex) / static_cast<float>(stage.numStageEncounters);
+    }
+    _unlockBar->SetProgress(progress);
+    _unlockGlow->active = talent.status == Status::UnlockedNext;
+    _unlockIcon->kind = unlocked ? ArtImage::Kind::Talent : ArtImage::Kind::Lock;
+    _unlockIcon->talentIcon = _icon->talentIcon;
 
     _uiData = MakeUIData(attributes, level);
     if (_shownLevel >= 1 && level > _shownLevel) {
@@ -210,22 +305,26 @@ void UITalent::UpdateData(const TalentsController::Talent& talent, const VorlLib
     ShowLevelBar(attributes, unlocked);
 
     _button->active = unlocked;
-    _unlock->active = !unlocked;
+    _unlockBar->active = !unlocked;
+    _wallet.bolts = bolts;
     if (!unlocked) {
-        const std::string stage = std::to_string(talent.requiredStage);
-        _unlock->SetText(talent.status == Status::UnlockedNext ? "Win stage " + stage + " next"
-                                                               : "Unlocks at stage " + stage);
+        // Kept as it was, except that a talent with a level takes presses.
+        _button->SetInteractable(level > 0);
         return;
     }
     if (_uiData.isMaxed) {
-        _price->SetText("MAX");
-        _priceIcon->active = false;
-        PopupPanel::SetEnabled(*_button, false);
+        _button->SetCurrency(std::nullopt);
+        _button->SetLabel("MAX");
+        _button->SetInteractable(false);
         return;
     }
-    _priceIcon->active = true;
-    _price->SetBigNumber(talent.stateData.cost, NumberFormat::Number);
-    PopupPanel::SetEnabled(*_button, !(bolts < talent.stateData.cost));
+    if (!_button->Currency()) {
+        _button->SetLabel("");
+        _button->SetCurrency(CurrencyDefinition::CurrencyType::Bolts);
+    }
+    _button->SetCurrencyPrice(talent.stateData.cost);
+    _button->SetInteractable(true);
+    _button->UpdateAffordability();
 }
 
 void UITalent::ShowLevelBar(const TalentAttributes& attributes, bool unlocked) {
@@ -255,6 +354,12 @@ void UITalent::ShowLevelBar(const TalentAttributes& attributes, bool unlocked) {
 void UITalent::Update(float unscaledDeltaSeconds) {
     if (_progressBar != nullptr) {
         _progressBar->Update(unscaledDeltaSeconds);
+    }
+    if (_unlockBar != nullptr) {
+        _unlockBar->Update(unscaledDeltaSeconds);
+    }
+    if (_unlockGlow != nullptr && _unlockGlow->active) {
+        _unlockGlow->Update(unscaledDeltaSeconds);
     }
     _upgradeFlashTime = std::max(0.0f, _upgradeFlashTime - std::max(0.0f, unscaledDeltaSeconds));
     if (_upgradeFlash != nullptr) {

@@ -3,7 +3,10 @@
 #include <functional>
 
 #include "art/ArtImage.h"
+#include "art/IconArt.h"
+#include "core/Player.h"
 #include "meta/TalentsController.h"
+#include "ui/FancyButton.h"
 
 namespace engine::ui {
 class Button;
@@ -13,13 +16,16 @@ class Node;
 
 namespace VorlApp {
 
+class Blink;
 class FancyBar;
 class FancyText;
+class FancyUnlockBar;
 
 // One row of the talents page: the talent's icon, name and description, its value, the level
 // bar (towards the top level, or towards the next milestone for a talent without one) and the
-// upgrade button with the price in Bolts. A talent not yet unlocked shows the stage whose first
-// victory unlocks it instead of the button and the bar. A bought level flashes the row.
+// upgrade button with the price in Bolts. A talent not yet unlocked shows, instead of the button,
+// its unlock bar: the stage it unlocks at and, while the player fights the stage that unlocks
+// it, how far that stage is done, with a blinking glow. A bought level flashes the row.
 class UITalent {
 public:
     static constexpr float kHeight = 104.0f;
@@ -38,23 +44,44 @@ public:
         bool isMaxed = false;
         bool showMaxLevel = false;
     };
+    // Where the player's run stands, for the unlock bar of the talent the current stage unlocks.
+    struct StageProgress {
+        int stageIndex = 0;
+        int encounterIndex = 0;
+        int numStageEncounters = 0;
+    };
+
     // The row's data for a talent at `level`.
     static UIData MakeUIData(const TalentAttributes& attributes, int level);
 
     // Makes the row under `parent`; a press on the upgrade button calls `onUpgrade`.
     void Build(engine::ui::Node& parent, std::function<void()> onUpgrade);
     // Shows `talent`; `bolts` decides whether the upgrade can be paid.
-    void UpdateData(const TalentsController::Talent& talent, const VorlLib::BigInt& bolts);
+    void UpdateData(const TalentsController::Talent& talent, const VorlLib::BigInt& bolts,
+                    const StageProgress& stage);
+    void UpdateData(const TalentsController::Talent& talent, const VorlLib::BigInt& bolts) {
+        UpdateData(talent, bolts, StageProgress{});
+    }
+    // The unlock bar's words for a talent that the first victory of `requiredStage` unlocks: the
+    // stage the player then stands in. The bar itself hides for the first stage.
+    void UpdateBar(int requiredStage);
     // One frame of the level bar and the upgrade flash, in real time.
     void Update(float unscaledDeltaSeconds);
     // Flashes the row: a level was bought.
     void StartUpgradeVfx();
 
-    // The picture that stands for a talent, by what the talent changes.
-    static ArtImage::Kind IconFor(const TalentAttributes& attributes);
+    // The picture that stands for a talent: its own, by the talent's asset name.
+    static TalentIcon IconFor(const TalentAttributes& attributes);
+    // A description too long for one line of the row, broken into two balanced lines.
+    static std::string WrapDescription(const std::string& description);
 
     engine::ui::Image* Root() const { return _root; }
-    engine::ui::Button* UpgradeButton() const { return _button; }
+    FancyButton* UpgradeButton() const { return _button; }
+    FancyUnlockBar* UnlockBar() const { return _unlockBar; }
+    // The glow behind the unlock bar of the talent the current stage unlocks.
+    const Blink* UnlockGlow() const { return _unlockGlow; }
+    const FancyText* DescriptionText() const { return _description; }
+    const ArtImage* Icon() const { return _icon; }
     const FancyText* ValueText() const { return _value; }
     const FancyText* LevelText() const { return _level; }
     FancyBar* ProgressBar() const { return _progressBar; }
@@ -63,7 +90,8 @@ public:
     const UIData& Data() const { return _uiData; }
     // How strong the upgrade flash is now: 1 when it starts, 0 when it has faded.
     float UpgradeFlash() const;
-    const FancyText* UnlockText() const { return _unlock; }
+    // The unlock bar's words.
+    const FancyText* UnlockText() const;
     // Whether the upgrade button takes presses now.
     bool CanUpgrade() const;
 
@@ -85,10 +113,13 @@ private:
     UIData _uiData;
     // The saved level last shown; -1 before the first fill.
     int _shownLevel = -1;
-    FancyText* _unlock = nullptr;
-    engine::ui::Button* _button = nullptr;
-    FancyText* _price = nullptr;
-    ArtImage* _priceIcon = nullptr;
+    FancyUnlockBar* _unlockBar = nullptr;
+    ArtImage* _unlockIcon = nullptr;
+    Blink* _unlockGlow = nullptr;
+    int _shownRequiredStage = -1;
+    FancyButton* _button = nullptr;
+    // The Bolts the button compares its price with.
+    Player::Currencies _wallet;
 };
 
 }  // namespace VorlApp

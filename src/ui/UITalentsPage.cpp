@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "balancing/Balancing.h"
+#include "balancing/StageBalancing.h"
 #include "core/GameData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -12,7 +14,14 @@ namespace VorlApp {
 
 using engine::Color;
 
+namespace {
+
+constexpr float kFadeHeight = 56.0f;
+
+}  // namespace
+
 void UITalentsPage::Build(engine::ui::Node& parent) {
+    using engine::ui::Image;
     auto* root = parent.CreateChild<engine::ui::Image>("TalentsPage", Color::FromHex(0x2A2050FF));
     root->SetStretch();
     root->cornerRadius = 24;
@@ -25,7 +34,7 @@ void UITalentsPage::Build(engine::ui::Node& parent) {
     auto* title = root->CreateChild<FancyText>("Title");
     title->SetFixed({0.0f, 0.0f}, {20.0f, 14.0f}, {200.0f, 36.0f});
     title->pivot = {0.0f, 0.0f};
-    title->style.fontSize = 28;
+    title->SetTextSize(FancyText::Size::XL);
     title->style.weight = engine::FontWeight::Bold;
     title->style.align = engine::TextAlign::Left;
     title->SetText("Talents");
@@ -41,14 +50,52 @@ void UITalentsPage::Build(engine::ui::Node& parent) {
     list->clipChildren = true;
     list->raycastTarget = true;
     list->onDrag = [this](const engine::ui::PointerEvent& e) { Scroll(-e.delta.y); };
+    list->onScroll = [this](const engine::ui::PointerEvent& e) { Scroll(-e.scrollDelta.y); };
     _list = list;
     auto* content = list->CreateChild<engine::ui::Node>("Content");
     content->SetStretch();
     _content = content;
 
+    // The scroll hints lie over the rows and let every touch through to the list.
+    constexpr Color kPage = Color::FromHex(0x2A2050FF);
+    constexpr Color kClear = Color::FromHex(0x2A205000);
+    auto hint = [&](const char* name) {
+        auto* image = list->CreateChild<Image>(name);
+        image->raycastTarget = false;
+        image->blocksRaycasts = false;
+        image->active = false;
+        return image;
+    };
+    _bottomFade = hint("BottomFade");
+    _bottomFade->anchorMin = {0.0f, 1.0f};
+    _bottomFade->anchorMax = {1.0f, 1.0f};
+    _bottomFade->pivot = {0.5f, 1.0f};
+    _bottomFade->sizeDelta = {0.0f, kFadeHeight};
+    _bottomFade->gradient = engine::ColorGradient::Vertical(kClear, kPage);
+    _topFade = hint("TopFade");
+    _topFade->anchorMin = {0.0f, 0.0f};
+    _topFade->anchorMax = {1.0f, 0.0f};
+    _topFade->pivot = {0.5f, 0.0f};
+    _topFade->sizeDelta = {0.0f, kFadeHeight * 0.5f};
+    _topFade->gradient = engine::ColorGradient::Vertical(kPage, kClear);
+    _thumbTrack = hint("ScrollTrack");
+    _thumbTrack->anchorMin = {1.0f, 0.0f};
+    _thumbTrack->anchorMax = {1.0f, 1.0f};
+    _thumbTrack->pivot = {1.0f, 0.5f};
+    _thumbTrack->sizeDelta = {4.0f, -8.0f};
+    _thumbTrack->anchoredPosition = {-1.0f, 0.0f};
+    _thumbTrack->color = Color::FromHex(0xFFFFFF20);
+    _thumbTrack->cornerRadius = 2;
+    _thumb = _thumbTrack->CreateChild<Image>("ScrollThumb", Color::FromHex(0xCFC2FFC0));
+    _thumb->anchorMin = {0.0f, 0.0f};
+    _thumb->anchorMax = {1.0f, 0.0f};
+    _thumb->pivot = {0.5f, 0.0f};
+    _thumb->cornerRadius = 2;
+    _thumb->raycastTarget = false;
+
     auto* empty = root->CreateChild<FancyText>("Empty");
     empty->SetStretch(20, 80, 20, 20);
-    empty->style.fontSize = 18;
+    empty->SetTextSize(FancyText::Size::M);
     empty->style.color = Color::FromHex(0xCFC2FFFF);
     empty->SetText("No talents yet.");
     empty->active = false;
@@ -101,6 +148,7 @@ float UITalentsPage::MaxScroll() const {
 void UITalentsPage::Scroll(float delta) {
     _scroll = std::clamp(_scroll + delta, 0.0f, MaxScroll());
     PlaceRows();
+    UpdateScrollHints();
 }
 
 void UITalentsPage::PlaceRows() {
@@ -109,6 +157,25 @@ void UITalentsPage::PlaceRows() {
             root->anchoredPosition = {
                 0.0f, static_cast<float>(i) * (UITalent::kHeight + kRowSpacing) - _scroll};
         }
+    }
+}
+
+void UITalentsPage::UpdateScrollHints() {
+    if (_bottomFade == nullptr || _list == nullptr) {
+        return;
+    }
+    const float max = MaxScroll();
+    const bool scrolls = max > 0.0f;
+    // Half a row's slack counts as the end, so the fade never hides a row that is fully shown.
+    _bottomFade->active = scrolls && _scroll < max - 0.5f;
+    _topFade->active = scrolls && _scroll > 0.5f;
+    _thumbTrack->active = scrolls;
+    if (scrolls) {
+        const float track = std::max(1.0f, _list->WorldRect().height - 8.0f);
+        const float content = _list->WorldRect().height + max;
+        const float thumb = std::max(24.0f, track * _list->WorldRect().height / content);
+        _thumb->sizeDelta = {0.0f, thumb};
+        _thumb->anchoredPosition = {0.0f, (track - thumb) * (_scroll / max)};
     }
 }
 
@@ -123,8 +190,15 @@ void UITalentsPage::Update(GameData& gameData, TalentsController* controller, fl
     }
     _empty->active = _rows.empty();
     if (talents != nullptr) {
+        UITalent::StageProgress stage;
+        stage.stageIndex = gameData.player.battle.stage.stageIndex;
+        stage.encounterIndex = gameData.player.battle.stage.encounterIndex;
+        if (gameData.Balancing != nullptr && gameData.Balancing->Stages != nullptr) {
+            stage.numStageEncounters = StageBalancing::CalculateNumberOfEncounters(
+                *gameData.Balancing->Stages, stage.stageIndex + 1);
+        }
         for (size_t i = 0; i < _rows.size() && i < talents->size(); ++i) {
-            _rows[i]->UpdateData(TalentOfRow(*talents, i), gameData.player.currencies.bolts);
+            _rows[i]->UpdateData(TalentOfRow(*talents, i), gameData.player.currencies.bolts, stage);
         }
     }
     for (auto& row : _rows) {
@@ -139,6 +213,7 @@ void UITalentsPage::Update(GameData& gameData, TalentsController* controller, fl
     // A list that got shorter (or a page that grew) keeps its rows in view.
     _scroll = std::clamp(_scroll, 0.0f, MaxScroll());
     PlaceRows();
+    UpdateScrollHints();
 }
 
 }  // namespace VorlApp

@@ -20,7 +20,9 @@ class TalentsController;
 
 // The talents page: the player's Bolts and one row per talent of `State.talents`, in a list that
 // scrolls with the finger when it is taller than the page. A row's upgrade button asks the talents
-// controller for the upgrade. `State.talents` runs from the last talent to unlock to the first; the
+// controller for the upgrade. While rows lie below (or above) the visible part, the list's edge
+// fades out and a thumb at its right edge shows where the view stands, so the player sees that
+// the list scrolls. `State.talents` runs from the last talent to unlock to the first; the
 // page shows the first at the top, where a new player looks.
 class UITalentsPage {
 public:
@@ -44,16 +46,25 @@ public:
     static const TalentsController::Talent& TalentOfRow(
         const std::vector<TalentsController::Talent>& talents, size_t row);
     const CurrencyCounter& Bolts() const { return _bolts; }
+    // The scroll hints: the fades over the list's lower and upper edge and the thumb.
+    const engine::ui::Image* BottomFade() const { return _bottomFade; }
+    const engine::ui::Image* TopFade() const { return _topFade; }
+    const engine::ui::Image* ScrollThumb() const { return _thumb; }
 
 private:
     void ClearRows();
     void Rebuild(const std::vector<TalentsController::Talent>& talents);
     void PlaceRows();
+    void UpdateScrollHints();
 
     engine::ui::Node* _root = nullptr;
     engine::ui::Image* _list = nullptr;
     engine::ui::Node* _content = nullptr;
     engine::ui::Node* _empty = nullptr;
+    engine::ui::Image* _bottomFade = nullptr;
+    engine::ui::Image* _topFade = nullptr;
+    engine::ui::Image* _thumbTrack = nullptr;
+    engine::ui::Image* _thumb = nullptr;
     CurrencyCounter _bolts;
     std::vector<std::unique_ptr<UITalent>> _rows;
     // The list the rows were made for.

@@ -30,9 +30,6 @@ void UITimeRewardInstantPopup::BuildContent(engine::ui::Node& root) {
                                            engine::Color::FromHex(0x8C4B6BFF), 200);
     _adNotAvailableText->anchoredPosition.x = -104;
     _adNotAvailableText->SetText("No video available right now");
-    _adNotAvailableText->style.autoSize = true;
-    _adNotAvailableText->style.minSize = 12;
-    _adNotAvailableText->style.maxSize = 17;
     auto* close = PopupPanel::Button(*_panel, "CloseButton", "Close", {104, 420}, {196, 72},
                                      PopupPanel::kPurple);
     close->onClick = [this] { OnClosePressed.Raise(); };

@@ -10,8 +10,10 @@
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "ui/BattleWorldToUi.h"
 #include "ui/FancyBar.h"
 #include "ui/FancyText.h"
+#include "ui/HealthBarManager.h"
 #include "ui/HudLook.h"
 
 namespace VorlApp {
@@ -19,20 +21,26 @@ namespace VorlApp {
 using engine::Color;
 using VorlLib::BigInt;
 
-namespace {
-
 // Health over max health as a float; an empty max health is full while any health is left.
-float Ratio(const BigInt& health, const BigInt& maxHealth) {
+float UnitHealthBar::SafeRatio(const BigInt& health, const BigInt& maxHealth) {
     if (!(maxHealth > BigInt(0))) {
         return health > BigInt(0) ? 1.0f : 0.0f;
     }
-    return static_cast<float>(BigInt::Divide(health, maxHealth).ToDouble());
+    const float ratio = static_cast<float>(BigInt::Divide(health, maxHealth).ToDouble());
+    if (std::isfinite(ratio)) {
+        return ratio;
+    }
+    if (!_warnedNotFinite) {
+        _warnedNotFinite = true;
+        engine::LogWarning("A health bar was given a health of " + health.ToString() + " of " +
+                           maxHealth.ToString() + " that is no share; it shows the bar " +
+                           (std::isnan(ratio) ? "empty." : "full."));
+    }
+    return std::isnan(ratio) ? 0.0f : 1.0f;
 }
 
-}  // namespace
-
 void UnitHealthBar::Build(engine::ui::Node& parent, engine::ui::Vec2 position,
-                          engine::ui::Vec2 size, bool isBossBar) {
+                          engine::ui::Vec2 size, bool isBossBar, bool withNumber) {
     using engine::ui::Image;
     _isBossBar = isBossBar;
     auto* root = parent.CreateChild<engine::ui::Node>(isBossBar ? "BossHealthBar" : "HealthBar");
@@ -65,8 +73,10 @@ void UnitHealthBar::Build(engine::ui::Node& parent, engine::ui::Vec2 position,
     frame->raycastTarget = false;
 
     auto* bar = frame->CreateChild<VorlApp::FancyBar>("FancyBar");
-    bar->SetStretch(4, 4, 4, 4);
-    bar->cornerRadius = std::max(0.0f, size.y * 0.5f - 4.0f);
+    // A slim bar over a unit keeps a thinner rim than the HUD's boss bar.
+    const float inset = std::clamp(size.y * 0.2f, 1.5f, 4.0f);
+    bar->SetStretch(inset, inset, inset, inset);
+    bar->cornerRadius = std::max(0.0f, size.y * 0.5f - inset);
     bar->cutawaySpeed = 0.6f;
     bar->growSpeed = 1.5f;
     FancyBar = bar;
@@ -76,7 +86,7 @@ void UnitHealthBar::Build(engine::ui::Node& parent, engine::ui::Vec2 position,
     _defaultCutawaySpeed = bar->cutawaySpeed;
     _defaultGrowSpeed = bar->growSpeed;
 
-    if (isBossBar) {
+    if (isBossBar || withNumber) {
         auto* number = frame->CreateChild<FancyText>("NumberText");
         number->SetStretch();
         number->style.fontSize = size.y * 0.62f;
@@ -139,6 +149,14 @@ void UnitHealthBar::SetMaxHealthSegments(const BigInt& maxHealth, UnitFaction fa
     FancyBar->SetNumberOfSegments(static_cast<int>(capped));
 }
 
+void UnitHealthBar::AttachToUnit(const Unit& unit, const BattleWorldToUi* mapping,
+                                 HealthBarManager* manager) {
+    _mapping = mapping;
+    _manager = manager;
+    AttachToUnit(unit);
+    LateUpdate();
+}
+
 void UnitHealthBar::AttachToUnit(const Unit& unit) {
     _unit = &unit;
     _isAttachedToWorldUnit = true;
@@ -166,14 +184,14 @@ void UnitHealthBar::SetHealth(const BigInt& health, const BigInt& maxHealth,
     if (immediate) {
         ShowImmediate();
     } else {
-        _healthPercentage = Ratio(health, maxHealth);
+        _healthPercentage = SafeRatio(health, maxHealth);
     }
     SetMaxHealthSegments(baseHealth, faction);
     Activate();
 }
 
 void UnitHealthBar::ShowImmediate() {
-    _healthPercentage = Ratio(_health, _maxHealth);
+    _healthPercentage = SafeRatio(_health, _maxHealth);
     _lastHealthPercentage = _healthPercentage;
     _lastMaxHealth = _maxHealth;
     if (_canvasGroup != nullptr) {
@@ -213,7 +231,17 @@ void UnitHealthBar::Deactivate() {
     }
     if (_isBossBar) {
         _canvasGroup->alpha = 0.0f;
+    } else if (_isAttachedToWorldUnit && _manager != nullptr) {
+        _manager->ReturnToPool(*this);
     } else {
+        _canvasGroup->active = false;
+    }
+}
+
+void UnitHealthBar::Release() {
+    _isAttachedToWorldUnit = false;
+    _unit = nullptr;
+    if (_canvasGroup != nullptr) {
         _canvasGroup->active = false;
     }
 }
@@ -248,7 +276,7 @@ void UnitHealthBar::Update(float unscaledDeltaSeconds) {
                 _maxHealth = core.maxHealth;
             }
             _health = core.health;
-            _healthPercentage = Ratio(_health, _maxHealth);
+            _healthPercentage = SafeRatio(_health, _maxHealth);
             if (_healthPercentage <= 0.0f && unit->InitialFaction() == UnitFaction::Enemy) {
                 Deactivate();
                 return;
@@ -275,10 +303,21 @@ void UnitHealthBar::LateUpdate() {
     if (!_isAttachedToWorldUnit) {
         return;
     }
-    if (_unit.Get() == nullptr) {
+    const Unit* unit = _unit.Get();
+    if (unit == nullptr || (_manager != nullptr && (_mapping == nullptr || !_mapping->IsValid()))) {
         Deactivate();
+        return;
     }
-    // The boss bar keeps its place in the HUD; bars over units are placed by their manager.
+    // The boss bar keeps its place in the HUD.
+    if (_isBossBar || _mapping == nullptr || _canvasGroup == nullptr) {
+        return;
+    }
+    // Over the unit's picture: the bar's bottom centre on the point, in its parent's units.
+    const engine::ui::Vec2 at = _mapping->UnitTop(*unit, WorldPositionOffset);
+    const engine::ui::Node* parent = _canvasGroup->Parent();
+    const engine::ui::Vec2 origin =
+        parent != nullptr ? parent->WorldRect().Position() : engine::ui::Vec2{};
+    _canvasGroup->anchoredPosition = at - origin;
 }
 
 }  // namespace VorlApp

@@ -23,15 +23,6 @@ int CommandsIn(const engine::DrawList& list, const Rect& box) {
     return n;
 }
 
-bool HasText(const engine::DrawList& list, const std::string& text) {
-    for (const auto& c : list.Commands()) {
-        if (c.kind == engine::DrawKind::Text && c.text == text) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Lays the view out over kArea and draws it.
 engine::DrawList Draw(BattleAreaView& view) {
     engine::DrawList list;
@@ -70,7 +61,9 @@ TEST(BattleAreaView, BattlefieldMapsOntoTheAreaAndBack) {
     EXPECT_LT(BattleAreaView::FieldToArea(kArea, b, {-9, 1.0f, 0}).y, front);
 }
 
-TEST(BattleAreaView, DrawsTheLiveFightersTheirBarsAndTheNumbers) {
+// The units' bars and numbers are the HUD's (HealthBarManagerTest, BattleTextManagerTest); the
+// area draws the fighters and their shots only.
+TEST(BattleAreaView, DrawsTheLiveFightersAndLeavesBarsAndNumbersToTheHud) {
     BattleAreaView view;
     BattleSnapshot b;
     BattleSnapshot::Fighter jelly;
@@ -83,10 +76,6 @@ TEST(BattleAreaView, DrawsTheLiveFightersTheirBarsAndTheNumbers) {
     bot.enemy = true;
     bot.position = {9, 0, 0.6f};
     b.fighters = {jelly, bot};
-    BattleSnapshot::FloatingText hit;
-    hit.text = "123";
-    hit.position = bot.position;
-    b.texts = {hit};
     BattleSnapshot::Shot shot;
     shot.position = {0, 0, 0};
     shot.from = {-9, 0, 0};
@@ -102,41 +91,16 @@ TEST(BattleAreaView, DrawsTheLiveFightersTheirBarsAndTheNumbers) {
     EXPECT_GT(botBox.x, kArea.x + kArea.width * 0.5f);
     EXPECT_GT(CommandsIn(full, jellyBox), CommandsIn(empty, jellyBox) + 5);
     EXPECT_GT(CommandsIn(full, botBox), CommandsIn(empty, botBox) + 5);
-    EXPECT_TRUE(HasText(full, "123"));
-    EXPECT_FALSE(HasText(empty, "123"));
 
-    // The health bar sits over the box and fills to the health share.
-    const Rect barZone{jellyBox.x, jellyBox.y - 20, jellyBox.width, 20};
-    float widest = 0;
-    float fill = 0;
-    for (const auto& c : full.Commands()) {
-        if (c.kind == engine::DrawKind::FillRect && barZone.Contains(c.rect.Center())) {
-            if (c.color == engine::Color::FromHex(0x6BE36BFF)) {
-                fill = c.rect.width;
-            } else {
-                widest = std::max(widest, c.rect.width);
-            }
-        }
-    }
-    ASSERT_GT(widest, 0);
-    EXPECT_NEAR(fill / widest, 0.5f, 0.06f);
+    // Nothing is drawn in the strip over a fighter's picture, where the HUD puts its bar.
+    const Rect barZone{jellyBox.x, jellyBox.y - 20, jellyBox.width, 18};
+    EXPECT_EQ(CommandsIn(full, barZone), CommandsIn(empty, barZone));
 
-    // A faded-out unit and a spent number draw nothing; a Bot without health has no bar.
+    // A faded-out unit draws nothing.
     b.fighters[0].fade = 0.0f;
-    b.fighters[1].health = 0.0f;
-    b.texts[0].age = BattleSnapshot::kFloatingTextSeconds;
     view.live = b;
     const engine::DrawList gone = Draw(view);
     EXPECT_EQ(CommandsIn(gone, jellyBox), CommandsIn(empty, jellyBox));
-    EXPECT_FALSE(HasText(gone, "123"));
-    int botBar = 0;
-    for (const auto& c : gone.Commands()) {
-        botBar +=
-            c.kind == engine::DrawKind::FillRect && c.color == engine::Color::FromHex(0xFF5C5CFF)
-                ? 1
-                : 0;
-    }
-    EXPECT_EQ(botBar, 0);
 }
 
 TEST(BattleAreaView, WithoutABattleItShowsTheWaitingLineUp) {
@@ -147,6 +111,65 @@ TEST(BattleAreaView, WithoutABattleItShowsTheWaitingLineUp) {
     BattleAreaView none;
     const engine::DrawList nobody = Draw(none);
     EXPECT_GT(CommandsIn(lineUp, first), CommandsIn(nobody, first) + 5);
+}
+
+// A Jelly dragged from the reserve marks the formation place it would take, and only that: no
+// outline over half the battle, and nothing when the formation is full.
+TEST(BattleAreaView, ADraggedJellyMarksThePlaceItWouldTake) {
+    struct Case {
+        int standing;
+        bool marked;
+    };
+    const Case cases[] = {{0, true}, {3, true}, {6, true}, {7, false}};
+    for (const Case& c : cases) {
+        BattleAreaView view;
+        view.jellies.assign(static_cast<size_t>(c.standing), BattleAreaView::Fighter{});
+        const engine::DrawList still = Draw(view);
+        view.dropHighlight = 1.0f;
+        const engine::DrawList dragging = Draw(view);
+        const Rect place = BattleAreaView::JellyBox(kArea, c.standing, c.standing + 1);
+        EXPECT_EQ(CommandsIn(dragging, place) > CommandsIn(still, place), c.marked) << c.standing;
+        EXPECT_LE(dragging.Commands().size(), still.Commands().size() + 4) << c.standing;
+        // What the drag adds is drawn last.
+        for (size_t i = still.Commands().size(); i < dragging.Commands().size(); ++i) {
+            const auto& cmd = dragging.Commands()[i];
+            EXPECT_LT(cmd.rect.width * cmd.rect.height, kArea.width * kArea.height * 0.2f)
+                << "a shape over a large part of the battle";
+            if (cmd.kind == engine::DrawKind::OutlineRect) {
+                ADD_FAILURE() << "an outlined zone is drawn";
+            }
+        }
+    }
+}
+
+// A unit whose object carries its own health gauge shows it at its feet, filled to its value.
+TEST(BattleAreaView, AUnitsOwnHealthGaugeLiesAtItsFeet) {
+    BattleAreaView view;
+    BattleSnapshot b;
+    BattleSnapshot::Fighter bot;
+    bot.type = UnitType::Robot_Assault;
+    bot.enemy = true;
+    bot.position = {9, 0, 0};
+    bot.slider = true;
+    bot.sliderValue = 0.4f;
+    bot.sliderColor = engine::Color::FromHex(0x12345678);
+    b.fighters = {bot};
+    view.live = b;
+    const Rect box = BattleAreaView::FighterBox(kArea, b, bot);
+    float fill = 0.0f;
+    for (const auto& c : Draw(view).Commands()) {
+        if (c.kind == engine::DrawKind::FillRect && c.color == bot.sliderColor) {
+            fill = c.rect.width;
+            EXPECT_NEAR(c.rect.Bottom(), box.Bottom(), 2.0f);
+        }
+    }
+    EXPECT_NEAR(fill, box.width * 0.5f * 0.4f, 0.01f);
+    // Hidden (health gone): no gauge.
+    b.fighters[0].slider = false;
+    view.live = b;
+    for (const auto& c : Draw(view).Commands()) {
+        EXPECT_NE(c.color, bot.sliderColor);
+    }
 }
 
 }  // namespace

@@ -530,6 +530,13 @@ TEST(BalancingLoader, EveryCountOfTheDataIsBounded) {
          [](json& d) { d["AdBoostsBalancing"][0]["Segments"][0]["Minutes"] = 1441; },
          "Meta.json: /AdBoostsBalancing/0/Segments/0/Minutes: found 1441 (expected a whole number "
          "from 1 to 1440)"},
+        {"a bonus video longer than a minute", "Meta.json",
+         [](json& d) { d["AdBoostsBalancing"][0]["BonusVideoSeconds"] = 61; },
+         "Meta.json: /AdBoostsBalancing/0/BonusVideoSeconds: expected at most 60 seconds"},
+        {"a bonus video too short to see", "Meta.json",
+         [](json& d) { d["AdBoostsBalancing"][0]["BonusVideoSeconds"] = 0.1; },
+         "Meta.json: /AdBoostsBalancing/0/BonusVideoSeconds: found 0.1 (expected a finite number "
+         "of at least 0.5)"},
         {"a tutorial encounter past a stage's last", "Meta.json",
          [](json& d) { d["TutorialBalancing"][0]["EncounterNumberUntilMergeTutorial"] = 1001; },
          "Meta.json: /TutorialBalancing/0/EncounterNumberUntilMergeTutorial: found 1001 "

@@ -133,7 +133,9 @@ TEST_F(ZapInGame, RechargingMayPassTheMaximumByLessThanOneStepAndThenStops) {
 
 TEST_F(ZapInGame, WhileTheTutorialPausesTheBattleTapsStillZapButAutomaticZapsWait) {
     StartWithBots(true);
+    // An automatic-Zap ad boost runs (its timer keeps it on).
     PlayerData().ads.addBoosts.autoZapsPerSecond = 5.0f;
+    PlayerData().ads.adBoostActiveSeconds = 300.0;
     StateData().tutorialData.pauseBattle = true;
     game->RunFor(1.0);
     EXPECT_EQ(PlayingEffects("Vfx_AutoZap"), 0);

@@ -51,6 +51,15 @@ TEST(ClientOptions, ReadsEveryOption) {
     EXPECT_EQ(render.options.renderAudio, std::filesystem::path("/tmp/wav"));
 }
 
+TEST(ClientOptions, PageTakesEachPageByItsName) {
+    EXPECT_FALSE(ParseClientOptions({"--screenshot", "a.png"}).options.page.has_value());
+    for (const char* page : {"battle", "talents", "prestige", "boosts", "settings", "pause"}) {
+        auto r = ParseClientOptions({"--screenshot", "a.png", "--page", page});
+        ASSERT_TRUE(r.ok()) << page << ": " << r.error;
+        EXPECT_EQ(r.options.page, std::optional<std::string>(page));
+    }
+}
+
 TEST(ClientOptions, BadArgumentsNameWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -75,6 +84,11 @@ TEST(ClientOptions, BadArgumentsNameWhatIsWrong) {
         {{"--screenshot", "a.png", "--frames", "ten"},
          "--frames needs a whole number from 1 to 100000 (got 'ten')"},
         {{"--frames", "5"}, "--frames only counts with --screenshot"},
+        {{"--screenshot", "a.png", "--page", "Talents"},
+         "--page needs one of battle, talents, prestige, boosts, settings, pause (got 'Talents')"},
+        {{"--screenshot", "a.png", "--page"},
+         "--page needs one of battle, talents, prestige, boosts, settings, pause (got '')"},
+        {{"--page", "pause"}, "--page only counts with --screenshot"},
     };
     for (const Case& c : cases) {
         auto r = ParseClientOptions(c.args);

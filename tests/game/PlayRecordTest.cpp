@@ -45,7 +45,14 @@ TEST(PlayRecord, EveryEntryAndTheStartSaveReadBackAsWritten) {
     PlayEntry leave;
     leave.kind = Kind::PointerLeave;
     leave.pointer = -3;
-    record.entries = {{Kind::StepsDressed, 12},
+    PlayEntry wheel = At(Kind::Scroll, 0, 270.5f, 640.0f);
+    wheel.dx = -0.5f;
+    wheel.dy = 3.0f;
+    PlayEntry density;
+    density.kind = Kind::ScreenDensity;
+    density.x = 163.25f;
+    record.entries = {density,
+                      {Kind::StepsDressed, 12},
                       {Kind::Steps, 3},
                       frameTime,
                       {Kind::Dress},
@@ -55,6 +62,8 @@ TEST(PlayRecord, EveryEntryAndTheStartSaveReadBackAsWritten) {
                       At(Kind::PointerUp, 7, 123.456789f, 3.0f),
                       leave,
                       {Kind::CancelPointers},
+                      wheel,
+                      {Kind::Back},
                       {Kind::Pause},
                       {Kind::Resume},
                       {Kind::Quit}};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/GameData.h"
@@ -24,8 +25,9 @@ protected:
     std::shared_ptr<ScriptedRewardedAdService> service =
         std::make_shared<ScriptedRewardedAdService>();
 
-    std::unique_ptr<AdManager> Make(std::string gameId = "game") {
-        auto manager = std::make_unique<AdManager>(service, std::move(gameId), true, &clock);
+    std::unique_ptr<AdManager> Make(std::string gameId = "game",
+                                    AdManager::NoIdAds noId = AdManager::NoIdAds::Simulated) {
+        auto manager = std::make_unique<AdManager>(service, std::move(gameId), true, &clock, noId);
         manager->Initialize(&data);
         return manager;
     }
@@ -202,25 +204,120 @@ TEST_F(AdManagerTest, WatchedAdsOfANewDayStartTheDailyCountAgain) {
     EXPECT_EQ(data.player.statistic.adsWatchedToday, 1);
 }
 
-TEST_F(AdManagerTest, TheDesktopHasNoVideos) {
-    AdManager manager(std::make_shared<DesktopRewardedAdService>(), AdManager::kDesktopGameId,
-                      false, &clock);
-    manager.Initialize(&data);
+TEST_F(AdManagerTest, AReleaseBuildWithoutAGameIdHasNoVideos) {
+    auto manager = Make("", AdManager::NoIdAds::None);
     for (int id = 0; id < AdManager::kNumAdIDs; ++id) {
-        EXPECT_FALSE(manager.AdIsReady(static_cast<AdID>(id)));
+        EXPECT_FALSE(manager->AdIsReady(static_cast<AdID>(id)));
     }
-    auto request = std::make_shared<AdRequest>(AdID::OfflineTimeReward);
-    manager.ShowRewardedVideo(request);
-    manager.Step();
-    manager.Step();
+    auto request = Ask(*manager, AdID::OfflineTimeReward);
+    manager->Step();
     EXPECT_EQ(request->AdResult, Result::Failed);
-    EXPECT_FALSE(data.state.adIsPlaying);
+    EXPECT_EQ(data.player.statistic.adsWatched, 0);
+    EXPECT_TRUE(service->Shown().empty());
 }
 
-TEST_F(AdManagerTest, ADefaultManagerIsTheDesktopOne) {
+// Reports that come when no video of this manager is on screen, or after its result, change
+// nothing: no watched video is counted and the next request gets its own result.
+TEST_F(AdManagerTest, ReportsOutsideARunningVideoAreIgnored) {
+    struct Case {
+        const char* name;
+        // Sent while idle, before the request is asked for.
+        std::function<void(ScriptedRewardedAdService&)> stale;
+        // Sent while the request's video runs: the first report, then a second one.
+        ShowResult first;
+        std::function<void(ScriptedRewardedAdService&)> second;
+        Result expected;
+        int watched;
+    } cases[] = {
+        {"finish while idle, then skipped",
+         [](auto& s) { s.SendRawFinish("rewardedVideo", ShowResult::Finished); },
+         ShowResult::Skipped, [](auto&) {}, Result::Skipped, 0},
+        {"error while idle, then finished", [](auto& s) { s.Fail("late"); }, ShowResult::Finished,
+         [](auto&) {}, Result::Finished, 1},
+        {"finished, then an error", [](auto&) {}, ShowResult::Finished,
+         [](auto& s) { s.Fail("late"); }, Result::Finished, 1},
+        {"skipped, then finished", [](auto&) {}, ShowResult::Skipped,
+         [](auto& s) { s.SendRawFinish("rewardedVideo", ShowResult::Finished); }, Result::Skipped,
+         0},
+    };
+    for (const Case& c : cases) {
+        data.player.statistic = {};
+        service = std::make_shared<ScriptedRewardedAdService>();
+        service->SetAllReady(true);
+        auto manager = Make();
+        c.stale(*service);
+        manager->Step();
+        auto request = Ask(*manager, AdID::Prestige);
+        manager->Step();  // Play
+        manager->Step();  // Running
+        service->Finish(c.first);
+        c.second(*service);
+        manager->Step();
+        c.second(*service);
+        manager->Step();
+        EXPECT_EQ(request->AdResult, c.expected) << c.name;
+        EXPECT_EQ(data.player.statistic.adsWatched, c.watched) << c.name;
+    }
+}
+
+TEST_F(AdManagerTest, AVideoThatNeverReportsEndsFailedAndFreesTheGame) {
+    struct Case {
+        const char* name;
+        bool saysStarted;
+        float waitSeconds;
+        bool focusReturns;
+        bool givesUp;
+    } cases[] = {
+        {"within the clip and its grace", true, 59.0f, false, false},
+        {"beyond the clip and its grace", true, 61.0f, false, true},
+        {"no start reported: only focus ends it", false, 600.0f, false, false},
+        {"focus returns", true, 1.0f, true, true},
+        {"focus returns before the start is reported", false, 0.0f, true, true},
+    };
+    for (const Case& c : cases) {
+        service = std::make_shared<ScriptedRewardedAdService>();
+        service->SetAllReady(true);
+        auto manager = Make();
+        auto request = Ask(*manager, AdID::AdBoost);
+        manager->Step();
+        if (!c.saysStarted) {
+            // The show reaches the service, which never answers.
+            service->SetListener(nullptr);
+        }
+        manager->Step();
+        ASSERT_EQ(manager->GetState(), AdManager::State::Running) << c.name;
+        for (float waited = 0.0f; waited < c.waitSeconds; waited += 0.5f) {
+            manager->Step(0.5f);
+        }
+        if (c.focusReturns) {
+            data.ui.OnApplicationFocus->Raise();
+        }
+        manager->Step(0.0f);
+        manager->Step(0.0f);
+        EXPECT_EQ(request->AdResult.has_value(), c.givesUp) << c.name;
+        if (c.givesUp) {
+            EXPECT_EQ(request->AdResult, Result::Failed) << c.name;
+            EXPECT_FALSE(data.state.adIsPlaying) << c.name;
+            EXPECT_EQ(service->CancelCalls(), 1) << c.name;
+            EXPECT_EQ(manager->GetState(), AdManager::State::Idle) << c.name;
+        } else {
+            EXPECT_TRUE(data.state.adIsPlaying) << c.name;
+        }
+    }
+}
+
+TEST_F(AdManagerTest, ADefaultManagerPlaysTheDesktopBonusVideo) {
     AdManager manager;
     manager.Initialize(&data);
-    EXPECT_FALSE(manager.AdIsReady(AdID::Prestige));
+    manager.Step();
+    auto& video = dynamic_cast<DesktopRewardedAdService&>(manager.Service());
+    EXPECT_TRUE(video.IsInitialized()) << "the desktop id takes the service's path";
+    EXPECT_TRUE(manager.AdIsReady(AdID::Prestige));
+    auto request = Ask(manager, AdID::Prestige);
+    manager.Step();
+    manager.Step();
+    EXPECT_TRUE(video.IsShowing());
+    EXPECT_TRUE(data.state.adIsPlaying);
 }
 
 }  // namespace

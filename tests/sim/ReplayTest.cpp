@@ -19,6 +19,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "engine/ScreenDensity.h"
 #include "engine/Version.h"
 #include "engine/WallClock.h"
 #include "engine/ui/Node.h"
@@ -96,6 +97,8 @@ struct ScriptedPlay {
         live = game.get();
         ASSERT_TRUE(game->IsStarted());
         VorlApp::PlayScreens screens(*game);
+        // A dense display: the drag threshold the replay must find again is not the fallback's.
+        screens.SetScreenDensity(engine::FixedScreenDensity(163.0f));
         engine::Random script(99);
         engine::ui::Vec2 size{540, 960};
         int pressFrames = 0;
@@ -117,6 +120,13 @@ struct ScriptedPlay {
             }
             if (frame == 430) {
                 game->Resume();
+            }
+            // The back key pauses the battle (when it runs) and resumes it; the wheel turns.
+            if (frame == 900 || frame == 960) {
+                screens.Back();
+            }
+            if (frame % 97 == 50) {
+                screens.Scroll(0, at, {0.0f, script.Range(-2.0f, 2.0f)});
             }
             engine::Scene* first =
                 game->Runner().Scenes().GetSceneByName(VorlApp::Application::s_gdprSceneName);
@@ -201,10 +211,19 @@ TEST_P(RecordedPlay, ReplaysToTheSameFinalSaveByteForByte) {
     // The machine's clock strayed from the frames' calendar, and the record says where.
     EXPECT_FALSE(record.wallOffsets.empty());
     int pointers = 0;
+    int backs = 0;
+    int scrolls = 0;
+    int densities = 0;
     for (const PlayEntry& e : record.entries) {
         pointers += e.kind == PlayEntry::Kind::PointerDown ? 1 : 0;
+        backs += e.kind == PlayEntry::Kind::Back ? 1 : 0;
+        scrolls += e.kind == PlayEntry::Kind::Scroll ? 1 : 0;
+        densities += e.kind == PlayEntry::Kind::ScreenDensity ? 1 : 0;
     }
     EXPECT_GT(pointers, 50);
+    EXPECT_EQ(backs, 2);
+    EXPECT_GT(scrolls, 10);
+    EXPECT_EQ(densities, 1);
     if (GetParam().fixture == nullptr) {
         // The scripted player got past the consent screen into the game.
         EXPECT_NE(play.finalSave.find("\"hasAcceptedPrivacyPolicy\": true"), std::string::npos);
@@ -264,6 +283,14 @@ TEST(ReplayRecord, BrokenRecordsSayWhatIsWrongAndStop) {
          "the record is damaged at line 8: 'sd 99999999999' is not a play entry"},
         {"pointer far off", replace("quit\n", "pd 0 1e30 5\nquit\n"),
          "the record is damaged at line 9: 'pd 0 1e30 5' is not a play entry"},
+        {"wheel without its turn", replace("quit\n", "pw 0 5 6 1\nquit\n"),
+         "the record is damaged at line 9: 'pw 0 5 6 1' is not a play entry"},
+        {"wheel turned wildly", replace("quit\n", "pw 0 5 6 0 5000\nquit\n"),
+         "the record is damaged at line 9: 'pw 0 5 6 0 5000' is not a play entry"},
+        {"no display has no dots", replace("quit\n", "dpi 0\nquit\n"),
+         "the record is damaged at line 9: 'dpi 0' is not a play entry"},
+        {"back with a word", replace("quit\n", "back now\nquit\n"),
+         "the record is damaged at line 9: 'back now' is not a play entry"},
         {"end counts other lines", replace("end 2 ", "end 5 "),
          "the record is damaged at line 10: the end line counts 5 lines but the record has 2"},
         {"reading past the count", replace("quit\nend 2 2", "quit\nw 7 100\nend 3 2"),

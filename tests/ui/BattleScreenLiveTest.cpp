@@ -20,10 +20,14 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "game/HeadlessGame.h"
 #include "mergegrid/MergeGridController.h"
+#include "mergegrid/MergeGridView.h"
 #include "platform/LocalNotificationService.h"
 #include "ui/BattleScreen.h"
+#include "ui/FancyBar.h"
+#include "ui/FancyText.h"
 
 namespace VorlApp {
 namespace {
@@ -213,23 +217,151 @@ TEST_F(BattleScreenLive, KnockedOutJelliesLieOnTheirFormationAfterLeavingTheFigh
     EXPECT_EQ(knockedOut, 3);
 }
 
-// The battle keeps the numbers of its last step; reading again without a step (a paused frame)
-// must not float them twice.
-TEST_F(BattleScreenLive, FloatingNumbersAreTakenOncePerBattleStep) {
+// The battle hands each number to the HUD's texts once, when it shows it: a frame in which the
+// battle does not step (a paused game) floats nothing new, and the texts rise, fade and free
+// themselves for the next numbers.
+TEST_F(BattleScreenLive, FloatingNumbersAreShownOncePerBattleStepAndFreedAfterTheirRise) {
     ASSERT_TRUE(game->Runner().RunUntil(
         [&] { return Manager() != nullptr && !Manager()->BattleTexts().empty(); }, 1800));
-    BattleSnapshotReader reader;
-    BattleSnapshot first;
-    ASSERT_TRUE(reader.Read(screen->Battle(), 0.0f, first));
-    EXPECT_EQ(first.texts.size(), Manager()->BattleTexts().size());
-    EXPECT_EQ(first.texts.front().text, Manager()->BattleTexts().front().text);
-    BattleSnapshot again;
-    reader.Read(screen->Battle(), 0.1f, again);
-    EXPECT_EQ(again.texts.size(), first.texts.size());
-    EXPECT_FLOAT_EQ(again.texts.front().age, 0.1f);
-    // They rise and go.
-    reader.Read(screen->Battle(), BattleSnapshot::kFloatingTextSeconds, again);
-    EXPECT_TRUE(again.texts.empty());
+    const BattleTextManager& texts = screen->BattleTexts();
+    ASSERT_GT(texts.ActiveCount(), 0u);
+    bool shownNow = false;
+    for (const auto& t : texts.Texts()) {
+        shownNow |= t->IsActive() && t->Text()->text == Manager()->BattleTexts().back().text;
+    }
+    EXPECT_TRUE(shownNow);
+    // Every number the battle shows reaches the HUD exactly once.
+    const int shownBefore = Manager()->NumBattleTextsShown();
+    const long takenBefore = texts.ShownCount();
+    const std::size_t made = texts.Texts().size();
+    // A long fight reuses its texts: far more numbers than texts ever made.
+    ASSERT_TRUE(game->Runner().RunUntil(
+        [&] { return Manager() != nullptr && Manager()->NumBattleTextsShown() > shownBefore + 60; },
+        3600));
+    EXPECT_EQ(texts.ShownCount() - takenBefore, Manager()->NumBattleTextsShown() - shownBefore);
+    EXPECT_LT(texts.Texts().size(), made + 60);
+    EXPECT_LE(texts.Texts().size(), BattleTextManager::kMaxTexts);
+}
+
+// Every unit of the running fight has its bar over its picture; the HUD's switch hides the bars,
+// the numbers and the top bar together and brings them back.
+TEST_F(BattleScreenLive, EveryFighterHasItsBarOverItAndTheHudSwitchHidesTheHud) {
+    ASSERT_TRUE(game->Runner().RunUntil([&] { return StandingBot() != nullptr; }, 1200));
+    game->Step();
+    const HealthBarManager& bars = screen->HealthBars();
+    const BattleSnapshot& live = *screen->BattleArea()->live;
+    const engine::ui::Rect area = screen->BattleArea()->WorldRect();
+    int checked = 0;
+    for (const Unit* unit : Manager()->Units()) {
+        if (unit->InitialFaction() == UnitFaction::Enemy && !unit->IsAlive()) {
+            continue;
+        }
+        const UnitHealthBar* bar = bars.BarOf(*unit);
+        ASSERT_NE(bar, nullptr);
+        for (const auto& f : live.fighters) {
+            if (f.position.x == unit->PelvisPosition().x &&
+                f.position.z == unit->PelvisPosition().z) {
+                const engine::ui::Rect box = BattleAreaView::FighterBox(area, live, f);
+                const engine::ui::Rect rect = bar->Root()->WorldRect();
+                EXPECT_NEAR(rect.Center().x, box.Center().x, 1.0f);
+                // Over the drawn body: within the picture's upper half, not floating above it.
+                EXPECT_LE(rect.Bottom(), box.Center().y);
+                EXPECT_GT(rect.Bottom(), box.y - 6.0f);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 4);
+    EXPECT_LE(bars.MadeCount(), Manager()->Units().size() + 1);
+
+    auto barCommands = [&] {
+        engine::DrawList list;
+        screen->Canvas().Draw(list);
+        int n = 0;
+        const float scale = screen->Canvas().Scale();
+        for (const auto& c : list.Commands()) {
+            const engine::ui::Vec2 at = c.rect.Center() * (1.0f / scale);
+            n += area.Contains(at) && c.kind == engine::DrawKind::FillRect &&
+                         (c.color == bars.Bars().front()->FriendlyFillColor ||
+                          c.color == bars.Bars().front()->EnemyFillColor)
+                     ? 1
+                     : 0;
+        }
+        return n;
+    };
+    EXPECT_GE(barCommands(), checked);
+    game->Data().ui.battle.hudIsVisible = false;
+    game->Step();
+    EXPECT_FALSE(screen->Hud().IsVisible());
+    EXPECT_EQ(barCommands(), 0);
+    const engine::ui::Node* layer = bars.Node()->Parent();
+    EXPECT_FLOAT_EQ(layer->alpha, 0.0f);
+    EXPECT_FALSE(layer->interactable);
+    EXPECT_FALSE(layer->blocksRaycasts);
+    game->Data().ui.battle.hudIsVisible = true;
+    game->Step();
+    EXPECT_FLOAT_EQ(layer->alpha, 1.0f);
+    EXPECT_GT(barCommands(), 0);
+}
+
+// A defeated Bot's gold floats up where it fell, in the gold colours.
+TEST_F(BattleScreenLive, ADefeatedBotsGoldFloatsUpAsACollectText) {
+    const BattleTextManager& texts = screen->BattleTexts();
+    auto goldText = [&]() -> const BattleText* {
+        for (const auto& t : texts.Texts()) {
+            if (t->IsActive() && t->GetType() == BattleText::Type::Collect) {
+                return t.get();
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(game->Runner().RunUntil([&] { return goldText() != nullptr; }, 2400));
+    const BattleText* gold = goldText();
+    EXPECT_EQ(gold->Text()->text.front(), '+');
+    EXPECT_EQ(gold->Text()->style.gradient, screen->BattleTexts().goldColor);
+    EXPECT_GT(gold->Text()->WorldRect().Center().x, screen->BattleArea()->WorldRect().Center().x)
+        << "over the Bots' side";
+}
+
+// The Jellies' cards on the battle slots show their health with the same bar as the fight: it
+// comes up at the slot's health at once and animates when the health changes.
+TEST_F(BattleScreenLive, TheBattleSlotsCardsShowTheirJelliesHealthWithTheHudsBar) {
+    ASSERT_TRUE(game->Runner().RunUntil([&] { return StandingBot() != nullptr; }, 1200));
+    game->Step();
+    int shown = 0;
+    for (const auto& slot : screen->GridView().Slots()) {
+        const auto* data = slot->SlotData();
+        if (data == nullptr || data->saved == nullptr ||
+            data->type != State::MergeGrid::Slot::Type::Spawn ||
+            data->saved->content != Player::MergeGrid::ContentType::Jelly) {
+            continue;
+        }
+        auto* bar = dynamic_cast<UnitHealthBar*>(slot->UIMergeCard->HealthBarView());
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->IsActive());
+        const double ratio =
+            VorlLib::BigInt::Divide(data->saved->currentHp, data->saved->maxHp).ToDouble();
+        EXPECT_NEAR(bar->FancyBar->Value(), ratio, 1e-3);
+        EXPECT_EQ(bar->Fill->color, bar->FriendlyFillColor);
+        ++shown;
+    }
+    EXPECT_EQ(shown, 3);
+    // Half the health gone: the bar's target drops at once and its shown value follows.
+    auto& first = game->Data().player.mergeGrid.spawnSlots.front();
+    const VorlLib::BigInt half = first.maxHp * 0.5f;
+    first.currentHp = half;
+    for (const auto& slot : screen->GridView().Slots()) {
+        const auto* data = slot->SlotData();
+        if (data != nullptr && data->saved == &first) {
+            // The battle writes its own health back into the slot every frame; the card shows
+            // whatever the slot holds when it is drawn.
+            slot->UIMergeCard->UpdateFromSlot(data);
+            auto* bar = dynamic_cast<UnitHealthBar*>(slot->UIMergeCard->HealthBarView());
+            ASSERT_NE(bar, nullptr);
+            bar->Update(0.0f);
+            EXPECT_NEAR(bar->FancyBar->Value(), 0.5f, 1e-3f);
+        }
+    }
 }
 
 }  // namespace

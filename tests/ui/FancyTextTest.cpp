@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "ui/FontProperties.h"
+
 namespace VorlApp {
 namespace {
 
@@ -74,9 +76,18 @@ TEST(FancyText, Durations) {
         {2 * 86400 + 5 * 3600, TF::VerbalShort, "2 d"},
         {187, TF::VerbalShort, "3 min"},
         {3723, TF::HoursMinutesSeconds, "1:02:03"},
-        {25 * 3600, TF::HoursMinutesSeconds, "1:00:00"},
         {3720, TF::HoursMinutes, "1:02"},
-        {3723, TF::MinutesSeconds, "2:03"},
+        {123, TF::MinutesSeconds, "2:03"},
+        // The clock forms never drop a day or an hour: the leading field takes them.
+        {25 * 3600, TF::HoursMinutesSeconds, "25:00:00"},
+        {26 * 3600, TF::HoursMinutesSeconds, "26:00:00"},
+        {3 * 86400 + 4 * 3600 + 5 * 60 + 6, TF::HoursMinutesSeconds, "76:05:06"},
+        {26 * 3600 + 7 * 60, TF::HoursMinutes, "26:07"},
+        {75 * 60 + 9, TF::MinutesSeconds, "75:09"},
+        {3723, TF::MinutesSeconds, "62:03"},
+        {26 * 3600, TF::MinutesSeconds, "1560:00"},
+        {59, TF::MinutesSeconds, "0:59"},
+        {0, TF::HoursMinutesSeconds, "0:00:00"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FancyText::FormatTime(c.seconds, c.format), c.text) << c.seconds;
@@ -99,6 +110,68 @@ TEST(FancyText, FormatStringWrapsTheValueAndUnchangedTextsAreNotRewritten) {
     EXPECT_EQ(text.style.color, text.TextColorGrayedOut);
     text.SetGrayedOut(false);
     EXPECT_EQ(text.style.color, engine::Color::FromHex(0x112233FF));
+}
+
+TEST(FancyText, SizeClassesTakeTheirSizeFromTheSharedTableAndShrinkToHalfAtMost) {
+    using Size = FancyText::Size;
+    // A fresh table's sizes (the shipped one differs; the rule is the same).
+    const FontProperties fonts;
+    struct Case {
+        Size size;
+        float fontSize;
+    };
+    const Case cases[] = {
+        {Size::XS, 20},
+        {Size::S, 24},
+        {Size::M, 32},
+        {Size::L, 40},
+        {Size::XL, 48},
+        {Size::XXL, 60},
+        // A stored value no class has reads as the body size.
+        {static_cast<Size>(9), 32},
+    };
+    for (const Case& c : cases) {
+        FancyText text;
+        text.SetTextSize(c.size, &fonts);
+        EXPECT_FLOAT_EQ(text.style.fontSize, c.fontSize) << static_cast<int>(c.size);
+        EXPECT_TRUE(text.style.autoSize) << static_cast<int>(c.size);
+        EXPECT_FLOAT_EQ(text.style.minSize, c.fontSize / 2) << static_cast<int>(c.size);
+        EXPECT_FLOAT_EQ(text.style.maxSize, c.fontSize) << static_cast<int>(c.size);
+    }
+}
+
+TEST(FancyText, AnAskedSizeFindsItsNearestClass) {
+    using Size = FancyText::Size;
+    const FontProperties fonts;  // 20, 24, 32, 40, 48, 60
+    struct Case {
+        float asked;
+        Size size;
+    };
+    const Case cases[] = {
+        {1, Size::XS}, {21, Size::XS}, {22, Size::S},  {27, Size::S},   {28, Size::M},
+        {35, Size::M}, {36, Size::L},  {44, Size::XL}, {54, Size::XXL}, {500, Size::XXL},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fonts.Nearest(c.asked), c.size) << c.asked;
+    }
+}
+
+TEST(FancyText, ACustomSizeIsLeftAloneAndAnUnchangedClassIsNotReapplied) {
+    const FontProperties fonts;
+    FancyText text;
+    text.style.fontSize = 17;
+    text.SetTextSize(FancyText::Size::Custom, &fonts);
+    EXPECT_FLOAT_EQ(text.style.fontSize, 17);
+    EXPECT_FALSE(text.style.autoSize);
+
+    text.SetTextSize(FancyText::Size::L, &fonts);
+    // The widget's own later choice of bounds survives the same class set again.
+    text.style.minSize = 30;
+    text.SetTextSize(FancyText::Size::L, &fonts);
+    EXPECT_FLOAT_EQ(text.style.minSize, 30);
+    text.SetTextSize(FancyText::Size::S, &fonts);
+    EXPECT_FLOAT_EQ(text.style.maxSize, 24);
+    EXPECT_FLOAT_EQ(text.style.minSize, 12);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/GameEvent.h"
+#include "balancing/TutorialBalancing.h"
 #include "core/GameData.h"
 #include "engine/Animator.h"
 #include "engine/FrameRunner.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "presentation/Camera.h"
 #include "ui/LoadingCoverView.h"
 #include "ui/UIController.h"
 
@@ -127,6 +129,60 @@ TEST_F(OverlaySwitcherTest, ZapOverlayFollowsTheTutorial) {
     data.state.tutorialData.zapOverlayActive = true;
     runner.Step();
     EXPECT_TRUE(zapOverlay->ActiveSelf());
+}
+
+// The advisor's camera films into the coarse texture at the lowest level and the fine one at
+// the middle levels; at the highest it keeps what it had.
+TEST_F(OverlaySwitcherTest, TheAdvisorsTextureFollowsTheQualityAndStaysAtUltra) {
+    using Quality = State::QualitySettings::Quality;
+    engine::Camera camera;
+    engine::RawImage image;
+    switcher->AdvisorCamera = &camera;
+    switcher->AdvisorImage = &image;
+    data.state.appIsReady = true;
+    data.state.qualitySettings.qualityOverride = Quality::Ultra;
+    runner.Step();
+    EXPECT_EQ(camera.TargetTexture, "");
+    EXPECT_EQ(image.texture, nullptr);
+    struct Case {
+        Quality quality;
+        const char* texture;
+    };
+    for (const Case c : {Case{Quality::Low, "AdvisorRenderTexture512"},
+                         Case{Quality::Ultra, "AdvisorRenderTexture512"},
+                         Case{Quality::Middle, "AdvisorRenderTexture1024"},
+                         Case{Quality::High, "AdvisorRenderTexture1024"},
+                         Case{Quality::Ultra, "AdvisorRenderTexture1024"},
+                         Case{Quality::Low, "AdvisorRenderTexture512"}}) {
+        data.state.qualitySettings.qualityOverride = c.quality;
+        runner.Step();
+        EXPECT_EQ(camera.TargetTexture, c.texture) << static_cast<int>(c.quality);
+        ASSERT_NE(image.texture, nullptr);
+        EXPECT_EQ(image.texture->name, c.texture);
+    }
+    switcher->AdvisorCamera = nullptr;
+    switcher->AdvisorImage = nullptr;
+}
+
+TEST_F(OverlaySwitcherTest, TheAdvisorsCameraRunsOnlyWhileItSpeaksAndNoBenchmarkRuns) {
+    engine::SceneObject* cameraObject = transition->GetScene()->CreateObject("AdvisorCamera");
+    switcher->AdvisorCamera = cameraObject->AddComponent<engine::Camera>();
+    data.state.appIsReady = true;
+    const std::vector<TutorialMonologue::Clause> sentence(1);
+    struct Case {
+        bool speaks;
+        bool benchmark;
+        bool filmed;
+    };
+    for (const Case c :
+         {Case{false, false, false}, Case{true, false, true}, Case{true, true, false},
+          Case{false, true, false}, Case{true, false, true}}) {
+        data.state.tutorialData.tutorialSentence = c.speaks ? &sentence : nullptr;
+        data.state.qualitySettings.isCalibrationRunning = c.benchmark;
+        runner.Step();
+        EXPECT_EQ(cameraObject->ActiveSelf(), c.filmed) << c.speaks << c.benchmark;
+    }
+    data.state.tutorialData.tutorialSentence = nullptr;
 }
 
 // The UI root on its own object (no application: scene requests are ignored).

@@ -9,7 +9,9 @@
 
 #include "app/Application.h"
 #include "balancing/Balancing.h"
+#include "balancing/PlayerProgressionBalancing.h"
 #include "balancing/PrestigeBalancing.h"
+#include "balancing/RewardAttributes.h"
 #include "balancing/TalentAttributes.h"
 #include "balancing/TalentsBalancing.h"
 #include "core/GameData.h"
@@ -28,6 +30,8 @@
 #include "ui/BattleScreen.h"
 #include "ui/FancyText.h"
 #include "ui/FancyToggleButton.h"
+#include "ui/UnlockHint.h"
+#include "ui/UIAdBoostsPage.h"
 
 namespace VorlApp {
 namespace {
@@ -250,11 +254,20 @@ TEST_F(PageScreenTest, APressOnAPageButtonChangesThePageThroughTheUIRoot) {
     const engine::Vector3 pointer = Data().ui.tutorialButtons.upgradesPage;
     EXPECT_TRUE(talents.Contains({pointer.x, pointer.y}));
 
-    // A locked page's button does nothing; the page on screen stays.
+    // A locked page's button does not switch the page; it says what unlocks it, for a while.
     ASSERT_FALSE(pages->Bar().Button(Page::Talents).IsInteractable());
+    EXPECT_FALSE(pages->Bar().IsLockedHintShown());
     PressPage(Page::Talents);
     game->Run(2);
     EXPECT_EQ(Data().ui.buttonBar.currentPage, Page::Settings);
+    ASSERT_TRUE(pages->Bar().IsLockedHintShown());
+    EXPECT_EQ(pages->Bar().LockedHintText()->text,
+              UIButtonBar::LockedHint(Page::Talents, Data().player, Shipped().PlayerProgression,
+                                      Shipped().Prestige));
+    const int next = Data().player.battle.stage.stageIndex + 2;
+    EXPECT_TRUE(Shows("Unlocks at stage " + std::to_string(next)));
+    game->Run(static_cast<int>(UIButtonBar::kLockedHintSeconds * 60.0f) + 2);
+    EXPECT_FALSE(pages->Bar().IsLockedHintShown());
 
     // The battle page is the battle itself: no page covers the grid, which takes the pointer.
     PressPage(Page::Battle);
@@ -340,13 +353,14 @@ TEST_F(PageScreenTest, TheTalentsPageShowsEveryTalentAndUpgradesWithItsButton) {
     EXPECT_EQ(first.stateData.saved->level, 2);
     EXPECT_EQ(Data().player.currencies.bolts, VorlLib::BigInt(0));
 
-    // A talent whose stage is not won shows that stage instead of a button.
+    // A talent whose stage is not won shows, instead of a button, the stage the player stands in
+    // once it is won.
     for (size_t i = 0; i < page.RowCount(); ++i) {
         const auto& talent = UITalentsPage::TalentOfRow(*Data().state.talents, i);
         if (talent.status == Status::Locked) {
             EXPECT_FALSE(page.Row(i).UpgradeButton()->active);
             EXPECT_EQ(page.Row(i).UnlockText()->text,
-                      "Unlocks at stage " + std::to_string(talent.requiredStage));
+                      "Unlocks at stage " + std::to_string(talent.requiredStage + 1));
             return;
         }
     }
@@ -379,6 +393,113 @@ TEST_F(PageScreenTest, TheTalentListScrollsWithTheFingerWithinItsLength) {
     EXPECT_FLOAT_EQ(page.ScrollOffset(), page.MaxScroll());
     page.Scroll(-100000.0f);
     EXPECT_FLOAT_EQ(page.ScrollOffset(), 0.0f);
+}
+
+TEST_F(PageScreenTest, TheTalentListShowsThatItScrollsAndEveryRowReadsAlike) {
+    UnlockFirstTalent(VorlLib::BigInt(1));
+    Data().ui.OnPageChanged->Raise(Page::Talents);
+    game->Run(2);
+    UITalentsPage& page = pages->Talents();
+    pages->Canvas().Layout();
+    ASSERT_GT(page.MaxScroll(), 0.0f);
+
+    // At the top the lower edge fades and the thumb stands at the start; at the end the fade
+    // moves to the upper edge.
+    struct Step {
+        float scrollTo;
+        bool bottomFade;
+        bool topFade;
+    };
+    const Step steps[] = {{0.0f, true, false}, {100.0f, true, true}, {1e6f, false, true}};
+    float lastThumb = -1.0f;
+    for (const Step& step : steps) {
+        page.Scroll(step.scrollTo - page.ScrollOffset());
+        game->Run(1);
+        EXPECT_EQ(page.BottomFade()->active, step.bottomFade) << step.scrollTo;
+        EXPECT_EQ(page.TopFade()->active, step.topFade) << step.scrollTo;
+        ASSERT_TRUE(page.ScrollThumb()->ActiveInHierarchy());
+        EXPECT_GT(page.ScrollThumb()->anchoredPosition.y, lastThumb) << "the thumb moves down";
+        lastThumb = page.ScrollThumb()->anchoredPosition.y;
+    }
+
+    // Every talent has a picture of its own, and every description is drawn at one size.
+    std::vector<TalentIcon> icons;
+    std::vector<std::string> descriptions;
+    for (size_t i = 0; i < page.RowCount(); ++i) {
+        icons.push_back(page.Row(i).Icon()->talentIcon);
+        descriptions.push_back(page.Row(i).DescriptionText()->text);
+    }
+    std::vector<TalentIcon> unique = icons;
+    std::sort(unique.begin(), unique.end());
+    EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end());
+    EXPECT_EQ(std::count(icons.begin(), icons.end(), TalentIcon::Generic), 0);
+
+    engine::DrawList list;
+    page.Scroll(-1e6f);
+    for (float at = 0.0f; at <= page.MaxScroll() + 1.0f; at += 200.0f) {
+        page.Scroll(200.0f);
+        pages->Canvas().Layout();
+        pages->Canvas().Draw(list);
+    }
+    std::vector<float> sizes;
+    for (const auto& c : list.Commands()) {
+        if (c.kind == engine::DrawKind::Text &&
+            std::find(descriptions.begin(), descriptions.end(), c.text) != descriptions.end()) {
+            sizes.push_back(c.fontSize);
+        }
+    }
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(*std::min_element(sizes.begin(), sizes.end()),
+              *std::max_element(sizes.begin(), sizes.end()))
+        << "a description shrank below the others";
+}
+
+TEST(UIButtonBarLockedHint, SaysTheLevelOrStageThatUnlocksAPageInTheOneWording) {
+    RewardAttributes boosts;
+    boosts.Feature = RewardAttributes::AdBoosts;
+    RewardAttributes boostsAndZap;
+    boostsAndZap.Feature = RewardAttributes::AdBoosts | RewardAttributes::Zap;
+    PlayerProgressionBalancing progression;
+    progression.Rewards = {{9, &boosts}, {6, &boostsAndZap}};
+    PrestigeBalancing prestige;
+    prestige.SoftResetAvailableAtStage = 5;
+    prestige.SoftResetAvailableNumStagesPlayed = 2;
+    struct Case {
+        const char* what;
+        Page page;
+        int features;
+        int stageNumber;
+        int playedInRun;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"talents come with the Bolts of the next victory", Page::Talents, 0, 1, 0,
+         "Unlocks at stage 2"},
+        {"talents, a run reset before any Bolts", Page::Talents, 0, 3, 0, "Unlocks at stage 4"},
+        {"boosts: the first level that brings them, shared with another feature", Page::Boosts, 0,
+         1, 0, "Unlocks at level 6"},
+        {"boosts the player has", Page::Boosts, RewardAttributes::AdBoosts, 1, 0, ""},
+        {"a feature the player has: no lock to tell", Page::Talents, RewardAttributes::Talents, 1,
+         0, ""},
+        {"prestige before its stage", Page::Prestige, 0, 2, 1, "Unlocks at stage 5"},
+        {"prestige at its stage, one stage short in this run", Page::Prestige, 0, 5, 1,
+         "Unlocks at stage 6"},
+        {"prestige far on, no stage won in this run (a fresh run)", Page::Prestige, 0, 8, 0,
+         "Unlocks at stage 10"},
+        {"prestige offered", Page::Prestige, 0, 6, 2, ""},
+        {"the battle never locks", Page::Battle, 0, 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Player player;
+        player.unlockedFeatures = static_cast<Player::UnlockedFeatures>(c.features);
+        player.battle.stage.stageIndex = c.stageNumber - 1;
+        player.battle.numCompletedStagesInRun = c.playedInRun;
+        EXPECT_EQ(UIButtonBar::LockedHint(c.page, player, &progression, &prestige), c.hint)
+            << c.what;
+    }
+    // The talent rows and the page buttons speak alike.
+    EXPECT_EQ(UnlockHint::Text(UnlockHint::By::Stage, 3), "Unlocks at stage 3");
+    EXPECT_EQ(UnlockHint::Text(UnlockHint::By::PlayerLevel, 5), "Unlocks at level 5");
 }
 
 TEST(UIButtonBarBadge, CountsUnlockedTalentsThePlayerCanPayBelowTheirTopLevel) {
@@ -468,13 +589,46 @@ TEST_F(PageScreenTest, TheSettingsTogglesFlipThePlayersSettingsThroughTheUIRoot)
     EXPECT_TRUE(Shows("Music: Off"));
 }
 
-TEST_F(PageScreenTest, TheBoostsPageSaysWhyItHasNothing) {
+// The boosts page on the desktop: its three boosts, and a watched bonus video starts the first
+// boost, whose timer then runs down; with the bonus videos switched off the button waits.
+TEST_F(PageScreenTest, TheBoostsPageStartsABoostWithABonusVideoAndItsTimerRunsDown) {
     Data().player.unlockedFeatures = Features::AdBoosts;
+    Data().player.ads = {};
     game->Run(1);
     PressPage(Page::Boosts);
     game->Run(2);
-    EXPECT_TRUE(Shows("Ad boosts need a video:"));
-    EXPECT_TRUE(Shows("none available on desktop"));
+    for (const char* name : {"Auto Zap", "Jelly Rush", "Gold Rain"}) {
+        EXPECT_TRUE(Shows(name)) << name;
+    }
+    EXPECT_TRUE(Shows("No boost running: watch a video to start one"));
+    UIAdBoostsPage& page = pages->AdBoosts();
+    ASSERT_TRUE(page.BoostButton()->InteractableInHierarchy());
+
+    Press(*page.BoostButton());
+    game->RunFor(1.0);
+    EXPECT_TRUE(Data().state.adIsPlaying) << "the bonus video plays";
+    EXPECT_EQ(Data().player.ads.adBoostActiveSeconds, 0.0);
+    game->RunFor(5.0);
+    EXPECT_FALSE(Data().state.adIsPlaying);
+    const double started = Data().player.ads.adBoostActiveSeconds;
+    EXPECT_GT(started, 295.0);
+    EXPECT_LE(started, 300.0);
+    EXPECT_EQ(Data().player.ads.addBoosts.autoZapsPerSecond, 1.0f) << "the automatic Zaps run";
+    EXPECT_TRUE(page.Boost(0).IsActive());
+    EXPECT_FALSE(page.Boost(1).IsActive());
+    game->RunFor(60.0);
+    EXPECT_NEAR(Data().player.ads.adBoostActiveSeconds, started - 60.0, 0.05);
+    EXPECT_TRUE(Shows(FancyText::FormatTime(Data().player.ads.adBoostActiveSeconds,
+                                            FancyText::TimeFormat::Verbal)));
+
+    // Off in the settings: no video is ready, so the button waits.
+    PressPage(Page::Settings);
+    game->Run(2);
+    Press(*pages->Settings().BonusVideosToggle());
+    game->Run(2);
+    EXPECT_TRUE(Shows("Bonus videos: Off"));
+    EXPECT_FALSE(Data().ui.adBoostsUIData.canPressBoostButton);
+    EXPECT_FALSE(page.BoostButton()->InteractableInHierarchy());
 }
 
 TEST(PageScreen, StaysHiddenUntilTheBattleIsUp) {

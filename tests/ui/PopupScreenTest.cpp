@@ -72,8 +72,8 @@ TEST_F(PopupScreenTest, TheViewsJoinTheFlowAndAnswerItThroughThePointer) {
     }
     EXPECT_TRUE(Texts().empty()) << "nothing is drawn while no popup is up";
 
-    // A level 2 Jelly on the grid: the new card popup, with the plain "Get" only (the desktop
-    // has no videos).
+    // A level 2 Jelly on the grid: the new card popup, with the plain "Get" only (this ad
+    // manager was never started, so no video is ready).
     SetJellies({2});
     for (int i = 0; i < 3; ++i) {
         runner.Step();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "ui/Blink.h"
 #include "ui/FancyBar.h"
 #include "ui/FancyText.h"
+#include "ui/FancyUnlockBar.h"
 
 namespace VorlApp {
 namespace {
@@ -42,8 +46,10 @@ struct Row {
         talent.status = status;
         row.UpdateData(talent, VorlLib::BigInt(bolts));
     }
+    // What the upgrade button reads: its price while it has one, else its label.
     std::string Price() {
-        return static_cast<FancyText*>(row.UpgradeButton()->Find("Label"))->text;
+        const FancyButton& b = *row.UpgradeButton();
+        return b.Currency() ? b.CurrencyText->text : b.Text->text;
     }
 };
 
@@ -139,6 +145,102 @@ TEST(UITalent, TheBarAnimatesToItsTargetAndALockedRowKeepsIt) {
     EXPECT_EQ(r.row.LevelText()->text, "Lv. 4 / 10");
     EXPECT_FALSE(r.row.UpgradeButton()->active);
     EXPECT_TRUE(r.row.UnlockText()->active);
+}
+
+TEST(UITalent, ALockedRowShowsItsUnlockStageAndTheCurrentStagesProgressWhileItIsNext) {
+    struct Case {
+        const char* what;
+        int requiredStage;
+        Status status;
+        UITalent::StageProgress stage;
+        const char* text;
+        bool barShown;
+        float progress;
+        bool glow;
+    };
+    const Case cases[] = {
+        {"fighting the stage that unlocks it",
+         3,
+         Status::UnlockedNext,
+         {2, 3, 12},
+         "Unlocks at stage 4",
+         true,
+         0.25f,
+         true},
+        {"next, but the record is of another stage",
+         3,
+         Status::UnlockedNext,
+         {4, 3, 12},
+         "Unlocks at stage 4",
+         true,
+         0.0f,
+         true},
+        {"further away", 5, Status::Locked, {2, 6, 12}, "Unlocks at stage 6", true, 0.0f, false},
+        {"the first stage's talent has no bar",
+         1,
+         Status::Locked,
+         {0, 2, 6},
+         "Unlocks at stage 2",
+         false,
+         0.0f,
+         false},
+        {"a stage without encounters",
+         3,
+         Status::UnlockedNext,
+         {2, 3, 0},
+         "Unlocks at stage 4",
+         true,
+         0.0f,
+         true},
+    };
+    for (const Case& c : cases) {
+        Row r(10, {});
+        r.talent.requiredStage = c.requiredStage;
+        r.saved.level = 0;
+        r.talent.status = c.status;
+        r.row.UpdateData(r.talent, VorlLib::BigInt(100), c.stage);
+        FancyUnlockBar& unlock = *r.row.UnlockBar();
+        EXPECT_TRUE(unlock.active) << c.what;
+        EXPECT_FALSE(r.row.UpgradeButton()->active) << c.what;
+        EXPECT_EQ(r.row.UnlockText()->text, c.text) << c.what;
+        EXPECT_EQ(unlock.IsBarShown(), c.barShown) << c.what;
+        EXPECT_FLOAT_EQ(std::max(0.0f, unlock.Bar->Value()), c.progress) << c.what;
+        EXPECT_EQ(r.row.UnlockGlow()->active, c.glow) << c.what;
+    }
+
+    // Once unlocked, the button takes the unlock bar's place.
+    Row r(10, {});
+    r.talent.requiredStage = 3;
+    r.Show(1, Status::Unlocked);
+    EXPECT_FALSE(r.row.UnlockBar()->active);
+    EXPECT_TRUE(r.row.UpgradeButton()->active);
+    EXPECT_FLOAT_EQ(r.row.UnlockBar()->Bar->Value(), 1.0f);
+}
+
+TEST(UITalent, WithoutATopLevelTheShareOfTheTopIsZeroAndNothingIsMaxed) {
+    TalentAttributes open;  // MaxLevel 0: no limit
+    for (int level : {0, 1, 7, 1000}) {
+        const UITalent::UIData data = UITalent::MakeUIData(open, level);
+        EXPECT_FLOAT_EQ(data.maxLevelProgress, 0.0f) << level;
+        EXPECT_FALSE(data.isMaxed) << level;
+        EXPECT_FALSE(data.showMaxLevel) << level;
+    }
+}
+
+TEST(UITalent, LongDescriptionsTakeTwoBalancedLinesShortOnesOne) {
+    const std::string shortText = "More damage for every Jelly.";
+    EXPECT_EQ(UITalent::WrapDescription(shortText), shortText);
+    const std::string longText = "Chance that a bought card is two levels higher.";
+    const std::string wrapped = UITalent::WrapDescription(longText);
+    const size_t cut = wrapped.find('\n');
+    ASSERT_NE(cut, std::string::npos);
+    EXPECT_EQ(wrapped.find('\n', cut + 1), std::string::npos) << "two lines, not more";
+    const long first = static_cast<long>(cut);
+    const long second = static_cast<long>(wrapped.size() - cut - 1);
+    EXPECT_LE(std::abs(first - second), 8) << wrapped;
+    // One word too long for a line is left whole.
+    const std::string word(60, 'x');
+    EXPECT_EQ(UITalent::WrapDescription(word), word);
 }
 
 TEST(UITalent, ABoughtLevelFlashesTheRowAndAnUnlockDoesNot) {

@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/DrawListMesh.h"
 #include "engine/Log.h"
@@ -27,6 +29,33 @@ SDL_Rect ClipToPixels(const ui::Rect& r) {
     return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
+// The command as it is drawn into a render target that covers `area` at `scale` texels per
+// pixel: every position, size and stroke moved and scaled with it.
+DrawCommand IntoTarget(const DrawCommand& c, const ui::Rect& area, float scale) {
+    DrawCommand t = c;
+    auto point = [&](ui::Vec2 p) {
+        return ui::Vec2{(p.x - area.x) * scale, (p.y - area.y) * scale};
+    };
+    auto rect = [&](const ui::Rect& r) {
+        return ui::Rect{(r.x - area.x) * scale, (r.y - area.y) * scale, r.width * scale,
+                        r.height * scale};
+    };
+    t.rect = rect(c.rect);
+    t.clip = rect(c.clip);
+    for (ui::Vec2& p : t.points) {
+        p = point(p);
+    }
+    t.cornerRadius *= scale;
+    t.thickness *= scale;
+    t.fontSize *= scale;
+    return t;
+}
+
+bool SameTarget(const DrawCommand& a, const DrawCommand& b) {
+    return a.renderTarget == b.renderTarget && a.renderScale == b.renderScale &&
+           a.renderArea == b.renderArea;
+}
+
 }  // namespace
 
 struct DrawListRenderer::Impl {
@@ -37,12 +66,127 @@ struct DrawListRenderer::Impl {
     DrawListMesh mesh;
     int calls = 0;
 
+    // The render targets by name, each with its size in texels.
+    struct Target {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    std::unordered_map<std::string, Target> targets;
+    std::unordered_set<std::string> reportedTargets;
+    std::optional<ui::Rect> clip;
+
     explicit Impl(SDL_Renderer* r) : renderer(r), texts(r) {}
     ~Impl() {
         for (auto& [name, texture] : sprites) {
             (void)name;
             SDL_DestroyTexture(texture);
         }
+        for (auto& [name, target] : targets) {
+            (void)name;
+            SDL_DestroyTexture(target.texture);
+        }
+    }
+
+    void SetClip(const std::optional<ui::Rect>& wanted) {
+        if (wanted == clip) {
+            return;
+        }
+        Flush();
+        clip = wanted;
+        if (clip) {
+            SDL_Rect r = ClipToPixels(*clip);
+            SDL_RenderSetClipRect(renderer, &r);
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+    }
+
+    void Command(const DrawCommand& c) {
+        SetClip(c.clipped ? std::optional<ui::Rect>(c.clip) : std::nullopt);
+        switch (c.kind) {
+            case DrawKind::Sprite:
+                Flush();
+                Sprite(c);
+                break;
+            case DrawKind::Text:
+                Flush();
+                Text(c);
+                break;
+            default:
+                mesh.AppendShape(c);
+                break;
+        }
+    }
+
+    // The texture of a render target, made (again) at the size asked for; null when it cannot
+    // be made (said once per target).
+    SDL_Texture* TargetTexture(const std::string& name, int width, int height) {
+        Target& target = targets[name];
+        if (target.texture != nullptr && target.width == width && target.height == height) {
+            return target.texture;
+        }
+        if (target.texture != nullptr) {
+            SDL_DestroyTexture(target.texture);
+        }
+        target = {SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    width, height),
+                  width, height};
+        if (target.texture == nullptr) {
+            if (reportedTargets.insert(name).second) {
+                LogWarning("DrawListRenderer > cannot make the render target \"" + name +
+                           "\": " + SDL_GetError() + "; its layer is drawn straight on.");
+            }
+            return nullptr;
+        }
+        // The layer is drawn over transparency, so its colours come out multiplied by their
+        // own cover; shown as such they keep their edges clean.
+        const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        if (SDL_SetTextureBlendMode(target.texture, premultiplied) != 0) {
+            SDL_SetTextureBlendMode(target.texture, SDL_BLENDMODE_BLEND);
+        }
+        return target.texture;
+    }
+
+    // Draws the run of commands [first, last) of one render target into its texture, then
+    // shows the texture stretched over the run's area. False when the texture cannot be had.
+    bool TargetRun(const std::vector<const DrawCommand*>& sorted, std::size_t first,
+                   std::size_t last) {
+        const DrawCommand& head = *sorted[first];
+        const ui::Rect& area = head.renderArea;
+        const float scale = head.renderScale;
+        const int width = std::max(1, static_cast<int>(std::ceil(area.width * scale)));
+        const int height = std::max(1, static_cast<int>(std::ceil(area.height * scale)));
+        SDL_Texture* texture = TargetTexture(head.renderTarget, width, height);
+        if (texture == nullptr) {
+            return false;
+        }
+        Flush();
+        SDL_Texture* screen = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, texture);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        clip.reset();
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        for (std::size_t i = first; i < last; ++i) {
+            Command(IntoTarget(*sorted[i], area, scale));
+        }
+        Flush();
+        SDL_SetRenderTarget(renderer, screen);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        clip.reset();
+        // The layer's own clip (the battle area) still holds where it is shown.
+        if (head.clipped) {
+            SetClip(head.clip);
+        }
+        const SDL_FRect to{area.x, area.y, area.width, area.height};
+        SDL_RenderCopyF(renderer, texture, nullptr, &to);
+        ++calls;
+        return true;
     }
 
     void Flush(SDL_Texture* texture = nullptr) {
@@ -158,38 +302,27 @@ void DrawListRenderer::Render(const DrawList& list) {
     m.mesh.Clear();
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(m.renderer, nullptr);
-    std::optional<ui::Rect> clip;
-    for (const DrawCommand* c : list.Sorted()) {
-        std::optional<ui::Rect> wanted;
-        if (c->clipped) {
-            wanted = c->clip;
-        }
-        if (wanted != clip) {
-            m.Flush();
-            clip = wanted;
-            if (clip) {
-                SDL_Rect r = ClipToPixels(*clip);
-                SDL_RenderSetClipRect(m.renderer, &r);
-            } else {
-                SDL_RenderSetClipRect(m.renderer, nullptr);
+    m.clip.reset();
+    const std::vector<const DrawCommand*> sorted = list.Sorted();
+    for (std::size_t i = 0; i < sorted.size();) {
+        const DrawCommand* c = sorted[i];
+        // A layer drawn at full scale looks the same drawn straight on, at no cost.
+        if (!c->renderTarget.empty() && c->renderScale < 1.0f) {
+            std::size_t end = i + 1;
+            while (end < sorted.size() && SameTarget(*sorted[end], *c)) {
+                ++end;
+            }
+            if (m.TargetRun(sorted, i, end)) {
+                i = end;
+                continue;
             }
         }
-        switch (c->kind) {
-            case DrawKind::Sprite:
-                m.Flush();
-                m.Sprite(*c);
-                break;
-            case DrawKind::Text:
-                m.Flush();
-                m.Text(*c);
-                break;
-            default:
-                m.mesh.AppendShape(*c);
-                break;
-        }
+        m.Command(*c);
+        ++i;
     }
     m.Flush();
     SDL_RenderSetClipRect(m.renderer, nullptr);
+    m.clip.reset();
 }
 
 int DrawListRenderer::LastCallCount() const {

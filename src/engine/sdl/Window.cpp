@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -174,6 +175,10 @@ void Window::Close() {
     m.fingers.clear();
 }
 
+void Window::KeepScreenOn() {
+    SDL_DisableScreenSaver();
+}
+
 bool Window::IsOpen() const {
     return _impl->renderer != nullptr;
 }
@@ -188,6 +193,32 @@ void Window::RequestQuit() {
 
 ui::Vec2 Window::OutputSize() const {
     return {static_cast<float>(_impl->outputWidth), static_cast<float>(_impl->outputHeight)};
+}
+
+std::optional<float> Window::DotsPerInch() const {
+    const Impl& m = *_impl;
+    if (m.window == nullptr) {
+        return std::nullopt;
+    }
+    const int display = SDL_GetWindowDisplayIndex(m.window);
+    float diagonal = 0.0f;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) {
+        return std::nullopt;
+    }
+    // SDL counts screen points; the drawable may have more pixels on a high-density display.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m.window, &ww, &wh);
+    const float pixelsPerPoint = ww > 0 && m.outputWidth > 0
+                                     ? static_cast<float>(m.outputWidth) / static_cast<float>(ww)
+                                     : 1.0f;
+    const float dpi = diagonal * pixelsPerPoint;
+    // Virtual displays report zeros or made-up sizes; nothing real lies outside this range.
+    constexpr float kLowest = 20.0f;
+    constexpr float kHighest = 2000.0f;
+    if (!std::isfinite(dpi) || dpi < kLowest || dpi > kHighest) {
+        return std::nullopt;
+    }
+    return dpi;
 }
 
 DrawListRenderer& Window::Renderer() {
@@ -306,6 +337,19 @@ void Window::PumpEvents() {
                     if (onPointerLeave) {
                         onPointerLeave(id);
                     }
+                }
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID && onWheel) {
+                    float x = static_cast<float>(e.wheel.x);
+                    float y = static_cast<float>(e.wheel.y);
+                    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                        x = -x;
+                        y = -y;
+                    }
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    onWheel(0, m.WindowToPixels(mx, my), {x, y});
                 }
                 break;
             case SDL_KEYDOWN:

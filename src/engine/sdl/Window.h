@@ -8,6 +8,7 @@
 
 #include "engine/Color.h"
 #include "engine/DrawList.h"
+#include "engine/ScreenDensity.h"
 #include "engine/sdl/DrawListRenderer.h"
 #include "engine/ui/Geometry.h"
 
@@ -35,10 +36,10 @@ struct WindowOptions {
 //
 // A frame: PumpEvents, BeginFrame, Draw (any number of lists), optionally
 // SaveScreenshot, EndFrame.
-class Window {
+class Window : public ScreenDensity {
 public:
     Window();
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -47,6 +48,8 @@ public:
     bool Open(const WindowOptions& options = {});
     void Close();
     bool IsOpen() const;
+    // The screen saver stays off while the window is open (a game is watched, not typed in).
+    void KeepScreenOn();
 
     // Handles every pending event and calls the callbacks below.
     void PumpEvents();
@@ -56,6 +59,12 @@ public:
 
     // The drawable size in pixels (what the canvases are scaled to).
     ui::Vec2 OutputSize() const;
+    // The density of the display the window is on, in drawable pixels per inch; none when SDL
+    // cannot tell (a virtual display) or reports a value no display has.
+    std::optional<float> DotsPerInch() const override;
+    // Wheel turns in notches (y > 0 away from the player, x > 0 to the right), with the mouse
+    // pointer (0) where it is.
+    std::function<void(int pointerId, ui::Vec2 pixels, ui::Vec2 notches)> onWheel;
 
     void BeginFrame();
     void Draw(const DrawList& list);

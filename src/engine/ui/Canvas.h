@@ -6,6 +6,10 @@
 #include "engine/ui/Geometry.h"
 #include "engine/ui/Node.h"
 
+namespace engine {
+class Component;
+}  // namespace engine
+
 namespace engine::ui {
 
 // The root of a UI tree. It is laid out in canvas units against a reference
@@ -19,6 +23,9 @@ public:
     // Canvases with a higher sort order draw on top and are hit first; it is
     // also the draw list layer of everything the canvas draws.
     int sortOrder = 0;
+    // The camera the canvas is shown through (the UI camera of the game); the desktop draws
+    // every canvas straight onto the window, so it only travels with the canvas. Not owned.
+    const Component* worldCamera = nullptr;
 
     // The window's drawable size in pixels. A size that is not positive is
     // refused with a warning and the previous size kept.

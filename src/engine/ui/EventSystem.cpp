@@ -55,6 +55,12 @@ void EventSystem::RemoveCanvas(Canvas* canvas) {
 
 void EventSystem::SetDragThreshold(float units) {
     _dragThreshold = units > 0.0f ? units : 0.0f;
+    _thresholdInPixels = false;
+}
+
+void EventSystem::SetDragThresholdPixels(float pixels) {
+    _dragThreshold = pixels > 0.0f ? pixels : 0.0f;
+    _thresholdInPixels = true;
 }
 
 std::vector<Canvas*> EventSystem::SortedCanvases() {
@@ -187,7 +193,7 @@ void EventSystem::PointerMove(int pointerId, Vec2 screen) {
     Node* candidate = p.dragCandidate.Get();
     if (!p.dragging && candidate != nullptr && candidate->ActiveInHierarchy()) {
         Canvas* canvas = candidate->GetCanvas();
-        float pixelsPerUnit = canvas != nullptr ? canvas->Scale() : 1.0f;
+        float pixelsPerUnit = canvas != nullptr && !_thresholdInPixels ? canvas->Scale() : 1.0f;
         float distance = (screen - p.pressScreen).Length() / pixelsPerUnit;
         if (distance > 0.0f && distance >= _dragThreshold) {
             p.dragging = true;
@@ -284,6 +290,28 @@ void EventSystem::CancelAll() {
     for (int id : ids) {
         PointerLeave(id);
     }
+}
+
+bool EventSystem::Scroll(int pointerId, Vec2 screen, Vec2 notches) {
+    DepthGuard guard(_depth);
+    if (!std::isfinite(notches.x) || !std::isfinite(notches.y)) {
+        return false;
+    }
+    Node* receiver = Nearest(HitTest(screen), &Node::HandlesScroll);
+    if (receiver == nullptr || !receiver->ActiveInHierarchy()) {
+        return false;
+    }
+    Canvas* canvas = receiver->GetCanvas();
+    PointerEvent e;
+    e.pointerId = pointerId;
+    e.screenPosition = screen;
+    e.position = canvas != nullptr ? canvas->ScreenToCanvas(screen) : screen;
+    e.target = receiver;
+    // Turning the wheel away from the player shows what is above, as a finger pulling the
+    // content down would.
+    e.scrollDelta = {-notches.x * kScrollUnitsPerNotch, notches.y * kScrollUnitsPerNotch};
+    receiver->Scroll(e);
+    return true;
 }
 
 bool EventSystem::IsPressed(int pointerId) const {

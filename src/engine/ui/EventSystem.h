@@ -12,7 +12,7 @@ namespace engine::ui {
 
 // Turns raw pointer input (mouse and touch alike, in window pixels) into the
 // UI's pointer events: hover enter and exit, down, up, click, begin drag,
-// drag, end drag and drop.
+// drag, end drag and drop, and the mouse wheel's scroll.
 //
 // Order on release: up (to the pressed node), click (when released over the
 // pressed node and no drag happened), drop (to the node under the pointer
@@ -38,6 +38,13 @@ public:
     // as 0, so every move after a press starts a drag.
     void SetDragThreshold(float units);
     float DragThreshold() const { return _dragThreshold; }
+    // The threshold in window pixels instead, for a distance set by the screen's density;
+    // SetDragThreshold goes back to canvas units. Negative values count as 0.
+    void SetDragThresholdPixels(float pixels);
+    bool DragThresholdInPixels() const { return _thresholdInPixels; }
+
+    // Canvas units the content moves for one notch of the wheel.
+    static constexpr float kScrollUnitsPerNotch = 48.0f;
 
     void PointerDown(int pointerId, Vec2 screen);
     void PointerMove(int pointerId, Vec2 screen);
@@ -48,6 +55,10 @@ public:
     void PointerLeave(int pointerId);
     // Every pointer leaves (focus lost, pause).
     void CancelAll();
+    // The wheel turned by `notches` (y > 0 away from the player, x > 0 to the right) with the
+    // pointer at `screen`: the nearest node under it, from the hit one up, that takes scrolls
+    // gets it. False when no node took it.
+    bool Scroll(int pointerId, Vec2 screen, Vec2 notches);
 
     // The topmost raycast target under a window pixel over all canvases.
     Node* HitTest(Vec2 screen);
@@ -81,6 +92,7 @@ private:
     std::vector<NodeRef> _canvases;
     std::map<int, Pointer> _pointers;
     float _dragThreshold = 8.0f;
+    bool _thresholdInPixels = false;
     int _depth = 0;  // nested input calls from inside handlers
 };
 

@@ -148,6 +148,8 @@ public:
     Handler onEndDrag;
     // `event.dragged` is the node being dragged.
     Handler onDrop;
+    // The wheel turned over this node; `event.scrollDelta` says how far.
+    Handler onScroll;
 
     // Whether a press below this node is taken by it (down, up, click).
     virtual bool HandlesPress() const {
@@ -157,6 +159,7 @@ public:
         return onBeginDrag || onDrag || static_cast<bool>(onEndDrag);
     }
     virtual bool HandlesDrop() const { return static_cast<bool>(onDrop); }
+    virtual bool HandlesScroll() const { return static_cast<bool>(onScroll); }
 
     // Called by the event system; the default runs the handler of the same
     // name. Widgets override them to keep their own state.
@@ -169,6 +172,7 @@ public:
     virtual void Drag(const PointerEvent& e) { Run(onDrag, e); }
     virtual void EndDrag(const PointerEvent& e) { Run(onEndDrag, e); }
     virtual void Drop(const PointerEvent& e) { Run(onDrop, e); }
+    virtual void Scroll(const PointerEvent& e) { Run(onScroll, e); }
 
     // --- frame --------------------------------------------------------------
     // Lays out this node inside `parentRect` (in the parent's coordinates)

@@ -17,6 +17,9 @@ struct PointerEvent {
     Vec2 pressScreenPosition;
     // Movement since the previous event of this pointer, in canvas units.
     Vec2 delta;
+    // A wheel's turn: how far the content under the pointer moves, in canvas units, the way a
+    // drag's delta would move it (positive y moves it down).
+    Vec2 scrollDelta;
     // The topmost raycast target under the pointer now, if any.
     Node* target = nullptr;
     // The node that took the press, and the node being dragged, if any.

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/Application.h"
+#include "balancing/Balancing.h"
+#include "balancing/StageBalancing.h"
+#include "battle/BattleController.h"
+#include "battle/BattleManager.h"
+#include "battle/Unit.h"
+#include "core/GameData.h"
+#include "engine/DataFolder.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "game/HeadlessGame.h"
+#include "mergegrid/MergeGridController.h"
+#include "platform/LocalNotificationService.h"
+#include "ui/BattleScreen.h"
+#include "ui/FancyBar.h"
+
+namespace VorlApp {
+namespace {
+
+namespace fs = std::filesystem;
+using Features = Player::UnlockedFeatures;
+
+// The shipped game on the desktop fixture's saved grid with the battle screen in the battle
+// scene and the pointer on its canvas, as the desktop game puts them.
+class BattleScreenWidgets : public ::testing::Test {
+protected:
+    fs::path folder = engine::MakeTemporaryFolder("brume-battle-widgets");
+    RecordingNotificationService notifications;
+    std::unique_ptr<HeadlessGame> game;
+    BattleScreen* screen = nullptr;
+    engine::ui::EventSystem events;
+
+    void SetUp() override {
+        fs::copy_file(fs::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json",
+                      folder / "brume_save.json");
+        HeadlessGameOptions options;
+        options.dataFolder = folder;
+        options.notifications = &notifications;
+        game = std::make_unique<HeadlessGame>(std::move(options));
+        ASSERT_TRUE(game->IsStarted());
+        engine::SceneManager& scenes = game->Runner().Scenes();
+        ASSERT_TRUE(game->Runner().RunUntil(
+            [&] { return game->App().IsSceneLoaded(Application::s_battleSceneName); }, 600));
+        engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName);
+        auto* grid = scenes.FindObjectOfType<MergeGridController>();
+        ASSERT_NE(grid, nullptr);
+        screen =
+            battle->CreateObject("BattleScreen")->AddComponent<BattleScreen>(game->Data(), *grid);
+        screen->Canvas().SetScreenSize({540, 960});
+        events.AddCanvas(&screen->Canvas());
+        game->Step();
+    }
+
+    void TearDown() override {
+        game.reset();
+        GameData::ResetInstance();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    Player& ThePlayer() { return game->Data().player; }
+};
+
+TEST_F(BattleScreenWidgets, HoldingTheZapButtonZapsBotsOnceTheZapIsUnlocked) {
+    Player& player = ThePlayer();
+    player.unlockedFeatures = static_cast<Features>(static_cast<int>(player.unlockedFeatures) &
+                                                    ~static_cast<int>(Features::Zap));
+    game->Step();
+    EXPECT_FALSE(screen->ZapButton().IsEnabled()) << "the Zap is not unlocked yet";
+
+    player.unlockedFeatures = player.unlockedFeatures | Features::Zap;
+    // Wait for a living Bot to zap and for the energy of at least one zap.
+    auto botFights = [&] {
+        const BattleController* battle = screen->Battle();
+        if (battle == nullptr || battle->Manager() == nullptr) {
+            return false;
+        }
+        for (const Unit* unit : battle->Manager()->Units()) {
+            if (unit->InitialFaction() == UnitFaction::Enemy && unit->IsAlive()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(game->Runner().RunUntil(
+        [&] { return botFights() && player.zap.currentZapEnergy >= 3.0f; }, 3600));
+    game->Step();
+    ASSERT_TRUE(screen->ZapButton().IsEnabled());
+    screen->Canvas().Layout();
+    const engine::ui::Vec2 at =
+        screen->ZapButton().Button()->WorldRect().Center() * screen->Canvas().Scale();
+    ASSERT_EQ(events.HitTest(at), screen->ZapButton().Button()) << "nothing covers the button";
+
+    const int before = player.statistic.numZapUsages;
+    events.PointerDown(0, at);
+    game->Run(2);
+    events.PointerUp(0, at);
+    game->Run(1);
+    EXPECT_GT(player.statistic.numZapUsages, before) << "the zap struck the front Bot";
+}
+
+TEST_F(BattleScreenWidgets, TheGemsShowOnceThePlayerHasAnyAndTheStageBarHasASegmentPerEncounter) {
+    Player& player = ThePlayer();
+    player.currencies.gems = VorlLib::BigInt(0);
+    game->Step();
+    EXPECT_FALSE(screen->Gems().Root()->ActiveInHierarchy());
+    player.currencies.gems = VorlLib::BigInt(1500);
+    game->Step();
+    EXPECT_TRUE(screen->Gems().Root()->ActiveInHierarchy());
+    EXPECT_EQ(screen->Gems().Shown(), VorlLib::BigInt(1500).ToString());
+
+    const int stage = player.battle.stage.stageIndex + 1;
+    const int encounters =
+        StageBalancing::CalculateNumberOfEncounters(*game->Data().Balancing->Stages, stage);
+    ASSERT_GT(encounters, 1);
+    const FancyBar* bar = screen->StageProgress().ProgressBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->NumberOfSegments(), encounters);
+    EXPECT_FLOAT_EQ(bar->Value(), static_cast<float>(player.battle.stage.encounterIndex + 1) /
+                                      static_cast<float>(encounters));
+}
+
+}  // namespace
+}  // namespace VorlApp
