@@ -17,6 +17,7 @@ void AudioSink::Play(const AudioEvent* audioEvent, PlayMode mode, float delay,
     if (audioEvent == nullptr) {
         return;
     }
+    ++_requested;
     OnPlay(*audioEvent, mode, delay, position);
 }
 

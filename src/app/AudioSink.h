@@ -10,9 +10,10 @@ namespace VorlApp {
 
 struct AudioEvent;
 
-// Where the game's sound requests go: the widgets, popups and (later) the battle hand a sound,
+// Where the game's sound requests go: the widgets, popups, the grid and the battle hand a sound,
 // how to play it, a start delay and an optional world position to the shared sink. The desktop
-// game has no voice yet, so the shared sink is silent until an audio backend takes its place.
+// game's audio manager is the shared sink once it has started; headless programs keep a
+// silent one, which only counts what was asked for.
 class AudioSink {
 public:
     // How a request is played; the stored ints are those of the audio requests.
@@ -34,6 +35,9 @@ public:
     // Plays `audioEvent` once, at once, without a position.
     void PlayOneShot(const AudioEvent* audioEvent);
 
+    // The sounds asked for of this sink since it was made.
+    int64_t Requested() const { return _requested; }
+
     // The sink every widget without its own one uses: the one given to SetShared, else a silent
     // one.
     static AudioSink& Shared();
@@ -43,9 +47,12 @@ public:
 protected:
     virtual void OnPlay(const AudioEvent& audioEvent, PlayMode mode, float delay,
                         std::optional<engine::Vector3> position) = 0;
+
+private:
+    int64_t _requested = 0;
 };
 
-// Plays nothing: the headless game, the simulator and the desktop game until it has a voice.
+// Plays nothing: the headless game, the simulator and the tests.
 class SilentAudioSink final : public AudioSink {
 protected:
     void OnPlay(const AudioEvent&, PlayMode, float, std::optional<engine::Vector3>) override {}

@@ -30,6 +30,8 @@
 #include "balancing/UpgradeCardBalancing.h"
 #include "balancing/ZapBalancing.h"
 #include "core/BigInt.h"
+#include "engine/Sequencer.h"
+#include "engine/Synthesiser.h"
 
 namespace VorlApp {
 
@@ -52,6 +54,9 @@ struct BalancingAssets {
     AssetTable<TalentsBalancing> talentLists{"TalentsBalancing"};
     AssetTable<AudioEvent> audioEvents{"AudioEvent"};
     AssetTable<MusicTrackAttributes> musicTracks{"MusicTrackAttributes"};
+    // The game's own sounds and music, made by its synthesiser at start-up.
+    AssetTable<engine::SynthClip> synthClips{"SynthClip"};
+    AssetTable<engine::MusicPattern> musicPatterns{"MusicPattern"};
     AssetTable<SkillAttributes> skills{"SkillAttributes"};
     AssetTable<ProjectileAttributes> projectiles{"ProjectileAttributes"};
     AssetTable<BulletPattern> bulletPatterns{"BulletPattern"};

@@ -546,6 +546,8 @@ const Fields<CoinsBalancing> kFields<CoinsBalancing> = {
     Number("GoldScale", &CoinsBalancing::GoldScale, 0),
     Number("GoldAddend", &CoinsBalancing::GoldAddend, 0),
     Number("BossMultiplier", &CoinsBalancing::BossMultiplier, 0),
+    Ref("Sfx_Drop", &CoinsBalancing::Sfx_Drop, &BalancingAssets::audioEvents, true),
+    Ref("Sfx_Collect", &CoinsBalancing::Sfx_Collect, &BalancingAssets::audioEvents, true),
 };
 
 template <>
@@ -741,17 +743,169 @@ const Fields<TalentsBalancing> kFields<TalentsBalancing> = {
 
 // --- sound
 
+// Whether `clip` is a sound or a loop the synthesiser makes from the data.
+bool IsSynthesisedClip(const BalancingAssets& assets, const std::string& clip) {
+    if (assets.musicPatterns.Find(clip) != nullptr) {
+        return true;
+    }
+    for (const engine::SynthClip* synth : assets.synthClips.All()) {
+        for (const std::string& name : synth->ClipNames()) {
+            if (name == clip) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Once every sound is read: each clip `key` names (at `path`) is made by the synthesiser.
+void CheckClipsExist(Loader& loader, const JsonReader& r, std::string_view key,
+                     std::vector<std::string> clips) {
+    loader.AddCheck([&loader, clips = std::move(clips), file = r.File(),
+                     path = r.Path() + "/" + std::string(key)] {
+        for (size_t i = 0; i < clips.size(); ++i) {
+            if (!IsSynthesisedClip(loader.Assets(), clips[i])) {
+                loader.Problems().Add(
+                    file, clips.size() > 1 ? path + "/" + std::to_string(i) : path,
+                    "no SynthClip or MusicPattern makes a clip named \"" + clips[i] + "\"");
+            }
+        }
+    });
+}
+
 template <>
 const Fields<AudioEvent> kFields<AudioEvent> = {
     Texts("Clips", &AudioEvent::Clips),
     Range("Volume", &AudioEvent::Volume),
     Range("Pitch", &AudioEvent::Pitch),
+    Step<AudioEvent>([](Loader& loader, JsonReader& r, AudioEvent& a) {
+        // Played backwards or at no speed, a sound has no meaning; a negative loudness neither.
+        if (r.Has("Pitch") && a.Pitch.min <= 0.0f) {
+            r.ReportAt("Pitch",
+                       "found min " + json(a.Pitch.min).dump() + " (expected a pitch above 0)");
+        }
+        if (r.Has("Volume") && a.Volume.min < 0.0f) {
+            r.ReportAt("Volume", "found min " + json(a.Volume.min).dump() +
+                                     " (expected a volume of at least 0)");
+        }
+        CheckClipsExist(loader, r, "Clips", a.Clips);
+    }),
 };
 
 template <>
 const Fields<MusicTrackAttributes> kFields<MusicTrackAttributes> = {
     Text("AudioClip", &MusicTrackAttributes::AudioClip),
     Number("Volume", &MusicTrackAttributes::Volume, 0),
+    Step<MusicTrackAttributes>([](Loader& loader, JsonReader& r, MusicTrackAttributes& a) {
+        if (r.Has("AudioClip")) {
+            CheckClipsExist(loader, r, "AudioClip", {a.AudioClip});
+        }
+    }),
+};
+
+// A finite float in [min, max].
+template <class T>
+Field<T> FloatIn(std::string_view key, float T::*member, float min, float max) {
+    return {key, [key, member, min, max](Loader&, JsonReader& r, T& a) {
+                const float value = r.FloatAtLeast(key, min);
+                if (r.Has(key) && value > max) {
+                    r.ReportAt(key, "found " + json(value).dump() + " (expected at most " +
+                                        json(max).dump() + ")");
+                }
+                a.*member = std::min(value, max);
+            }};
+}
+
+constexpr std::array kSynthWaves{
+    EnumName<engine::SynthWave>{"Sine", engine::SynthWave::Sine},
+    EnumName<engine::SynthWave>{"Square", engine::SynthWave::Square},
+    EnumName<engine::SynthWave>{"Saw", engine::SynthWave::Saw},
+    EnumName<engine::SynthWave>{"Triangle", engine::SynthWave::Triangle},
+    EnumName<engine::SynthWave>{"Noise", engine::SynthWave::Noise},
+};
+
+template <>
+const Fields<engine::SynthLayer> kFields<engine::SynthLayer> = {
+    Choice("Wave", &engine::SynthLayer::wave, kSynthWaves),
+    FloatIn("Frequency", &engine::SynthLayer::frequency, 20.0f, 12000.0f),
+    FloatIn("Sweep", &engine::SynthLayer::sweep, -48.0f, 48.0f),
+    FloatIn("Attack", &engine::SynthLayer::attack, 0.0f, 5.0f),
+    FloatIn("Decay", &engine::SynthLayer::decay, 0.0f, 5.0f),
+    FloatIn("Sustain", &engine::SynthLayer::sustain, 0.0f, 1.0f),
+    FloatIn("Hold", &engine::SynthLayer::hold, 0.0f, 5.0f),
+    FloatIn("Release", &engine::SynthLayer::release, 0.0f, 5.0f),
+    FloatIn("Noise", &engine::SynthLayer::noise, 0.0f, 1.0f),
+    FloatIn("Lowpass", &engine::SynthLayer::lowpass, 0.0f, 20000.0f),
+    FloatIn("LowpassEnd", &engine::SynthLayer::lowpassEnd, 0.0f, 20000.0f),
+    {"Arpeggio",
+     [](Loader&, JsonReader& r, engine::SynthLayer& a) {
+         a.arpeggio = r.IntList("Arpeggio", -36, 36);
+         if (a.arpeggio.size() > 16) {
+             r.ReportAt("Arpeggio", "found " + std::to_string(a.arpeggio.size()) +
+                                        " steps (expected at most 16)");
+             a.arpeggio.resize(16);
+         }
+     }},
+    FloatIn("ArpeggioStep", &engine::SynthLayer::arpeggioStep, 0.005f, 2.0f),
+    FloatIn("Duty", &engine::SynthLayer::duty, 0.05f, 0.95f),
+    FloatIn("Volume", &engine::SynthLayer::volume, 0.0f, 1.0f),
+    FloatIn("Delay", &engine::SynthLayer::delay, 0.0f, 5.0f),
+    Step<engine::SynthLayer>([](Loader&, JsonReader& r, engine::SynthLayer& a) {
+        // A cut-off far below the pitch leaves nothing to hear.
+        if (a.lowpass > 0.0f && a.lowpassEnd == 0.0f) {
+            a.lowpassEnd = a.lowpass;
+        }
+        if (a.delay + a.Length() > engine::kMaxSynthSeconds) {
+            r.Report("lasts " + json(a.delay + a.Length()).dump() +
+                     " s with its delay (expected at most " +
+                     json(engine::kMaxSynthSeconds).dump() + ")");
+        }
+    }),
+};
+
+template <>
+const Fields<engine::SynthClip> kFields<engine::SynthClip> = {
+    Whole("Variants", &engine::SynthClip::variants, 1, engine::kMaxSynthVariants),
+    FloatIn("VariantDetune", &engine::SynthClip::variantDetune, -12.0f, 12.0f),
+    List("Layers", &engine::SynthClip::layers, true, engine::kMaxSynthLayers),
+};
+
+template <>
+const Fields<engine::SequencerTrack> kFields<engine::SequencerTrack> = {
+    Nested("Instrument", &engine::SequencerTrack::instrument),
+    FloatIn("Volume", &engine::SequencerTrack::volume, 0.0f, 1.0f),
+    Text("Notes", &engine::SequencerTrack::notes),
+    Step<engine::SequencerTrack>([](Loader&, JsonReader& r, engine::SequencerTrack& a) {
+        if (!r.Has("Notes")) {
+            return;
+        }
+        const engine::ParsedNotes parsed =
+            engine::ParseSequencerNotes(a.notes, a.instrument.frequency);
+        if (!parsed.error.empty()) {
+            r.ReportAt("Notes", parsed.error);
+        }
+    }),
+};
+
+template <>
+const Fields<engine::MusicPattern> kFields<engine::MusicPattern> = {
+    FloatIn("Tempo", &engine::MusicPattern::tempo, 30.0f, 300.0f),
+    Whole("StepsPerBeat", &engine::MusicPattern::stepsPerBeat, 1, 8),
+    List("Tracks", &engine::MusicPattern::tracks, true, engine::kMaxSequencerTracks),
+    Step<engine::MusicPattern>([](Loader&, JsonReader& r, engine::MusicPattern& a) {
+        // A loop longer than this would hold more memory than every other sound together.
+        int longest = 0;
+        for (const engine::SequencerTrack& track : a.tracks) {
+            longest = std::max(
+                longest,
+                engine::ParseSequencerNotes(track.notes, track.instrument.frequency).steps);
+        }
+        const float seconds =
+            60.0f / a.tempo / static_cast<float>(a.stepsPerBeat) * static_cast<float>(longest);
+        if (seconds > 60.0f) {
+            r.Report("lasts " + json(seconds).dump() + " s (expected at most 60)");
+        }
+    }),
 };
 
 // --- skills and their effects
@@ -876,6 +1030,10 @@ const Fields<ProjectileAttributes> kFields<ProjectileAttributes> = {
     Choice("MovementType", &ProjectileAttributes::MovementType, kMovementTypes),
     Number("Speed", &ProjectileAttributes::Speed, 0),
     Flag("AutoRotate", &ProjectileAttributes::AutoRotate),
+    Ref("Sfx_Shoot", &ProjectileAttributes::Sfx_Shoot, &BalancingAssets::audioEvents, true),
+    Ref("Sfx_HitObstacle", &ProjectileAttributes::Sfx_HitObstacle, &BalancingAssets::audioEvents,
+        true),
+    Ref("Sfx_HitUnit", &ProjectileAttributes::Sfx_HitUnit, &BalancingAssets::audioEvents, true),
 };
 
 template <>
@@ -936,6 +1094,16 @@ const Fields<BattleConnector> kFields<BattleConnector> = {
     Choice("UnitType", &BattleConnector::UnitType, kUnitTypes),
     Choice("Faction", &BattleConnector::Faction, kFactions),
     Ref("CustomBalancing", &BattleConnector::CustomBalancing, &BalancingAssets::units),
+    Ref("Sfx_GetHit", &BattleConnector::Sfx_GetHit, &BalancingAssets::audioEvents, true),
+    Ref("Sfx_GetHit_Ongoing", &BattleConnector::Sfx_GetHit_Ongoing, &BalancingAssets::audioEvents,
+        true),
+    Ref("Sfx_Die", &BattleConnector::Sfx_Die, &BalancingAssets::audioEvents, true),
+    Ref("Sfx_Revive", &BattleConnector::Sfx_Revive, &BalancingAssets::audioEvents, true),
+    Ref("Sfx_PrimaryAttack", &BattleConnector::Sfx_PrimaryAttack, &BalancingAssets::audioEvents,
+        true),
+    Ref("Sfx_SecondaryAttack", &BattleConnector::Sfx_SecondaryAttack, &BalancingAssets::audioEvents,
+        true),
+    Ref("Sfx_Footsteps", &BattleConnector::Sfx_Footsteps, &BalancingAssets::audioEvents, true),
     Step<BattleConnector>([](Loader&, JsonReader& r, BattleConnector& a) {
         // Only for a type written as "Jelly", not for the stand-in of an unknown name.
         bool jelly =
@@ -1484,6 +1652,8 @@ void Loader::DeclareDocument(const Document& document) {
         {"TalentsBalancing", family(a.talentLists)},
         {"AudioEvent", family(a.audioEvents)},
         {"MusicTrackAttributes", family(a.musicTracks)},
+        {"SynthClip", family(a.synthClips)},
+        {"MusicPattern", family(a.musicPatterns)},
         {"SkillAttributes", family(a.skills)},
         {"ProjectileAttributes", family(a.projectiles)},
         {"BulletPattern", family(a.bulletPatterns)},

@@ -6,6 +6,8 @@
 
 namespace VorlApp {
 
+struct AudioEvent;
+
 // Gold dropped by defeated Bots.
 struct CoinsBalancing {
     std::string name;
@@ -14,6 +16,9 @@ struct CoinsBalancing {
     double GoldScale = 1.0;
     double GoldAddend = 0.0;
     double BossMultiplier = 1.0;
+    // The coin's sounds, each optional.
+    const AudioEvent* Sfx_Drop = nullptr;
+    const AudioEvent* Sfx_Collect = nullptr;
 
     // GoldAddend * (unitLevel - 1) + GoldStart * GoldScale^(unitLevel - 1), times
     // BossMultiplier for a boss. Worked in double and converted once, so a very high Bot

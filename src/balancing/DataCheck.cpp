@@ -41,6 +41,8 @@ int RunDataCheck(const std::filesystem::path& dataDir, std::ostream& out) {
     PrintCount(out, a.talentLists);
     PrintCount(out, a.audioEvents);
     PrintCount(out, a.musicTracks);
+    PrintCount(out, a.synthClips);
+    PrintCount(out, a.musicPatterns);
     PrintCount(out, a.skills);
     PrintCount(out, a.projectiles);
     PrintCount(out, a.bulletPatterns);

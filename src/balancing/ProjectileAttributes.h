@@ -4,6 +4,8 @@
 
 namespace VorlApp {
 
+struct AudioEvent;
+
 // A projectile kind: its template, how it flies and how fast.
 enum class ProjectileMovementType : int { Straight = 0, Trajectory = 1 };
 
@@ -13,6 +15,10 @@ struct ProjectileAttributes {
     ProjectileMovementType MovementType = ProjectileMovementType::Straight;
     float Speed = 0.0f;
     bool AutoRotate = false;
+    // Sounds of its template, each optional.
+    const AudioEvent* Sfx_Shoot = nullptr;
+    const AudioEvent* Sfx_HitObstacle = nullptr;
+    const AudioEvent* Sfx_HitUnit = nullptr;
 };
 
 }  // namespace VorlApp

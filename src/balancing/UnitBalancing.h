@@ -54,6 +54,14 @@ struct BattleConnector {
     VorlApp::UnitType UnitType = VorlApp::UnitType::Jelly;
     UnitFaction Faction = UnitFaction::Player;
     const UnitBalancing* CustomBalancing = nullptr;
+    // Sounds of the unit's template, each optional.
+    const AudioEvent* Sfx_GetHit = nullptr;
+    const AudioEvent* Sfx_GetHit_Ongoing = nullptr;
+    const AudioEvent* Sfx_Die = nullptr;
+    const AudioEvent* Sfx_Revive = nullptr;
+    const AudioEvent* Sfx_PrimaryAttack = nullptr;
+    const AudioEvent* Sfx_SecondaryAttack = nullptr;
+    const AudioEvent* Sfx_Footsteps = nullptr;
 };
 
 }  // namespace VorlApp

@@ -6,6 +6,7 @@
 #include "app/AppConnector.h"
 #include "app/Application.h"
 #include "app/ApplicationRequests.h"
+#include "app/AudioSink.h"
 #include "app/GameEvent.h"
 #include "balancing/Balancing.h"
 #include "balancing/BalancingFunction.h"
@@ -344,6 +345,7 @@ void BattleController::StepState() {
                 _prestigeHeadStart = false;
             }
             _lastSound = Sfx_BattleStart;
+            AudioSink::Shared().PlayOneShot(Sfx_BattleStart);
             SetState(State::RunBattle);
             break;
         }
@@ -592,11 +594,15 @@ void BattleController::HandleZap() {
     const float maxEnergy =
         ZapBalancing::CalculateZapMaxEnergy(zap, TalentLevel(_talentZapMaxEnergy));
     const float cost = ZapBalancing::CalculateZapEnergyCost(zap);
+    if ((_stateFlags & ExecuteZap) != 0 && cost > energy) {
+        AudioSink::Shared().PlayOneShot(Sfx_ZapNoEnergy);
+    }
     if ((_stateFlags & ExecuteZap) != 0 && cost <= energy) {
         Unit* target = GetZapTarget();
         const double strength = _compoundBoosts->zapDamageMultiplier *
                                 ZapBalancing::CalculateZapStrength(zap, zapLevel);
         if (_battleManager->UseZap(static_cast<float>(strength), false, target)) {
+            AudioSink::Shared().PlayOneShot(Sfx_Zap);
             IncrementSavedCount(_playerData->statistic.numZapUsages);
             energy -= cost;
             _zapRechargeTime = 0.0f;
@@ -610,6 +616,10 @@ void BattleController::HandleZap() {
     _zapRechargeTime += dt;
     _autoZapTime += dt;
 
+    if (energy >= maxEnergy && _uiData->zapData.currentZapEnergy < maxEnergy &&
+        _playerData->HasFeature(Player::UnlockedFeatures::Zap)) {
+        AudioSink::Shared().PlayOneShot(Sfx_ZapEnergyFull);
+    }
     _uiData->zapData.currentZapEnergy = energy;
     _uiData->zapData.triggerRate =
         ZapBalancing::CalculateZapButtonTriggerRate(zap, TalentLevel(_talentZapTriggerRate));

@@ -87,6 +87,11 @@ public:
     const AudioEvent* Sfx_BattleStart = nullptr;
     const AudioEvent* Sfx_DefeatedBoss = nullptr;
     const AudioEvent* Sfx_Lose = nullptr;
+    // The crack of a Zap the player fired, the buzz of one without energy, the chime of a full
+    // charge.
+    const AudioEvent* Sfx_Zap = nullptr;
+    const AudioEvent* Sfx_ZapNoEnergy = nullptr;
+    const AudioEvent* Sfx_ZapEnergyFull = nullptr;
     // Effect templates by name; empty for none.
     std::string Vfx_PlayerUnitSpawn;
     std::string Vfx_PlayerUnitUpgrade;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AudioSink.h"
 #include "balancing/Balancing.h"
 #include "balancing/CoinsBalancing.h"
 #include "balancing/EncounterUnitBalancing.h"
@@ -1114,6 +1115,7 @@ VorlLib::BigInt BattleManager::DropGold(bool isBoss) {
         CoinsBalancing::CalcGoldValue(*_coinsBalancing, CurrentEnemyLevel(), isBoss);
     gold = gold * _compoundBoosts->goldPerCoinMultiplier;
     _playerData->GiveGold(gold);
+    AudioSink::Shared().PlayOneShot(_coinsBalancing->Sfx_Drop);
     return gold;
 }
 
@@ -1282,6 +1284,7 @@ void BattleManager::DestroyVfx(VfxController* vfx) {
 void BattleManager::PlayOneShot(const AudioEvent* sound) {
     if (sound != nullptr) {
         _lastSound = sound;
+        AudioSink::Shared().PlayOneShot(sound);
     }
 }
 

@@ -13,7 +13,14 @@ namespace VorlApp {
 
 namespace {
 void FillUnitObject(engine::SceneObject& object, const BattleConnector& connector) {
-    BattleTemplates::AddUnitComponent(object, connector.UnitType);
+    Unit* unit = BattleTemplates::AddUnitComponent(object, connector.UnitType);
+    unit->Sfx_GetHit = connector.Sfx_GetHit;
+    unit->Sfx_GetHit_Ongoing = connector.Sfx_GetHit_Ongoing;
+    unit->Sfx_Die = connector.Sfx_Die;
+    unit->Sfx_Revive = connector.Sfx_Revive;
+    unit->Sfx_PrimaryAttack = connector.Sfx_PrimaryAttack;
+    unit->Sfx_SecondaryAttack = connector.Sfx_SecondaryAttack;
+    unit->Sfx_Footsteps = connector.Sfx_Footsteps;
     auto* look = object.AddComponent<BattleLook>();
     look->Prefab = connector.Prefab;
     look->Connector = connector;
@@ -21,7 +28,10 @@ void FillUnitObject(engine::SceneObject& object, const BattleConnector& connecto
 }
 
 void FillProjectileObject(engine::SceneObject& object, const ProjectileAttributes& attributes) {
-    object.AddComponent<SimpleProjectile>();
+    auto* projectile = object.AddComponent<SimpleProjectile>();
+    projectile->Sfx_Shoot = attributes.Sfx_Shoot;
+    projectile->Sfx_HitObstacle = attributes.Sfx_HitObstacle;
+    projectile->Sfx_HitUnit = attributes.Sfx_HitUnit;
     auto* look = object.AddComponent<BattleLook>();
     look->Prefab = attributes.Prefab;
 }

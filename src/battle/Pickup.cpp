@@ -1,5 +1,6 @@
 #include "battle/Pickup.h"
 
+#include "app/AudioSink.h"
 #include "engine/Animator.h"
 
 namespace VorlApp {
@@ -40,6 +41,7 @@ void Pickup::PlaySound(const AudioEvent* sound) {
     }
     ++_numSoundsPlayed;
     _lastSound = sound;
+    AudioSink::Shared().PlayOneShot(sound);
 }
 
 }  // namespace VorlApp

@@ -1,5 +1,6 @@
 #include "battle/SimpleProjectile.h"
 
+#include "app/AudioSink.h"
 #include "balancing/SkillAttributes.h"
 #include "battle/Unit.h"
 #include "effects/EffectHandler.h"
@@ -55,9 +56,11 @@ bool SimpleProjectile::IsDone() const {
 }
 
 void SimpleProjectile::PlaySound(const AudioEvent* sound) {
-    // No audio manager exists yet: the request is only remembered.
     if (sound != nullptr) {
         _requestedAudio.push_back(sound);
+        const engine::Vector3 at =
+            Owner() != nullptr ? Owner()->GetTransform().Position() : engine::Vector3{};
+        AudioSink::Shared().Play(sound, AudioSink::PlayMode::PlayOneShot, 0.0f, at);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "app/AudioSink.h"
 #include "app/GameEvent.h"
 #include "balancing/BulletPattern.h"
 #include "balancing/ProjectileAttributes.h"
@@ -605,8 +606,9 @@ void Unit::PlayAudio(const AudioEvent* audioEvent) {
     if (audioEvent == nullptr) {
         return;
     }
-    // No audio manager exists yet: the request is only remembered.
     _lastRequestedAudio = audioEvent;
+    // Where the unit stands pans its sound across the battle.
+    AudioSink::Shared().Play(audioEvent, AudioSink::PlayMode::PlayOneShot, 0.0f, Position());
 }
 
 // --- hit flash ----------------------------------------------------------------------

@@ -18,6 +18,7 @@ const char* const kClientUsage =
     "  --verbose            print every log line, not only warnings and errors\n"
     "  --record FILE        record the play to FILE, for brume-sim --replay FILE\n"
     "  --notifications      list the reminders scheduled in the data folder\n"
+    "  --render-audio DIR   write every sound and music loop of the game as WAV into DIR\n"
     "  --help               show this help\n"
     "  --version            print the version\n";
 
@@ -78,6 +79,12 @@ ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
             o.mode = ClientOptions::Mode::Version;
         } else if (arg == "--notifications") {
             o.mode = ClientOptions::Mode::Notifications;
+        } else if (arg == "--render-audio") {
+            if (!value(v) || v.empty()) {
+                return fail("--render-audio needs a folder");
+            }
+            o.mode = ClientOptions::Mode::RenderAudio;
+            o.renderAudio = v;
         } else if (arg == "--verbose") {
             o.verbose = true;
         } else if (arg == "--data-dir") {

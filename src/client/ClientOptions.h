@@ -10,7 +10,7 @@ namespace VorlApp {
 
 // What the desktop game was asked to do on its command line.
 struct ClientOptions {
-    enum class Mode { Play, Help, Version, Notifications };
+    enum class Mode { Play, Help, Version, Notifications, RenderAudio };
 
     Mode mode = Mode::Play;
     // The player's data folder; none = the desktop's usual place.
@@ -31,6 +31,8 @@ struct ClientOptions {
     bool verbose = false;
     // Write what the play needs to be replayed (brume-sim --replay) to this file.
     std::optional<std::filesystem::path> record;
+    // Where --render-audio writes the sounds.
+    std::filesystem::path renderAudio;
 };
 
 struct ClientOptionsResult {

@@ -3,17 +3,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/Application.h"
+#include "audio/AudioLibrary.h"
 #include "balancing/Balancing.h"
+#include "balancing/BalancingLoader.h"
 #include "core/GameData.h"
+#include "engine/DataFolder.h"
 #include "engine/DrawList.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/WallClock.h"
+#include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/Window.h"
 #include "game/HeadlessGame.h"
 #include "game/PlayRecorder.h"
@@ -61,6 +66,8 @@ bool FinishRecord(PlayRecorder* recorder) {
 int GameClient::Run(const ClientOptions& options, const std::filesystem::path& dataFolder) {
     const bool screenshot = options.screenshot.has_value();
     engine::sdl::Window window;
+    // Made before the game and gone after it: the game's sources play on its mixer.
+    engine::sdl::SdlAudioDevice audio;
     engine::sdl::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
@@ -96,6 +103,16 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     // The game's "screen never sleeps". Its frame rate needs no hook here: the game steps fixed
     // frames of 1/60 s on the real clock, and the display's rate only paces the pictures.
     gameOptions.hooks.keepScreenOn = [&window] { window.KeepScreenOn(); };
+    // A screenshot runs unpaced, faster than its sound could play, so it stays silent unless
+    // an audio driver is named (the tests name SDL's disk driver to hear what the game plays).
+    if (!screenshot || std::getenv("SDL_AUDIODRIVER") != nullptr) {
+        audio.Open();
+    }
+    gameOptions.hooks.initializeAudio = [&audio] {
+        if (const Balancing* balancing = GameData::Instance().Balancing) {
+            AudioLibrary::StartAudio(*balancing, audio.Output());
+        }
+    };
     HeadlessGame game(std::move(gameOptions));
     if (!game.IsStarted()) {
         std::fprintf(stderr, "brume: the game could not start (see the log above)\n");
@@ -193,6 +210,8 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     std::snprintf(pace, sizeof pace, "GameClient > %d pictures, %.2f s of game time in %.2f s",
                   frame, game.Runner().Clock().UnscaledTime(), realSeconds() - realStart);
     engine::LogInfo(pace);
+    // The last sounds play out before the game goes.
+    audio.Drain(1.0);
     // Quitting saves and schedules the reminder. A last save that did not reach the file is a
     // failed run, said on the last line.
     const bool saved = game.Quit();
@@ -207,6 +226,24 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         return 1;
     }
     return exitCode;
+}
+
+int GameClient::RenderAudio(const std::filesystem::path& folder) {
+    BalancingLoadResult loaded = LoadBalancing(engine::ResourceFolder());
+    if (loaded.balancing == nullptr || !loaded.problems.empty()) {
+        for (const std::string& problem : loaded.problems) {
+            std::fprintf(stderr, "brume: %s\n", problem.c_str());
+        }
+        return 1;
+    }
+    std::shared_ptr<engine::AudioClipBank> clips = AudioLibrary::Render(*loaded.balancing);
+    const std::string problem = AudioLibrary::WriteWavFiles(*clips, folder);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "brume: %s\n", problem.c_str());
+        return 1;
+    }
+    std::printf("brume: %zu sounds written to %s\n", clips->size(), folder.string().c_str());
+    return 0;
 }
 
 }  // namespace VorlApp

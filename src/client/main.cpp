@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
             std::printf("brume %.*s\n", static_cast<int>(engine::Version().size()),
                         engine::Version().data());
             return 0;
+        case VorlApp::ClientOptions::Mode::RenderAudio:
+            return VorlApp::GameClient::RenderAudio(options.renderAudio);
         case VorlApp::ClientOptions::Mode::Notifications:
         case VorlApp::ClientOptions::Mode::Play:
             break;

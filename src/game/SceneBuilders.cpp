@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/GameEvent.h"
 #include "app/LoadingScreen.h"
+#include "audio/MusicPlayer.h"
 #include "balancing/Balancing.h"
 #include "balancing/MergeGridBalancing.h"
 #include "balancing/StageBalancing.h"
@@ -96,6 +97,8 @@ void BuildMain(engine::Scene& scene, GameData* gameData, engine::Random* random,
     // The boosts page's videos come from the ad manager that the popups use.
     PopupScene::Parts popups = PopupScene::Build(scene, gameData);
     controller->SetAdManager(popups.adManager);
+    // The chapter's music and ambience, for the whole run.
+    root->AddComponent<MusicPlayer>();
     // The talents page keeps the talents whether or not the page is shown.
     engine::SceneObject* talents = scene.CreateObject("TalentsPage", root);
     talents->AddComponent<TalentsController>(TalentsController::Services{gameData, nullptr});
@@ -212,6 +215,13 @@ void BuildBattle(engine::Scene& scene, engine::SceneObject* root, GameData* game
         controller->ZapTriggerRateTalent = talents.Find("ZapTriggerRateTalent");
         controller->ZapRechargeRateTalent = talents.Find("ZapRechargeRateTalent");
         controller->ZapMaxEnergyTalent = talents.Find("ZapMaxEnergyTalent");
+        const auto& sounds = balancing->assets.audioEvents;
+        controller->Sfx_BattleStart = sounds.Find("Sfx_BattleStart");
+        controller->Sfx_DefeatedBoss = sounds.Find("Sfx_DefeatedBoss");
+        controller->Sfx_Lose = sounds.Find("Sfx_Lose");
+        controller->Sfx_Zap = sounds.Find("Sfx_ZapCast");
+        controller->Sfx_ZapNoEnergy = sounds.Find("Sfx_ZapNoEnergy");
+        controller->Sfx_ZapEnergyFull = sounds.Find("Sfx_ZapEnergyFull");
     }
 }
 
@@ -301,6 +311,8 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
             GameData& data = GameData::Or(gameData);
             if (data.Balancing != nullptr) {
                 grid->BindTalents(*data.Balancing);
+                grid->Sfx_Buy = data.Balancing->assets.audioEvents.Find("Sfx_Buy");
+                grid->Sfx_Merge = data.Balancing->assets.audioEvents.Find("Sfx_Merge");
             }
             // An instant time reward card pays only through a video, so it is put up only while
             // one could be watched (the ad manager lives with the popups in the main scene).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/AudioSink.h"
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "core/SavedCount.h"
@@ -631,6 +632,7 @@ void MergeGridController::ApplyPendingBuy() {
     }
 
     const BigInt price = button.goldCost;
+    AudioSink::Shared().PlayOneShot(Sfx_Buy);
     button.content = content;
     button.level = cardLevel;
     button.maxHp = CalcUnitMaxHp(content, cardLevel).value_or(BigInt::zero);
@@ -1021,6 +1023,7 @@ void MergeGridController::CombineSlots(Slot* fromSlot, Slot* toSlot) {
             _playerData->progression, *_root->PlayerProgression,
             PlayerProgressionBalancing::CalcGainedXp(*_root->PlayerProgression, n));
         _stateData->dragItem.mergedWithId = to.id;
+        AudioSink::Shared().PlayOneShot(Sfx_Merge);
         _flags |= ChangedMergeGrid;
         return;
     }

@@ -20,6 +20,7 @@ class Random;
 namespace VorlApp {
 
 class GameData;
+struct AudioEvent;
 class MergeGridSlot;
 struct Balancing;
 struct MergeGridBalancing;
@@ -80,6 +81,10 @@ public:
     // Whether a rewarded video for the instant time reward can be shown now. Unset means the
     // game runs without an ad service, where every video counts as ready.
     std::function<bool()> InstantTimeRewardAdIsReady;
+
+    // Heard when a card is bought and when two Jellies merge (set with the scene).
+    const AudioEvent* Sfx_Buy = nullptr;
+    const AudioEvent* Sfx_Merge = nullptr;
 
     // `random` draws every chance of the grid; `gameData` defaults to the shared instance.
     explicit MergeGridController(engine::Random& random, GameData* gameData = nullptr);

@@ -40,6 +40,7 @@ std::vector<std::pair<std::string, std::string>> SimSummary::Lines() const {
         {"videos watched", std::to_string(videosWatched)},
         {"videos skipped", std::to_string(videosSkipped)},
         {"ad boost minutes", Fixed(adBoostMinutes, 1)},
+        {"sounds requested", std::to_string(soundsRequested)},
         {"saves written", std::to_string(savesWritten)},
         {"warnings", std::to_string(warnings)},
         {"errors", std::to_string(errors)},

@@ -25,6 +25,7 @@ struct SimSummary {
     int videosSkipped = 0;
     // Game minutes during which some ad boost ran.
     double adBoostMinutes = 0.0;
+    int64_t soundsRequested = 0;
 
     // The lines in a fixed order, without line ends.
     std::vector<std::pair<std::string, std::string>> Lines() const;

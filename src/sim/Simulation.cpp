@@ -33,6 +33,7 @@ Simulation::Simulation(SimulationSetup setup)
       _player(PlayerSeed(setup.seed)),
       _videos(VideoSeed(setup.seed), setup.videoChance) {
     _logSink = engine::Log::Attach([this](const engine::LogRecord& record) { OnLog(record); });
+    VorlApp::AudioSink::SetShared(&_sounds);
 
     VorlApp::HeadlessGameOptions options;
     options.dataFolder = setup.dataFolder;
@@ -47,6 +48,9 @@ Simulation::Simulation(SimulationSetup setup)
 Simulation::~Simulation() {
     Finish();
     _game.reset();
+    if (&VorlApp::AudioSink::Shared() == &_sounds) {
+        VorlApp::AudioSink::SetShared(nullptr);
+    }
     engine::Log::Detach(_logSink);
 }
 
@@ -120,6 +124,7 @@ SimSummary Simulation::Summary(double wallSeconds) const {
     summary.videosWatched = _videos.Watched();
     summary.videosSkipped = _videos.Skipped();
     summary.adBoostMinutes = _videos.AdBoostMinutes();
+    summary.soundsRequested = _sounds.Requested();
     return summary;
 }
 

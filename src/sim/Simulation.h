@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/AudioSink.h"
 #include "balancing/Balancing.h"
 #include "engine/Log.h"
 #include "sim/AutoPlayer.h"
@@ -93,6 +94,8 @@ private:
     int _saves = 0;
     int _warnings = 0;
     int _errors = 0;
+    // The run is silent; its sounds are only counted.
+    VorlApp::SilentAudioSink _sounds;
     std::unique_ptr<VorlApp::HeadlessGame> _game;
     AutoPlayer _player;
     VideoWatcher _videos;

@@ -1,5 +1,6 @@
 #include "ui/PopupBase.h"
 
+#include "app/AudioSink.h"
 #include "engine/Animator.h"
 #include "engine/SceneObject.h"
 
@@ -36,6 +37,8 @@ void PopupBase::Show() {
     }
     if (AppearSfx != nullptr && PlayOneShot) {
         PlayOneShot(*AppearSfx);
+    } else {
+        AudioSink::Shared().PlayOneShot(AppearSfx);
     }
 }
 

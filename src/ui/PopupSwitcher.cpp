@@ -1,6 +1,7 @@
 #include "ui/PopupSwitcher.h"
 
 #include "app/GameEvent.h"
+#include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -95,6 +96,11 @@ void PopupSwitcher::Wire() {
 }
 
 void PopupSwitcher::WireView(PopupBase& view) {
+    // Every popup arrives with the same chime unless its view brings its own.
+    if (const Balancing* balancing = GameData::Or(_gameData).Balancing;
+        view.AppearSfx == nullptr && balancing != nullptr) {
+        view.AppearSfx = balancing->assets.audioEvents.Find("Sfx_PopupAppear");
+    }
     // The prestige view confirms through the popup data's prestige event instead.
     if (&view != PrestigePopup) {
         if (Event* confirm = view.ConfirmButtonEvent()) {

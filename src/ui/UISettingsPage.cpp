@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GameEvent.h"
+#include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "platform/DesktopRewardedAdService.h"
 #include "ui/FancyText.h"
@@ -52,8 +53,12 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
             _videos->SetEnabled(!_videos->IsEnabled());
         }
     };
-    PageLook::Line(*page, "SavedNote", 378, 15, PageLook::kSoftText)
-        ->SetText("The desktop game plays no sound yet.");
+    if (const Balancing* balancing = gameData.Balancing) {
+        for (FancyToggleButton* toggle : {_sound, _music, _bonusVideos}) {
+            toggle->Sfx_ToggleOn = balancing->assets.audioEvents.Find("Sfx_ToggleOn");
+            toggle->Sfx_ToggleOff = balancing->assets.audioEvents.Find("Sfx_ToggleOff");
+        }
+    }
 }
 
 void UISettingsPage::SetEvents(GameEvent* toggleSound, GameEvent* toggleMusic) {

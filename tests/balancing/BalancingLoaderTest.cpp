@@ -161,6 +161,27 @@ TEST(BalancingLoader, EachBrokenVariantIsRefusedWithItsExactProblem) {
          [](json& d) { d["Files"].push_back("../secrets.json"); },
          "GrubbBalancing.json: /Files/2: found \"../secrets.json\" (expected the name of a file "
          "inside the data folder)"},
+        {"a note the sequencer cannot play", "Records.json",
+         [](json& d) { d["MusicPattern"][0]["Tracks"][0]["Notes"] = "A3 H3"; },
+         "Records.json: /MusicPattern/0/Tracks/0/Notes: step 2: \"H3\" is not a note (expected "
+         "a name such as C4, F#3 or Bb2, x, - or .)"},
+        {"a pitch beyond hearing", "Records.json",
+         [](json& d) { d["MusicPattern"][0]["Tracks"][0]["Instrument"]["Frequency"] = 50000; },
+         "Records.json: /MusicPattern/0/Tracks/0/Instrument/Frequency: found 50000.0 (expected "
+         "at most 12000.0)"},
+        {"a track holding no note", "Records.json",
+         [](json& d) { d["MusicPattern"][0]["Tracks"][0]["Notes"] = "- A3"; },
+         "Records.json: /MusicPattern/0/Tracks/0/Notes: step 1: \"-\" holds no note"},
+        {"a clip nothing makes", "Records.json",
+         [](json& d) { d["MusicTrackAttributes"][0]["AudioClip"] = "nothing"; },
+         "Records.json: /MusicTrackAttributes/0/AudioClip: no SynthClip or MusicPattern makes a "
+         "clip named \"nothing\""},
+        {"a sound at no pitch", "Records.json",
+         [](json& d) {
+             d["AudioEvent"] = json::parse(R"([{"name": "Pop", "Clips": ["music"],
+                 "Volume": {"min": 1, "max": 1}, "Pitch": {"min": 0, "max": 1}}])");
+         },
+         "Records.json: /AudioEvent/0/Pitch: found min 0.0 (expected a pitch above 0)"},
     };
     for (const BrokenCase& c : cases) {
         fs::path dir = BrokenCopy(c.file, c.mutate);

@@ -45,6 +45,10 @@ TEST(ClientOptions, ReadsEveryOption) {
         ASSERT_TRUE(m.ok()) << c.arg << ": " << m.error;
         EXPECT_EQ(m.options.mode, c.mode) << c.arg;
     }
+    auto render = ParseClientOptions({"--render-audio", "/tmp/wav"});
+    ASSERT_TRUE(render.ok()) << render.error;
+    EXPECT_EQ(render.options.mode, ClientOptions::Mode::RenderAudio);
+    EXPECT_EQ(render.options.renderAudio, std::filesystem::path("/tmp/wav"));
 }
 
 TEST(ClientOptions, PageTakesEachPageByItsName) {
@@ -74,6 +78,7 @@ TEST(ClientOptions, BadArgumentsNameWhatIsWrong) {
         {{"--window", "99999x960"},
          "--window needs WIDTHxHEIGHT, each from 64 to 8192 (got '99999x960')"},
         {{"--screenshot"}, "--screenshot needs a file name"},
+        {{"--render-audio"}, "--render-audio needs a folder"},
         {{"--screenshot", "a.png", "--frames", "0"},
          "--frames needs a whole number from 1 to 100000 (got '0')"},
         {{"--screenshot", "a.png", "--frames", "ten"},
