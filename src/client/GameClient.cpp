@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Application.h"
 #include "audio/AudioLibrary.h"
 #include "balancing/Balancing.h"
 #include "balancing/BalancingLoader.h"
 #include "core/GameData.h"
+#include "core/SaveFile.h"
 #include "engine/DataFolder.h"
 #include "engine/DrawList.h"
 #include "engine/Log.h"
@@ -48,6 +51,30 @@ std::unique_ptr<PlayRecorder> OpenRecorder(const ClientOptions& options, bool& f
 }
 
 // Completes the record after the game quit; false when it could not be written.
+// Where a screenshot's calendar starts: the moment the save in `folder` was written, so the
+// picture shows the game as it was left, whatever day it is taken (a save made by the simulator
+// on its own calendar would otherwise greet the picture with a year's "Welcome back"). Without a
+// readable stamp, the real now. The game itself reads and checks the save afterwards.
+int64_t ScreenshotCalendarStart(const std::filesystem::path& folder) {
+    const int64_t now = engine::SystemWallClock().NowTicks();
+    const SaveFile::ReadResult read = SaveFile::Read(folder);
+    if (read.status != SaveFile::ReadStatus::Read) {
+        return now;
+    }
+    const nlohmann::json save = nlohmann::json::parse(read.content, nullptr, false);
+    if (!save.is_object()) {
+        return now;
+    }
+    const auto stamp = save.find("timeStampOfLastSaveInSeconds");
+    // The same bound as the save's own: at most 9999-12-31.
+    constexpr int64_t kLatestSeconds = 315'537'897'599;
+    if (stamp == save.end() || !stamp->is_number_integer()) {
+        return now;
+    }
+    const int64_t seconds = stamp->get<int64_t>();
+    return seconds > 0 && seconds <= kLatestSeconds ? seconds * engine::kTicksPerSecond : now;
+}
+
 bool FinishRecord(PlayRecorder* recorder) {
     if (recorder == nullptr) {
         return true;
@@ -90,7 +117,8 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     gameOptions.dataFolder = dataFolder;
     gameOptions.seed = options.seed.value_or(SeedFromClock());
     gameOptions.frameSeconds = 1.0f / 60.0f;
-    gameOptions.startTicks = engine::SystemWallClock().NowTicks();
+    gameOptions.startTicks =
+        screenshot ? ScreenshotCalendarStart(dataFolder) : engine::SystemWallClock().NowTicks();
     // A save costs the frame only its text; the disk is the writer thread's.
     gameOptions.saveInBackground = true;
     // Played, the game dates its saves and the time away on the real calendar; a screenshot

@@ -8,8 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/DataFolder.h"
 #include "support/DesktopProgram.h"
+#include "support/FileText.h"
 #include "support/PngReader.h"
 
 namespace {
@@ -82,8 +85,15 @@ TEST(BrumeScreenshot, PopulatedGridRendersTheBattleScreen) {
     // The loading cover has gone: its purple no longer fills the middle of the screen.
     const uint8_t cover[3] = {0x6B, 0x55, 0xC8};
     EXPECT_GT(ShareUnlike(p, 0, 0, p.width, 300, cover), 0.8);
-    // Quitting saved the game where it was asked to.
-    EXPECT_TRUE(fs::exists(folder / "brume_save.json"));
+    // Quitting saved the game where it was asked to, and the picture's calendar began where the
+    // save was left (the fixture's stamp, years ago): 120 frames later, not today.
+    ASSERT_TRUE(fs::exists(folder / "brume_save.json"));
+    const nlohmann::json saved = nlohmann::json::parse(
+        brume_test::ReadFileBytes(folder / "brume_save.json"), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    const int64_t stamp = saved.value("timeStampOfLastSaveInSeconds", int64_t{0});
+    EXPECT_GE(stamp, 63'900'000'000);
+    EXPECT_LE(stamp, 63'900'000'010);
     fs::remove_all(folder);
 }
 
