@@ -23,8 +23,8 @@ namespace {
 // bar and the boss bar, above the fight.
 constexpr engine::ui::Vec2 kPanelPosition{14.0f, 156.0f};
 constexpr engine::ui::Vec2 kPanelSize{258.0f, 54.0f};
-// From the upper right corner: under the stage counter.
-constexpr engine::ui::Vec2 kBoostsPosition{-14.0f, 68.0f};
+// From the upper right corner: under the stage counter, left of the pause button.
+constexpr engine::ui::Vec2 kBoostsPosition{-68.0f, 68.0f};
 constexpr engine::ui::Vec2 kBoostSize{96.0f, 26.0f};
 constexpr float kBoostSpacing = 30.0f;
 // How far the panel slides in from the left.
