@@ -165,6 +165,7 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     };
     // Losing focus is where a phone would pause the game: the Application saves there.
     window.onFocus = [&](bool focused) {
+        audio.SetPaused(!focused);
         if (!focused) {
             screens.CancelPointers();
             game.Pause();
@@ -173,6 +174,7 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         }
     };
     window.onPause = [&](bool paused) {
+        audio.SetPaused(paused);
         if (paused) {
             game.Pause();
         } else {

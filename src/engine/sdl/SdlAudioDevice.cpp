@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/Log.h"
@@ -59,13 +60,18 @@ bool SdlAudioDevice::Open() {
 void SdlAudioDevice::Feed(void* self, unsigned char* stream, int bytes) {
     auto* device = static_cast<SdlAudioDevice*>(self);
     const int frames = bytes / static_cast<int>(2 * sizeof(float));
+    if (device->_paused.load()) {
+        std::memset(stream, 0, static_cast<size_t>(bytes));
+        return;
+    }
     if (device->_mixer != nullptr && frames > 0) {
         device->_mixer->Mix(reinterpret_cast<float*>(stream), frames);
     }
 }
 
 void SdlAudioDevice::Drain(double maxSeconds) {
-    if (!_open || _mixer == nullptr) {
+    // Paused, nothing plays out: there is nothing to wait for.
+    if (!_open || _mixer == nullptr || _paused.load()) {
         return;
     }
     const Uint64 start = SDL_GetTicks64();

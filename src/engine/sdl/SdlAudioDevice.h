@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "engine/AudioMixer.h"
@@ -29,11 +30,17 @@ public:
     // out, so that quitting does not cut the last one short.
     void Drain(double maxSeconds);
 
+    // While the game is paused (the window lost its focus or was minimised) the card plays
+    // silence and the game's sounds and music hold where they are, to go on when it comes back.
+    void SetPaused(bool paused) { _paused.store(paused); }
+    bool IsPaused() const { return _paused.load(); }
+
 private:
     static void Feed(void* self, unsigned char* stream, int bytes);
 
     std::unique_ptr<AudioMixer> _mixer;
     bool _open = false;
+    std::atomic<bool> _paused{false};
     bool _subsystemStarted = false;
 };
 
