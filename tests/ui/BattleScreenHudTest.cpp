@@ -23,6 +23,7 @@
 #include "platform/LocalNotificationService.h"
 #include "support/FileText.h"
 #include "ui/BattleScreen.h"
+#include "ui/BattleScreenFixture.h"
 #include "ui/FancyBar.h"
 #include "ui/FancyText.h"
 
@@ -34,43 +35,18 @@ namespace fs = std::filesystem;
 // The shipped game on the saved grid of the desktop fixture, at the last encounter of its
 // stage (the boss fight), with the battle screen in the battle scene as the desktop game puts
 // it.
-class BattleScreenHud : public ::testing::Test {
+class BattleScreenHud : public BattleScreenFixture {
 protected:
-    fs::path folder = engine::MakeTemporaryFolder("brume-battle-hud");
-    RecordingNotificationService notifications;
-    std::unique_ptr<HeadlessGame> game;
-    BattleScreen* screen = nullptr;
+    BattleScreenHud() : BattleScreenFixture("brume-battle-hud") {}
 
     void SetUp() override {
-        std::string save = brume_test::ReadFileBytes(fs::path(BRUME_TEST_FIXTURES) / "client" /
-                                                     "populated_grid.json");
+        std::string save = FixtureSave();
         // The second stage has nine encounters; the ninth is its boss.
         const std::string from = "\"encounterIndex\": 0";
         const auto at = save.find(from);
         ASSERT_NE(at, std::string::npos);
         save.replace(at, from.size(), "\"encounterIndex\": 8");
-        brume_test::WriteFileBytes(folder / "brume_save.json", save);
-        HeadlessGameOptions options;
-        options.dataFolder = folder;
-        options.notifications = &notifications;
-        game = std::make_unique<HeadlessGame>(std::move(options));
-        ASSERT_TRUE(game->IsStarted());
-        engine::SceneManager& scenes = game->Runner().Scenes();
-        ASSERT_TRUE(game->Runner().RunUntil(
-            [&] { return game->App().IsSceneLoaded(Application::s_battleSceneName); }, 600));
-        engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName);
-        auto* grid = scenes.FindObjectOfType<MergeGridController>();
-        ASSERT_NE(grid, nullptr);
-        screen =
-            battle->CreateObject("BattleScreen")->AddComponent<BattleScreen>(game->Data(), *grid);
-        screen->Canvas().SetScreenSize({540, 960});
-    }
-
-    void TearDown() override {
-        game.reset();
-        GameData::ResetInstance();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        ASSERT_NO_FATAL_FAILURE(StartOn(save));
     }
 
     // The living boss of the fight, or null.

@@ -26,6 +26,7 @@
 #include "mergegrid/MergeGridView.h"
 #include "platform/LocalNotificationService.h"
 #include "ui/BattleScreen.h"
+#include "ui/BattleScreenFixture.h"
 #include "ui/FancyBar.h"
 #include "ui/FancyText.h"
 
@@ -37,40 +38,11 @@ namespace fs = std::filesystem;
 // The shipped game on the saved grid of the desktop fixture (three Jellies on the battle
 // slots, the Zap unlocked), with the battle screen in the battle scene as the desktop game puts
 // it, stepped until a wave of Bots stands in the fight.
-class BattleScreenLive : public ::testing::Test {
+class BattleScreenLive : public BattleScreenFixture {
 protected:
-    fs::path folder = engine::MakeTemporaryFolder("brume-battle-live");
-    RecordingNotificationService notifications;
-    std::unique_ptr<HeadlessGame> game;
-    BattleScreen* screen = nullptr;
-    engine::ui::EventSystem events;
+    BattleScreenLive() : BattleScreenFixture("brume-battle-live") {}
 
-    void SetUp() override {
-        fs::copy_file(fs::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json",
-                      folder / "brume_save.json");
-        HeadlessGameOptions options;
-        options.dataFolder = folder;
-        options.notifications = &notifications;
-        game = std::make_unique<HeadlessGame>(std::move(options));
-        ASSERT_TRUE(game->IsStarted());
-        engine::SceneManager& scenes = game->Runner().Scenes();
-        ASSERT_TRUE(game->Runner().RunUntil(
-            [&] { return game->App().IsSceneLoaded(Application::s_battleSceneName); }, 600));
-        engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName);
-        auto* grid = scenes.FindObjectOfType<MergeGridController>();
-        ASSERT_NE(grid, nullptr);
-        screen =
-            battle->CreateObject("BattleScreen")->AddComponent<BattleScreen>(game->Data(), *grid);
-        screen->Canvas().SetScreenSize({540, 960});
-        events.AddCanvas(&screen->Canvas());
-    }
-
-    void TearDown() override {
-        game.reset();
-        GameData::ResetInstance();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartOn(FixtureSave())); }
 
     BattleManager* Manager() const {
         return screen->Battle() != nullptr ? screen->Battle()->Manager() : nullptr;

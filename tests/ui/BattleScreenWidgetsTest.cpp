@@ -20,6 +20,7 @@
 #include "mergegrid/MergeGridController.h"
 #include "platform/LocalNotificationService.h"
 #include "ui/BattleScreen.h"
+#include "ui/BattleScreenFixture.h"
 #include "ui/FancyBar.h"
 
 namespace VorlApp {
@@ -30,40 +31,13 @@ using Features = Player::UnlockedFeatures;
 
 // The shipped game on the desktop fixture's saved grid with the battle screen in the battle
 // scene and the pointer on its canvas, as the desktop game puts them.
-class BattleScreenWidgets : public ::testing::Test {
+class BattleScreenWidgets : public BattleScreenFixture {
 protected:
-    fs::path folder = engine::MakeTemporaryFolder("brume-battle-widgets");
-    RecordingNotificationService notifications;
-    std::unique_ptr<HeadlessGame> game;
-    BattleScreen* screen = nullptr;
-    engine::ui::EventSystem events;
+    BattleScreenWidgets() : BattleScreenFixture("brume-battle-widgets") {}
 
     void SetUp() override {
-        fs::copy_file(fs::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json",
-                      folder / "brume_save.json");
-        HeadlessGameOptions options;
-        options.dataFolder = folder;
-        options.notifications = &notifications;
-        game = std::make_unique<HeadlessGame>(std::move(options));
-        ASSERT_TRUE(game->IsStarted());
-        engine::SceneManager& scenes = game->Runner().Scenes();
-        ASSERT_TRUE(game->Runner().RunUntil(
-            [&] { return game->App().IsSceneLoaded(Application::s_battleSceneName); }, 600));
-        engine::Scene* battle = scenes.GetSceneByName(Application::s_battleSceneName);
-        auto* grid = scenes.FindObjectOfType<MergeGridController>();
-        ASSERT_NE(grid, nullptr);
-        screen =
-            battle->CreateObject("BattleScreen")->AddComponent<BattleScreen>(game->Data(), *grid);
-        screen->Canvas().SetScreenSize({540, 960});
-        events.AddCanvas(&screen->Canvas());
+        ASSERT_NO_FATAL_FAILURE(StartOn(FixtureSave()));
         game->Step();
-    }
-
-    void TearDown() override {
-        game.reset();
-        GameData::ResetInstance();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     Player& ThePlayer() { return game->Data().player; }
