@@ -23,22 +23,11 @@ using brume_test::BrumeProgram;
 using brume_test::kDesktopEnvironment;
 using brume_test::kVirtualDisplay;
 using brume_test::Shell;
+using brume_test::WhyTheWindowCannotRun;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool CanRunTheWindow(std::string& why) {
-    if (!fs::exists(BrumeProgram())) {
-        why = "brume is not built in this build";
-        return false;
-    }
-    if (Shell("command -v xvfb-run") != 0 || Shell(std::string(kVirtualDisplay) + "true") != 0) {
-        why = "no X server can be started (xvfb-run missing or failing)";
-        return false;
-    }
-    return true;
 }
 
 // Runs the game for `frames` fixed frames with SDL's audio driver `driver`, the written sound
@@ -62,8 +51,7 @@ int RunWithAudioDriver(const fs::path& folder, const std::string& driver, const 
 // game's float stereo, finite, within full scale and not silence (the battle's start, the
 // Jellies entering the fight, the chapter's music).
 TEST(BrumeAudio, TheDesktopGameWritesSoundThroughTheDiskDriver) {
-    std::string why;
-    if (!CanRunTheWindow(why)) {
+    if (const std::string why = WhyTheWindowCannotRun(); !why.empty()) {
         GTEST_SKIP() << why;
     }
     const fs::path folder = engine::MakeTemporaryFolder("brume-audio");
@@ -97,8 +85,7 @@ TEST(BrumeAudio, TheDesktopGameWritesSoundThroughTheDiskDriver) {
 
 // A machine whose sound cannot be opened plays silent: the run succeeds and says so once.
 TEST(BrumeAudio, WithoutASoundDeviceTheGamePlaysSilentAndSaysSoOnce) {
-    std::string why;
-    if (!CanRunTheWindow(why)) {
+    if (const std::string why = WhyTheWindowCannotRun(); !why.empty()) {
         GTEST_SKIP() << why;
     }
     const fs::path folder = engine::MakeTemporaryFolder("brume-no-audio");

@@ -20,6 +20,7 @@ using brume_test::BrumeProgram;
 using brume_test::kDesktopEnvironment;
 using brume_test::kVirtualDisplay;
 using brume_test::Shell;
+using brume_test::WhyTheWindowCannotRun;
 
 // The page bar's buttons, left to right, and the page each one shows.
 constexpr const char* kBarPages[] = {"boosts", "talents", "battle", "prestige", "settings"};
@@ -76,11 +77,8 @@ class BrumePageScreenshot : public ::testing::TestWithParam<PageCase> {};
 TEST_P(BrumePageScreenshot, ThePictureShowsTheAskedPage) {
     const PageCase& c = GetParam();
     const fs::path program = BrumeProgram();
-    if (!fs::exists(program)) {
-        GTEST_SKIP() << "brume is not built in this build (" << program << ")";
-    }
-    if (Shell("command -v xvfb-run") != 0 || Shell(std::string(kVirtualDisplay) + "true") != 0) {
-        GTEST_SKIP() << "no X server can be started (xvfb-run missing or failing)";
+    if (const std::string why = WhyTheWindowCannotRun(); !why.empty()) {
+        GTEST_SKIP() << why;
     }
     const fs::path folder = engine::MakeTemporaryFolder("brume-page");
     fs::copy_file(fs::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json",

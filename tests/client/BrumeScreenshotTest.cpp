@@ -23,6 +23,7 @@ using brume_test::BrumeProgram;
 using brume_test::kDesktopEnvironment;
 using brume_test::kVirtualDisplay;
 using brume_test::Shell;
+using brume_test::WhyTheWindowCannotRun;
 
 // Share of pixels in the rectangle that differ clearly from `colour`.
 double ShareUnlike(const brume_test::Picture& p, int x0, int y0, int x1, int y1,
@@ -43,11 +44,8 @@ double ShareUnlike(const brume_test::Picture& p, int x0, int y0, int x1, int y1,
 
 TEST(BrumeScreenshot, PopulatedGridRendersTheBattleScreen) {
     fs::path program = BrumeProgram();
-    if (!fs::exists(program)) {
-        GTEST_SKIP() << "brume is not built in this build (" << program << ")";
-    }
-    if (Shell("command -v xvfb-run") != 0 || Shell(std::string(kVirtualDisplay) + "true") != 0) {
-        GTEST_SKIP() << "no X server can be started (xvfb-run missing or failing)";
+    if (const std::string why = WhyTheWindowCannotRun(); !why.empty()) {
+        GTEST_SKIP() << why;
     }
     fs::path folder = engine::MakeTemporaryFolder("brume-screenshot");
     fs::copy_file(fs::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json",
@@ -127,19 +125,6 @@ struct ClientRun {
     std::string err;
 };
 
-// A screenshot run of the game on a virtual display; false when none can be had.
-bool CanRunTheWindow(std::string& why) {
-    if (!fs::exists(BrumeProgram())) {
-        why = "brume is not built in this build";
-        return false;
-    }
-    if (Shell("command -v xvfb-run") != 0 || Shell(std::string(kVirtualDisplay) + "true") != 0) {
-        why = "no X server can be started (xvfb-run missing or failing)";
-        return false;
-    }
-    return true;
-}
-
 ClientRun RunScreenshot(const fs::path& folder, int frames, const std::string& extra = "") {
     const fs::path errFile = folder.parent_path() / (folder.filename().string() + ".err");
     const std::string command = std::string(kDesktopEnvironment) + kVirtualDisplay + "\"" +
@@ -166,8 +151,7 @@ std::string LastLine(std::string text) {
 // The saves of a run (one every few seconds) no longer flood the terminal: the full log is in
 // the data folder, the terminal shows only warnings and errors unless asked for more.
 TEST(BrumeLog, TheFullLogGoesToTheDataFolderAndTheTerminalShowsOnlyProblems) {
-    std::string why;
-    if (!CanRunTheWindow(why)) {
+    if (const std::string why = WhyTheWindowCannotRun(); !why.empty()) {
         GTEST_SKIP() << why;
     }
     const fs::path folder = engine::MakeTemporaryFolder("brume-log");
@@ -192,8 +176,7 @@ TEST(BrumeLog, TheFullLogGoesToTheDataFolderAndTheTerminalShowsOnlyProblems) {
 }
 
 TEST(BrumeLog, AGameWhoseLastSaveFailedExitsWithOneAndSaysSoLast) {
-    std::string why;
-    if (!CanRunTheWindow(why)) {
+    if (const std::string why = WhyTheWindowCannotRun(); !why.empty()) {
         GTEST_SKIP() << why;
     }
     const fs::path folder = engine::MakeTemporaryFolder("brume-unwritable");

@@ -28,4 +28,16 @@ inline int Shell(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
+// Why the desktop game cannot be run in a window here, or empty when it can: the program is
+// built and a virtual display can be started.
+inline std::string WhyTheWindowCannotRun() {
+    if (!std::filesystem::exists(BrumeProgram())) {
+        return "brume is not built in this build (" + BrumeProgram().string() + ")";
+    }
+    if (Shell("command -v xvfb-run") != 0 || Shell(std::string(kVirtualDisplay) + "true") != 0) {
+        return "no X server can be started (xvfb-run missing or failing)";
+    }
+    return {};
+}
+
 }  // namespace brume_test
