@@ -30,8 +30,8 @@
 #include "ui/BattleScreen.h"
 #include "ui/FancyText.h"
 #include "ui/FancyToggleButton.h"
-#include "ui/UnlockHint.h"
 #include "ui/UIAdBoostsPage.h"
+#include "ui/UnlockHint.h"
 
 namespace VorlApp {
 namespace {
