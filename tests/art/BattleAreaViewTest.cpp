@@ -157,7 +157,9 @@ TEST(BattleAreaView, AUnitsOwnHealthGaugeLiesAtItsFeet) {
     view.live = b;
     const Rect box = BattleAreaView::FighterBox(kArea, b, bot);
     float fill = 0.0f;
-    for (const auto& c : Draw(view).Commands()) {
+    // The list is kept: a loop over the commands of a temporary list would read freed memory.
+    const engine::DrawList standing = Draw(view);
+    for (const auto& c : standing.Commands()) {
         if (c.kind == engine::DrawKind::FillRect && c.color == bot.sliderColor) {
             fill = c.rect.width;
             EXPECT_NEAR(c.rect.Bottom(), box.Bottom(), 2.0f);
@@ -167,7 +169,8 @@ TEST(BattleAreaView, AUnitsOwnHealthGaugeLiesAtItsFeet) {
     // Hidden (health gone): no gauge.
     b.fighters[0].slider = false;
     view.live = b;
-    for (const auto& c : Draw(view).Commands()) {
+    const engine::DrawList hidden = Draw(view);
+    for (const auto& c : hidden.Commands()) {
         EXPECT_NE(c.color, bot.sliderColor);
     }
 }
