@@ -70,6 +70,11 @@ void BattleAreaView::Draw(engine::ui::DrawContext& context) const {
     list.PopClip();
 }
 
+BattleAreaView::Detail BattleAreaView::DetailFor(int qualityLevel) {
+    static constexpr Detail kDetails[] = {{8, false}, {16, true}, {32, true}, {64, true}};
+    return kDetails[std::clamp(qualityLevel, 0, 3)];
+}
+
 void BattleAreaView::DrawScenery(engine::DrawList& list, const Rect& r) const {
     // The scenery moves with the battle camera; zoomed in, it still covers the whole area.
     const Rect framed = live ? FramedArea(r, *live) : r;
@@ -201,7 +206,7 @@ float RowShare(const BattleSnapshot& b, float z) {
 }
 
 void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
-              const BattleSnapshot::Glow& g, float alpha) {
+              const BattleSnapshot::Glow& g, float alpha, bool halos) {
     using Kind = BattleSnapshot::Glow::Kind;
     float base = area.height * 0.12f;
     float a = std::clamp(g.strength, 0.0f, 1.0f) * alpha;
@@ -222,7 +227,9 @@ void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
                 break;
             }
             engine::ui::Vec2 c0 = box.Center();
-            list.FillCircle(c0, r * 0.8f, c.Faded(0.15f * ring));
+            if (halos) {
+                list.FillCircle(c0, r * 0.8f, c.Faded(0.15f * ring));
+            }
             list.OutlineEllipse({c0.x - r, c0.y - r, r * 2, r * 2}, c.Faded(ring), 3.0f);
             break;
         }
@@ -255,7 +262,9 @@ void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
                 list.Line(prev, p, Color::White().Faded(a), 1.5f);
                 prev = p;
             }
-            list.FillCircle(hit, base * (0.4f + 0.4f * grow), c.Faded(0.35f * a));
+            if (halos) {
+                list.FillCircle(hit, base * (0.4f + 0.4f * grow), c.Faded(0.35f * a));
+            }
             break;
         }
         case Kind::Heal: {
@@ -387,6 +396,7 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
                               const BattleSnapshot& battle) const {
     engine::DrawList& list = context.list;
     const Rect& r = context.rect;
+    const Detail detail = DetailFor(qualityLevel);
 
     // Far rows first, so the near ones stand before them.
     std::vector<const BattleSnapshot::Fighter*> order;
@@ -452,12 +462,18 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
             engine::ui::Vec2 tail = at - dir * (std::min(len, radius * 4.0f) / len);
             list.Line(tail, at, shot.color.Faded(0.5f * context.alpha), radius * 1.2f);
         }
-        list.FillCircle(at, radius * 1.6f, shot.color.Faded(0.3f * context.alpha));
+        if (detail.halos) {
+            list.FillCircle(at, radius * 1.6f, shot.color.Faded(0.3f * context.alpha));
+        }
         list.FillCircle(at, radius, shot.color.Faded(context.alpha));
     }
 
-    for (const auto& glow : battle.glows) {
-        DrawGlow(list, r, FieldToArea(r, battle, glow.position), glow, context.alpha);
+    // The newest effects play; on a slower machine the oldest are left out.
+    const std::size_t glows = battle.glows.size();
+    const std::size_t shown = std::min(glows, static_cast<std::size_t>(detail.maxGlows));
+    for (std::size_t i = glows - shown; i < glows; ++i) {
+        const BattleSnapshot::Glow& glow = battle.glows[i];
+        DrawGlow(list, r, FieldToArea(r, battle, glow.position), glow, context.alpha, detail.halos);
     }
 }
 

@@ -31,7 +31,19 @@ public:
         bool dead = false;
     };
 
+    // What the quality level spends on effects: how many effect glows play at once (the
+    // newest), and whether shots and effects get their soft halo pass.
+    struct Detail {
+        int maxGlows = 0;
+        bool halos = true;
+    };
+    // Low 0 .. Ultra 3 (values beyond are clamped).
+    static Detail DetailFor(int qualityLevel);
+
     explicit BattleAreaView(std::string name = "BattleArea");
+
+    // The graphics quality level, Low 0 .. Ultra 3.
+    int qualityLevel = 3;
 
     Environment environment = Environment::Lab;
     // Seconds; moves the scenery and the idle bounce.

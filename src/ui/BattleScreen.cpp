@@ -221,6 +221,7 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
     if (_reader.Read(battle, deltaSeconds, snapshot)) {
         BattleSnapshotReader::AddKnockedOutJellies(*battle, player, snapshot);
         FilmBattle(&snapshot, deltaSeconds);
+        ApplyQuality();
         _battleArea->live = std::move(snapshot);
     } else {
         FilmBattle(nullptr, deltaSeconds);
@@ -249,6 +250,10 @@ void BattleScreen::FilmBattle(BattleSnapshot* live, float deltaSeconds) {
     const engine::ui::Rect area = _battleArea->WorldRect();
     const float aspect = area.height > 0.0f ? area.width / area.height : 1.0f;
     _film.Step(*live, static_cast<int>(_gameData.ui.battle.battleState), deltaSeconds, aspect);
+}
+
+void BattleScreen::ApplyQuality() {
+    _battleArea->qualityLevel = static_cast<int>(_gameData.state.qualitySettings.GetQuality());
 }
 
 void BattleScreen::UpdateBossBar(const BattleController* battle, float unscaledDeltaSeconds) {

@@ -93,6 +93,8 @@ private:
     void UpdateBattleArea(float deltaSeconds);
     // Frames the live fight through the battle camera (none: the camera waits for the next).
     void FilmBattle(BattleSnapshot* live, float deltaSeconds);
+    // The battle area spends on effects what the quality level allows.
+    void ApplyQuality();
     // The pause button, at the right under the stage counter; usable while the fight runs.
     void BuildPauseButton(engine::ui::Node& parent);
     void UpdatePauseButton();
