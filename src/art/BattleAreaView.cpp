@@ -48,7 +48,7 @@ void BattleAreaView::Draw(engine::ui::DrawContext& context) const {
     if (environmentImage->texture != nullptr) {
         list.PushRenderTarget(*environmentImage->texture, r);
     }
-    BattleBackdrop::Draw(list, r, environment, time);
+    DrawScenery(list, r);
     if (environmentImage->texture != nullptr) {
         list.PopRenderTarget();
     }
@@ -68,6 +68,24 @@ void BattleAreaView::Draw(engine::ui::DrawContext& context) const {
         DrawDropSpot(context);
     }
     list.PopClip();
+}
+
+BattleAreaView::Detail BattleAreaView::DetailFor(int qualityLevel) {
+    static constexpr Detail kDetails[] = {{8, false}, {16, true}, {32, true}, {64, true}};
+    return kDetails[std::clamp(qualityLevel, 0, 3)];
+}
+
+void BattleAreaView::DrawScenery(engine::DrawList& list, const Rect& r) const {
+    // The scenery moves with the battle camera; zoomed in, it still covers the whole area.
+    const Rect framed = live ? FramedArea(r, *live) : r;
+    const bool moved = framed.x != r.x || framed.y != r.y || framed.width != r.width;
+    if (moved) {
+        list.PushClip(r);
+    }
+    BattleBackdrop::Draw(list, framed, environment, time);
+    if (moved) {
+        list.PopClip();
+    }
 }
 
 void BattleAreaView::DrawDropSpot(engine::ui::DrawContext& context) const {
@@ -188,7 +206,7 @@ float RowShare(const BattleSnapshot& b, float z) {
 }
 
 void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
-              const BattleSnapshot::Glow& g, float alpha) {
+              const BattleSnapshot::Glow& g, float alpha, bool halos) {
     using Kind = BattleSnapshot::Glow::Kind;
     float base = area.height * 0.12f;
     float a = std::clamp(g.strength, 0.0f, 1.0f) * alpha;
@@ -209,7 +227,9 @@ void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
                 break;
             }
             engine::ui::Vec2 c0 = box.Center();
-            list.FillCircle(c0, r * 0.8f, c.Faded(0.15f * ring));
+            if (halos) {
+                list.FillCircle(c0, r * 0.8f, c.Faded(0.15f * ring));
+            }
             list.OutlineEllipse({c0.x - r, c0.y - r, r * 2, r * 2}, c.Faded(ring), 3.0f);
             break;
         }
@@ -242,7 +262,9 @@ void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
                 list.Line(prev, p, Color::White().Faded(a), 1.5f);
                 prev = p;
             }
-            list.FillCircle(hit, base * (0.4f + 0.4f * grow), c.Faded(0.35f * a));
+            if (halos) {
+                list.FillCircle(hit, base * (0.4f + 0.4f * grow), c.Faded(0.35f * a));
+            }
             break;
         }
         case Kind::Heal: {
@@ -262,8 +284,11 @@ void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
 
 }  // namespace
 
-engine::ui::Vec2 BattleAreaView::FieldToArea(const Rect& area, const BattleSnapshot& battle,
-                                             engine::Vector3 point) {
+namespace {
+
+// The resting frame's projection, before the camera.
+engine::ui::Vec2 RestingFieldToArea(const Rect& area, const BattleSnapshot& battle,
+                                    engine::Vector3 point) {
     Scales s = ScalesFor(area, battle);
     float d = std::fabs(point.x);
     float px;
@@ -280,8 +305,8 @@ engine::ui::Vec2 BattleAreaView::FieldToArea(const Rect& area, const BattleSnaps
     return {x, y};
 }
 
-engine::Vector3 BattleAreaView::AreaToField(const Rect& area, const BattleSnapshot& battle,
-                                            engine::ui::Vec2 pixel) {
+engine::Vector3 RestingAreaToField(const Rect& area, const BattleSnapshot& battle,
+                                   engine::ui::Vec2 pixel) {
     Scales s = ScalesFor(area, battle);
     float offset = pixel.x - (area.x + area.width * 0.5f);
     float px = std::fabs(offset);
@@ -296,12 +321,69 @@ engine::Vector3 BattleAreaView::AreaToField(const Rect& area, const BattleSnapsh
     return {offset < 0.0f ? -d : d, 0.0f, 0.0f};
 }
 
+// The camera as a zoom about the area's middle and a shift, in pixels.
+struct CameraPixels {
+    float zoom = 1.0f;
+    engine::ui::Vec2 middle;
+    engine::ui::Vec2 shift;
+};
+
+CameraPixels CameraFor(const Rect& area, const BattleSnapshot& battle) {
+    CameraPixels c;
+    c.middle = {area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+    const BattleSnapshot::View& v = battle.view;
+    c.zoom = std::isfinite(v.zoom) ? std::clamp(v.zoom, 1.0f, 2.0f) : 1.0f;
+    if (c.zoom == 1.0f && v.shake.x == 0.0f && v.shake.y == 0.0f && v.center.x == 0.0f &&
+        v.center.y == 0.0f) {
+        return c;
+    }
+    const Scales s = ScalesFor(area, battle);
+    const engine::Vector3 resting{0.0f, 0.0f, 0.0f};
+    const engine::Vector3 framed{std::isfinite(v.center.x) ? v.center.x : 0.0f,
+                                 std::isfinite(v.center.y) ? v.center.y : 0.0f, 0.0f};
+    const engine::ui::Vec2 a = RestingFieldToArea(area, battle, resting);
+    const engine::ui::Vec2 b = RestingFieldToArea(area, battle, framed);
+    const float shakeX = std::isfinite(v.shake.x) ? v.shake.x * s.gap : 0.0f;
+    const float shakeY = std::isfinite(v.shake.y) ? -v.shake.y * s.gap : 0.0f;
+    const float roomX = (c.zoom - 1.0f) * area.width * 0.5f;
+    const float roomY = (c.zoom - 1.0f) * area.height * 0.5f;
+    c.shift = {std::clamp(-(b.x - a.x) * c.zoom + shakeX, -roomX, roomX),
+               std::clamp(-(b.y - a.y) * c.zoom + shakeY, -roomY, roomY)};
+    return c;
+}
+
+engine::ui::Vec2 ThroughCamera(const CameraPixels& c, engine::ui::Vec2 p) {
+    return {c.middle.x + (p.x - c.middle.x) * c.zoom + c.shift.x,
+            c.middle.y + (p.y - c.middle.y) * c.zoom + c.shift.y};
+}
+
+}  // namespace
+
+engine::ui::Vec2 BattleAreaView::FieldToArea(const Rect& area, const BattleSnapshot& battle,
+                                             engine::Vector3 point) {
+    return ThroughCamera(CameraFor(area, battle), RestingFieldToArea(area, battle, point));
+}
+
+engine::Vector3 BattleAreaView::AreaToField(const Rect& area, const BattleSnapshot& battle,
+                                            engine::ui::Vec2 pixel) {
+    const CameraPixels c = CameraFor(area, battle);
+    const engine::ui::Vec2 resting{c.middle.x + (pixel.x - c.shift.x - c.middle.x) / c.zoom,
+                                   c.middle.y + (pixel.y - c.shift.y - c.middle.y) / c.zoom};
+    return RestingAreaToField(area, battle, resting);
+}
+
+Rect BattleAreaView::FramedArea(const Rect& area, const BattleSnapshot& battle) {
+    const CameraPixels c = CameraFor(area, battle);
+    const engine::ui::Vec2 topLeft = ThroughCamera(c, {area.x, area.y});
+    return {topLeft.x, topLeft.y, area.width * c.zoom, area.height * c.zoom};
+}
+
 Rect BattleAreaView::FighterBox(const Rect& area, const BattleSnapshot& battle,
                                 const BattleSnapshot::Fighter& fighter) {
     engine::ui::Vec2 feet = FieldToArea(area, battle, fighter.position);
     // Back rows stand a little smaller, as seen from further away.
     float depthScale = 1.0f - 0.1f * std::clamp(RowShare(battle, fighter.position.z), 0.0f, 2.0f);
-    float size = area.height * depthScale;
+    float size = area.height * depthScale * FramedArea(area, battle).height / area.height;
     if (fighter.type == UnitType::Jelly) {
         size *= 0.25f;
     } else {
@@ -314,6 +396,7 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
                               const BattleSnapshot& battle) const {
     engine::DrawList& list = context.list;
     const Rect& r = context.rect;
+    const Detail detail = DetailFor(qualityLevel);
 
     // Far rows first, so the near ones stand before them.
     std::vector<const BattleSnapshot::Fighter*> order;
@@ -379,12 +462,18 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
             engine::ui::Vec2 tail = at - dir * (std::min(len, radius * 4.0f) / len);
             list.Line(tail, at, shot.color.Faded(0.5f * context.alpha), radius * 1.2f);
         }
-        list.FillCircle(at, radius * 1.6f, shot.color.Faded(0.3f * context.alpha));
+        if (detail.halos) {
+            list.FillCircle(at, radius * 1.6f, shot.color.Faded(0.3f * context.alpha));
+        }
         list.FillCircle(at, radius, shot.color.Faded(context.alpha));
     }
 
-    for (const auto& glow : battle.glows) {
-        DrawGlow(list, r, FieldToArea(r, battle, glow.position), glow, context.alpha);
+    // The newest effects play; on a slower machine the oldest are left out.
+    const std::size_t glows = battle.glows.size();
+    const std::size_t shown = std::min(glows, static_cast<std::size_t>(detail.maxGlows));
+    for (std::size_t i = glows - shown; i < glows; ++i) {
+        const BattleSnapshot::Glow& glow = battle.glows[i];
+        DrawGlow(list, r, FieldToArea(r, battle, glow.position), glow, context.alpha, detail.halos);
     }
 }
 

@@ -12,6 +12,10 @@
 #include "engine/Vector.h"
 #include "engine/ui/Node.h"
 
+namespace engine {
+class DrawList;
+}  // namespace engine
+
 namespace VorlApp {
 
 // The battle area at the top of the battle screen: the backdrop of the current stage's
@@ -27,7 +31,19 @@ public:
         bool dead = false;
     };
 
+    // What the quality level spends on effects: how many effect glows play at once (the
+    // newest), and whether shots and effects get their soft halo pass.
+    struct Detail {
+        int maxGlows = 0;
+        bool halos = true;
+    };
+    // Low 0 .. Ultra 3 (values beyond are clamped).
+    static Detail DetailFor(int qualityLevel);
+
     explicit BattleAreaView(std::string name = "BattleArea");
+
+    // The graphics quality level, Low 0 .. Ultra 3.
+    int qualityLevel = 3;
 
     Environment environment = Environment::Lab;
     // Seconds; moves the scenery and the idle bounce.
@@ -60,6 +76,8 @@ public:
     // the area aims at.
     static engine::Vector3 AreaToField(const engine::ui::Rect& area, const BattleSnapshot& battle,
                                        engine::ui::Vec2 pixel);
+    // The area as the battle camera frames it: where the scenery is drawn (it covers `area`).
+    static engine::ui::Rect FramedArea(const engine::ui::Rect& area, const BattleSnapshot& battle);
     // The box a fighter's picture is drawn in (pixels), standing on its mapped feet point.
     static engine::ui::Rect FighterBox(const engine::ui::Rect& area, const BattleSnapshot& battle,
                                        const BattleSnapshot::Fighter& fighter);
@@ -70,6 +88,7 @@ protected:
     void DrawLive(engine::ui::DrawContext& context, const BattleSnapshot& battle) const;
     // The place a dragged Jelly would take: a glowing spot where its feet would stand.
     void DrawDropSpot(engine::ui::DrawContext& context) const;
+    void DrawScenery(engine::DrawList& list, const engine::ui::Rect& r) const;
     void Draw(engine::ui::DrawContext& context) const override;
     std::unique_ptr<engine::ui::Node> CloneSelf() const override;
 };

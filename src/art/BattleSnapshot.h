@@ -65,6 +65,17 @@ struct BattleSnapshot {
     float rowDepth = 1.2f;
     float marchDistance = 14.0f;
 
+    // How the battle camera frames the fight: the framed centre (battlefield x and y; the
+    // resting frame looks at (0, 0)), the zoom against the resting frame (1 or more, so the
+    // scenery always fills the area) and the shake (battlefield units). The picture never
+    // moves further than the zoom leaves room for.
+    struct View {
+        engine::Vector2 center;
+        float zoom = 1.0f;
+        engine::Vector2 shake;
+    };
+    View view;
+
     std::vector<Fighter> fighters;
     std::vector<Shot> shots;
     std::vector<Glow> glows;

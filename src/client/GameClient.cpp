@@ -26,6 +26,7 @@
 #include "game/HeadlessGame.h"
 #include "game/PlayRecorder.h"
 #include "game/PlayScreens.h"
+#include "presentation/QualityManager.h"
 
 namespace VorlApp {
 
@@ -141,6 +142,15 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
             AudioLibrary::StartAudio(*balancing, audio.Output());
         }
     };
+    // The window times its own frames to pick the quality level. A screenshot keeps the level
+    // the game starts at, so its picture does not depend on the machine that takes it.
+    if (!screenshot) {
+        gameOptions.hooks.initializeQuality = [] {
+            if (QualityManager* quality = QualityManager::Instance()) {
+                quality->Initialize(std::make_unique<engine::SteadyStopwatch>());
+            }
+        };
+    }
     HeadlessGame game(std::move(gameOptions));
     if (!game.IsStarted()) {
         std::fprintf(stderr, "brume: the game could not start (see the log above)\n");

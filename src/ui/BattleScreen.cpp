@@ -220,8 +220,11 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
     BattleSnapshot snapshot;
     if (_reader.Read(battle, deltaSeconds, snapshot)) {
         BattleSnapshotReader::AddKnockedOutJellies(*battle, player, snapshot);
+        FilmBattle(&snapshot, deltaSeconds);
+        ApplyQuality();
         _battleArea->live = std::move(snapshot);
     } else {
+        FilmBattle(nullptr, deltaSeconds);
         _battleArea->live.reset();
     }
     _battleArea->jellies.clear();
@@ -237,6 +240,20 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
                     drag.draggedSlot->saved->content == ContentType::Jelly &&
                     drag.draggedSlot->type == MergeGridController::Slot::Type::Regular;
     _battleArea->dropHighlight = offering ? (drag.isHoveringSpawnSlot ? 1.0f : 0.45f) : 0.0f;
+}
+
+void BattleScreen::FilmBattle(BattleSnapshot* live, float deltaSeconds) {
+    if (live == nullptr) {
+        _film.Reset();
+        return;
+    }
+    const engine::ui::Rect area = _battleArea->WorldRect();
+    const float aspect = area.height > 0.0f ? area.width / area.height : 1.0f;
+    _film.Step(*live, static_cast<int>(_gameData.ui.battle.battleState), deltaSeconds, aspect);
+}
+
+void BattleScreen::ApplyQuality() {
+    _battleArea->qualityLevel = static_cast<int>(_gameData.state.qualitySettings.GetQuality());
 }
 
 void BattleScreen::UpdateBossBar(const BattleController* battle, float unscaledDeltaSeconds) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "art/BattleFilm.h"
 #include "art/BattleSnapshotReader.h"
 #include "engine/Component.h"
 #include "engine/Random.h"
@@ -90,6 +91,10 @@ protected:
 private:
     void Build();
     void UpdateBattleArea(float deltaSeconds);
+    // Frames the live fight through the battle camera (none: the camera waits for the next).
+    void FilmBattle(BattleSnapshot* live, float deltaSeconds);
+    // The battle area spends on effects what the quality level allows.
+    void ApplyQuality();
     // The pause button, at the right under the stage counter; usable while the fight runs.
     void BuildPauseButton(engine::ui::Node& parent);
     void UpdatePauseButton();
@@ -138,6 +143,7 @@ private:
     engine::ui::Button* _pauseButton = nullptr;
     engine::SceneRef<BattleController> _battle;
     BattleSnapshotReader _reader;
+    BattleFilm _film;
     float _time = 0.0f;
 };
 

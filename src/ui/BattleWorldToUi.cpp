@@ -13,6 +13,8 @@ void BattleWorldToUi::Set(const engine::ui::Rect& area, const BattleSnapshot& la
     _layout.formationDepth = layout.formationDepth;
     _layout.rowDepth = layout.rowDepth;
     _layout.marchDistance = layout.marchDistance;
+    // The bars and numbers move with the battle camera, as the units do.
+    _layout.view = layout.view;
 }
 
 engine::ui::Vec2 BattleWorldToUi::WorldToUi(engine::Vector3 point) const {

@@ -177,3 +177,40 @@ TEST(BattleAreaView, AUnitsOwnHealthGaugeLiesAtItsFeet) {
 
 }  // namespace
 }  // namespace VorlApp
+
+namespace VorlApp {
+namespace {
+
+// Each lower quality level draws fewer effects and, at Low, no soft halos; the effects kept
+// are the newest.
+TEST(BattleAreaView, LowerQualityLevelsDrawFewerEffects) {
+    BattleSnapshot b;
+    for (int i = 0; i < 40; ++i) {
+        BattleSnapshot::Glow g;
+        g.kind = BattleSnapshot::Glow::Kind::Spawn;
+        g.position = {static_cast<float>(i % 10) - 5.0f, 0.0f, 0.0f};
+        g.age = 0.1f;
+        b.glows.push_back(g);
+        BattleSnapshot::Shot s;
+        s.position = {static_cast<float>(i % 7) - 3.0f, 1.0f, 0.0f};
+        s.from = s.position;
+        b.shots.push_back(s);
+    }
+    std::size_t previous = 0;
+    for (int level = 0; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        BattleAreaView view;
+        view.live = b;
+        view.qualityLevel = level;
+        const std::size_t commands = Draw(view).Commands().size();
+        EXPECT_GT(commands, previous);
+        previous = commands;
+        const BattleAreaView::Detail detail = BattleAreaView::DetailFor(level);
+        EXPECT_EQ(detail.halos, level > 0);
+    }
+    EXPECT_EQ(BattleAreaView::DetailFor(-4).maxGlows, BattleAreaView::DetailFor(0).maxGlows);
+    EXPECT_EQ(BattleAreaView::DetailFor(9).maxGlows, BattleAreaView::DetailFor(3).maxGlows);
+}
+
+}  // namespace
+}  // namespace VorlApp
