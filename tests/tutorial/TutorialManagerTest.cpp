@@ -1,0 +1,383 @@
+#include "tutorial/TutorialManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "balancing/Balancing.h"
+#include "balancing/TutorialBalancing.h"
+#include "core/GameData.h"
+#include "core/SaveFormat.h"
+#include "tutorial/MergeGridTutorial.h"
+#include "tutorial/ZapTutorial.h"
+
+namespace VorlApp {
+namespace {
+
+using Content = Player::MergeGrid::ContentType;
+using GridState = MergeGridTutorial::TutorialState;
+using Progression = MergeGridTutorial::ProgressionState;
+using Motion = State::TutorialData::PointerData::Motion;
+using Slot = State::MergeGrid::Slot;
+using Passed = Player::PassedTutorials;
+
+TutorialMonologue MonologueOf(int entries) {
+    TutorialMonologue monologue;
+    for (int i = 0; i < entries; ++i) {
+        monologue.Monologues.Sequences.push_back(
+            {{{"line " + std::to_string(i), TutorialMonologue::AdvisorMotion::Idle}}});
+    }
+    return monologue;
+}
+
+// A headless game with a grid of two spawn slots and three regular ones, laid out in a row.
+class TutorialTest : public ::testing::Test {
+public:  // the steps of the tables act on the fixture
+    TutorialMonologue grid = MonologueOf(5);
+    TutorialMonologue zap = MonologueOf(1);
+    TutorialBalancing tutorials;
+    Balancing balancing;
+    GameData data;
+    TutorialManager manager{&data};
+
+    void SetUp() override {
+        tutorials.EncounterNumberUntilMergeTutorial = 3;
+        tutorials.NumberOfZaps = 2;
+        tutorials.MergeGridTutorialMonologue = &grid;
+        tutorials.ZapTutorialMonologue = &zap;
+        balancing.Tutorials = &tutorials;
+        data.Balancing = &balancing;
+        data.state.appIsReady = true;
+        data.state.battle.stage.currentEncounterNumber = 1;
+        auto& saved = data.player.mergeGrid;
+        saved.spawnSlots.resize(2);
+        saved.regularSlots.resize(3);
+        for (int i = 0; i < 2; ++i) {
+            AddSlot(Slot::Type::Spawn, &saved.spawnSlots[static_cast<size_t>(i)], i, 0.0f);
+        }
+        for (int i = 0; i < 3; ++i) {
+            AddSlot(Slot::Type::Regular, &saved.regularSlots[static_cast<size_t>(i)], i, -1.0f);
+        }
+    }
+    void AddSlot(Slot::Type type, Player::MergeGrid::SlotSaveData* saved, int index, float y) {
+        Slot slot;
+        slot.type = type;
+        slot.saved = saved;
+        slot.slotIndex = index;
+        slot.isUnlocked = true;
+        slot.position = engine::Vector3{static_cast<float>(index), y, 0.0f};
+        data.state.mergeGrid.slots.push_back(slot);
+    }
+    Slot& Spawn(int i) { return data.state.mergeGrid.slots[static_cast<size_t>(i)]; }
+    Slot& Regular(int i) { return data.state.mergeGrid.slots[static_cast<size_t>(2 + i)]; }
+    static void Put(Slot& slot, Content content, int level) {
+        slot.saved->content = content;
+        slot.saved->level = content == Content::Jelly ? level : 0;
+    }
+    const MergeGridTutorial& GridTutorial() {
+        return static_cast<const MergeGridTutorial&>(*manager.Tutorials().at(0));
+    }
+    const ZapTutorial& Zap() { return static_cast<const ZapTutorial&>(*manager.Tutorials().at(1)); }
+    const State::TutorialData& Wishes() { return data.state.tutorialData; }
+    void Frame(float seconds = 0.1f) { manager.Step(seconds); }
+    void AdvisorDone() {
+        manager.OnAdvisorDone();
+        Frame();
+    }
+};
+
+// The grid tutorial's main path, frame by frame, as a player goes through it.
+TEST_F(TutorialTest, TheGridTutorialLeadsFromTheFirstCardToTheFirstMerge) {
+    struct Step {
+        const char* what;
+        std::function<void(TutorialTest&)> act;
+        GridState state;
+        Progression progression;
+        bool showsSentence;
+    };
+    const std::vector<Step> steps = {
+        {"a new player", [](TutorialTest& t) { t.Frame(); }, GridState::Advisor,
+         Progression::BuyingCards, false},
+        {"the advisor greets", [](TutorialTest& t) { t.Frame(); }, GridState::Advisor,
+         Progression::BuyingCards, true},
+        {"the greeting is over", [](TutorialTest& t) { t.AdvisorDone(); },
+         GridState::CheckFollowState, Progression::BuyingCards, false},
+        {"a buy button comes up",
+         [](TutorialTest& t) {
+             Put(t.Regular(0), Content::BuyButton, 0);
+             t.Frame();
+         },
+         GridState::BuyCard, Progression::BuyingCards, false},
+        {"the first card is bought",
+         [](TutorialTest& t) {
+             Put(t.Regular(0), Content::Jelly, 1);
+             t.data.player.mergeGrid.numCardsBought = 1;
+             t.Frame();
+         },
+         GridState::DelayAdvisor, Progression::SpawningJellies, false},
+        {"a second passes", [](TutorialTest& t) { t.Frame(1.0f); }, GridState::Advisor,
+         Progression::SpawningJellies, false},
+        {"the advisor asks for the drag", [](TutorialTest& t) { t.Frame(); }, GridState::Advisor,
+         Progression::SpawningJellies, true},
+        {"the player read it", [](TutorialTest& t) { t.AdvisorDone(); }, GridState::WaitForDrop,
+         Progression::SpawningJellies, false},
+        {"nothing is dragged: the pointer shows the way", [](TutorialTest& t) { t.Frame(); },
+         GridState::WaitForDrag, Progression::SpawningJellies, false},
+        {"the Jelly is picked up",
+         [](TutorialTest& t) {
+             t.data.state.mergeGrid.dragItem.draggedSlot = &t.Regular(0);
+             t.Frame();
+         },
+         GridState::WaitForDrop, Progression::SpawningJellies, false},
+        {"it lands on the spawn slot",
+         [](TutorialTest& t) {
+             t.data.state.mergeGrid.dragItem.draggedSlot = nullptr;
+             Put(t.Regular(0), Content::Empty, 0);
+             Put(t.Spawn(0), Content::Jelly, 1);
+             t.Frame();
+         },
+         GridState::Advisor, Progression::SpawningJellies, false},
+        {"the advisor praises it", [](TutorialTest& t) { t.Frame(); }, GridState::Advisor,
+         Progression::SpawningJellies, true},
+        {"off to fight", [](TutorialTest& t) { t.AdvisorDone(); }, GridState::WaitForEncounter,
+         Progression::SpawningJellies, false},
+        {"the merge encounter comes",
+         [](TutorialTest& t) {
+             t.data.state.battle.stage.currentEncounterNumber = 3;
+             t.Frame();
+         },
+         GridState::CheckFollowState, Progression::MergingJellies, false},
+        {"another buy button",
+         [](TutorialTest& t) {
+             Put(t.Regular(1), Content::BuyButton, 0);
+             t.Frame();
+         },
+         GridState::BuyCard, Progression::MergingJellies, false},
+        {"the second card is bought",
+         [](TutorialTest& t) {
+             Put(t.Regular(1), Content::Jelly, 1);
+             t.data.player.mergeGrid.numCardsBought = 2;
+             t.Frame();
+         },
+         GridState::Advisor, Progression::MergingJellies, false},
+        {"the advisor asks for the merge", [](TutorialTest& t) { t.Frame(); }, GridState::Advisor,
+         Progression::MergingJellies, true},
+        {"read", [](TutorialTest& t) { t.AdvisorDone(); }, GridState::WaitForDrop,
+         Progression::MergingJellies, false},
+        {"the Jellies merge on the spawn slot",
+         [](TutorialTest& t) {
+             Put(t.Regular(1), Content::Empty, 0);
+             Put(t.Spawn(0), Content::Jelly, 2);
+             t.Frame();
+         },
+         GridState::DelayAdvisor, Progression::MergingJellies, false},
+        {"a second passes", [](TutorialTest& t) { t.Frame(1.0f); }, GridState::Advisor,
+         Progression::MergingJellies, false},
+        {"the closing words", [](TutorialTest& t) { t.Frame(); }, GridState::Advisor,
+         Progression::MergingJellies, true},
+        {"said", [](TutorialTest& t) { t.AdvisorDone(); }, GridState::FinishTutorial,
+         Progression::MergingJellies, false},
+    };
+    for (const Step& step : steps) {
+        step.act(*this);
+        EXPECT_EQ(GridTutorial().GetTutorialState(), step.state) << step.what;
+        EXPECT_EQ(GridTutorial().GetProgressionState(), step.progression) << step.what;
+        EXPECT_EQ(Wishes().tutorialSentence != nullptr, step.showsSentence) << step.what;
+        if (step.state != GridState::WaitForEncounter && step.state != GridState::FinishTutorial) {
+            EXPECT_FALSE(Wishes().canSpawnNewCards) << step.what;
+            EXPECT_FALSE(Wishes().pagesActive.any()) << step.what;
+        }
+    }
+    Frame();
+    EXPECT_TRUE(data.player.HasPassed(Passed::MergeGrid));
+    Frame();
+    EXPECT_TRUE(Wishes().canSpawnNewCards) << "a finished tutorial leaves nothing behind";
+    EXPECT_TRUE(Wishes().pagesActive.all());
+    EXPECT_FALSE(Wishes().pauseBattle);
+}
+
+TEST_F(TutorialTest, TheAdvisorSaysTheLinesOfItsStepAndTheBuyButtonIsTappedOnceReady) {
+    Frame();
+    Frame();
+    ASSERT_NE(Wishes().tutorialSentence, nullptr);
+    EXPECT_EQ(Wishes().tutorialSentence, &grid.Monologues.Sequences[0].Sentences);
+    EXPECT_TRUE(Wishes().pauseBattle);
+    EXPECT_FALSE(Wishes().canShowAds);
+    AdvisorDone();
+    Put(Regular(0), Content::BuyButton, 0);
+    Regular(0).saved->countdownDuration = 2.0f;
+    Regular(0).saved->countdownTime = 1.0f;
+    Frame();
+    Frame();
+    EXPECT_FALSE(Wishes().pointerData.isVisible) << "the button is not ready yet";
+    Regular(0).saved->countdownTime = 2.0f;
+    Frame();
+    EXPECT_TRUE(Wishes().pointerData.isVisible);
+    EXPECT_EQ(Wishes().pointerData.motion, Motion::Tap);
+    EXPECT_EQ(Wishes().pointerData.position, Regular(0).position);
+}
+
+TEST_F(TutorialTest, TheDragPointerLoopsFromTheJellyToTheSpawnSlot) {
+    Put(Regular(1), Content::Jelly, 1);
+    data.player.mergeGrid.numCardsBought = 1;
+    Frame();  // the saved Jelly: straight to the advisor, spawning
+    ASSERT_EQ(GridTutorial().GetProgressionState(), Progression::SpawningJellies);
+    AdvisorDone();
+    ASSERT_EQ(GridTutorial().GetTutorialState(), GridState::WaitForDrop);
+    Frame(0.0f);
+    ASSERT_EQ(GridTutorial().GetTutorialState(), GridState::WaitForDrag);
+    struct Sample {
+        float advance;
+        engine::Vector3 at;
+        Motion motion;
+    };
+    const engine::Vector3 from = Regular(1).position;
+    const engine::Vector3 to = Spawn(0).position;
+    // Each frame shows the pointer where the loop stands, then the loop moves on.
+    const std::vector<Sample> samples = {
+        {1.0f, from, Motion::Drag_PickUp},                       // at -1
+        {0.5f, from, Motion::Drag_PickUp},                       // at 0
+        {1.0f, from + (to - from) * 0.5f, Motion::Drag_PickUp},  // at 0.5
+        {1.0f, to, Motion::Drag_Drop},                           // at 1.5
+        {0.1f, to, Motion::Drag_Drop},                           // at 2.5: back to the start
+    };
+    for (const Sample& sample : samples) {
+        Frame(sample.advance);
+        if (&sample == &samples.back()) {
+            EXPECT_FALSE(Wishes().pointerData.isVisible) << "the loop restarts";
+            continue;
+        }
+        EXPECT_EQ(Wishes().pointerData.motion, sample.motion);
+        EXPECT_EQ(Wishes().pointerData.position, sample.at);
+    }
+}
+
+TEST_F(TutorialTest, AJellyOnTheFrontBeforeTheMergeEncounterWaitsForItWithoutPausing) {
+    Put(Spawn(0), Content::Jelly, 1);
+    data.player.mergeGrid.numCardsBought = 1;
+    Frame();
+    EXPECT_EQ(GridTutorial().GetTutorialState(), GridState::WaitForEncounter);
+    Frame();
+    EXPECT_FALSE(Wishes().pauseBattle) << "the fight goes on until the merge encounter";
+    EXPECT_FALSE(Wishes().canSpawnNewCards);
+    data.state.battle.stage.currentEncounterNumber = 3;
+    Frame();
+    EXPECT_TRUE(Wishes().pauseBattle);
+    EXPECT_EQ(GridTutorial().GetProgressionState(), Progression::MergingJellies);
+}
+
+TEST_F(TutorialTest, WithAPopupOpenNoTutorialStartsButABlockingOneWaitsForIt) {
+    data.ui.currentPopUp = UI::PopupID::PlayerLvl;
+    Frame();
+    EXPECT_EQ(manager.GetState(), TutorialManager::State::UpdateAll);
+    EXPECT_EQ(GridTutorial().GetTutorialState(), GridState::CheckFollowState);
+    data.ui.currentPopUp = UI::PopupID::None;
+    Frame();
+    ASSERT_EQ(manager.GetState(), TutorialManager::State::UpdateBlocking);
+    data.ui.currentPopUp = UI::PopupID::PlayerLvl;
+    Frame();
+    EXPECT_EQ(manager.BlockingTutorial(), manager.Tutorials().at(0).get());
+    EXPECT_EQ(Wishes().tutorialSentence, nullptr) << "the advisor never overlaps a popup";
+    EXPECT_TRUE(Wishes().pauseBattle);
+    data.ui.currentPopUp = UI::PopupID::None;
+    Frame();
+    EXPECT_NE(Wishes().tutorialSentence, nullptr);
+}
+
+TEST_F(TutorialTest, TheEarlierTutorialWinsAndTheLaterOneWaitsUntilItLetsGo) {
+    data.player.unlockedFeatures = Player::UnlockedFeatures::Zap;
+    Frame();
+    EXPECT_EQ(manager.BlockingTutorial(), manager.Tutorials().at(0).get());
+    EXPECT_EQ(Zap().GetTutorialState(), ZapTutorial::TutorialState::CheckFollowState)
+        << "not even called";
+    data.player.passedTutorials = Passed::MergeGrid;
+    Frame();  // the grid tutorial lets go
+    EXPECT_EQ(manager.GetState(), TutorialManager::State::UpdateAll);
+    Frame();
+    EXPECT_EQ(manager.BlockingTutorial(), manager.Tutorials().at(1).get());
+}
+
+TEST_F(TutorialTest, TheZapTutorialHoldsTheFightUnderTheOverlayUntilEnoughZaps) {
+    data.player.passedTutorials = Passed::MergeGrid;
+    data.player.unlockedFeatures = Player::UnlockedFeatures::Zap;
+    using ZapState = ZapTutorial::TutorialState;
+    struct Step {
+        const char* what;
+        std::function<void(TutorialTest&)> act;
+        ZapState state;
+        bool overlay;
+    };
+    const std::vector<Step> steps = {
+        {"the Zap unlocks", [](TutorialTest& t) { t.Frame(); }, ZapState::Advisor, false},
+        {"the advisor explains", [](TutorialTest& t) { t.Frame(); }, ZapState::Advisor, false},
+        {"read", [](TutorialTest& t) { t.AdvisorDone(); }, ZapState::WaitForZaps, false},
+        {"waiting", [](TutorialTest& t) { t.Frame(); }, ZapState::WaitForZaps, true},
+        {"one Zap",
+         [](TutorialTest& t) {
+             t.data.player.statistic.numZapUsages = 1;
+             t.Frame();
+         },
+         ZapState::WaitForZaps, true},
+        {"two Zaps",
+         [](TutorialTest& t) {
+             t.data.player.statistic.numZapUsages = 2;
+             t.Frame();
+         },
+         ZapState::FinishTutorial, true},
+    };
+    for (const Step& step : steps) {
+        step.act(*this);
+        EXPECT_EQ(Zap().GetTutorialState(), step.state) << step.what;
+        EXPECT_EQ(Wishes().zapOverlayActive, step.overlay) << step.what;
+    }
+    Frame();
+    EXPECT_TRUE(data.player.HasPassed(Passed::Zap));
+}
+
+TEST_F(TutorialTest, AnEmptyMonologueSkipsTheAdvisorStep) {
+    TutorialMonologue empty;
+    tutorials.MergeGridTutorialMonologue = &empty;
+    TutorialManager fresh{&data};
+    fresh.Step(0.1f);
+    fresh.Step(0.1f);
+    const auto& tutorial = static_cast<const MergeGridTutorial&>(*fresh.Tutorials().at(0));
+    EXPECT_EQ(tutorial.GetTutorialState(), GridState::CheckFollowState);
+    EXPECT_EQ(data.state.tutorialData.tutorialSentence, nullptr);
+}
+
+TEST_F(TutorialTest, PassedBitsSurviveARestartAndAPassedSaveStartsClean) {
+    data.player.passedTutorials = Passed::MergeGrid | Passed::Zap;
+    const std::string text = SaveFormat::Write(data.player);
+    GameData restarted;
+    ASSERT_EQ(SaveFormat::Read(text, restarted.player).status, SaveFormat::Status::Loaded);
+    EXPECT_TRUE(restarted.player.HasPassed(Passed::MergeGrid));
+    EXPECT_TRUE(restarted.player.HasPassed(Passed::Zap));
+    restarted.Balancing = &balancing;
+    restarted.state.appIsReady = true;
+    restarted.player.unlockedFeatures = Player::UnlockedFeatures::Zap;
+    // No card bought: the state contradicts the bits, which are kept all the same.
+    TutorialManager afterRestart{&restarted};
+    for (int i = 0; i < 5; ++i) {
+        afterRestart.Step(0.1f);
+        EXPECT_EQ(afterRestart.BlockingTutorial(), nullptr);
+        EXPECT_TRUE(restarted.state.tutorialData.canSpawnNewCards);
+        EXPECT_TRUE(restarted.state.tutorialData.pagesActive.all());
+    }
+}
+
+TEST_F(TutorialTest, ARestartInTheMiddleStartsTheGridTutorialOver) {
+    Frame();
+    AdvisorDone();
+    Put(Regular(0), Content::Jelly, 1);
+    data.player.mergeGrid.numCardsBought = 1;
+    TutorialManager afterRestart{&data};
+    afterRestart.Step(0.1f);
+    const auto& tutorial = static_cast<const MergeGridTutorial&>(*afterRestart.Tutorials().at(0));
+    EXPECT_EQ(tutorial.GetTutorialState(), GridState::Advisor);
+    EXPECT_EQ(tutorial.GetProgressionState(), Progression::SpawningJellies);
+}
+
+}  // namespace
+}  // namespace VorlApp
