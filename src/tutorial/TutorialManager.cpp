@@ -5,6 +5,7 @@
 #include "core/GameData.h"
 #include "engine/FrameClock.h"
 #include "tutorial/MergeGridTutorial.h"
+#include "tutorial/QuestTutorial.h"
 #include "tutorial/ZapTutorial.h"
 
 namespace VorlApp {
@@ -39,6 +40,7 @@ bool TutorialManager::StartWhenReady() {
     _tutorials.clear();
     _tutorials.push_back(std::make_unique<MergeGridTutorial>(data, balancing));
     _tutorials.push_back(std::make_unique<ZapTutorial>(data, balancing));
+    _tutorials.push_back(std::make_unique<QuestTutorial>(data, balancing));
     _blockingTutorial = nullptr;
     _state = State::UpdateAll;
     return true;

@@ -11,6 +11,7 @@
 #include "core/GameData.h"
 #include "core/SaveFormat.h"
 #include "tutorial/MergeGridTutorial.h"
+#include "tutorial/QuestTutorial.h"
 #include "tutorial/ZapTutorial.h"
 
 namespace VorlApp {
@@ -78,6 +79,9 @@ public:  // the steps of the tables act on the fixture
     }
     const MergeGridTutorial& GridTutorial() {
         return static_cast<const MergeGridTutorial&>(*manager.Tutorials().at(0));
+    }
+    const QuestTutorial& Quest() {
+        return static_cast<const QuestTutorial&>(*manager.Tutorials().at(2));
     }
     const ZapTutorial& Zap() { return static_cast<const ZapTutorial&>(*manager.Tutorials().at(1)); }
     const State::TutorialData& Wishes() { return data.state.tutorialData; }
@@ -334,6 +338,48 @@ TEST_F(TutorialTest, TheZapTutorialHoldsTheFightUnderTheOverlayUntilEnoughZaps) 
     }
     Frame();
     EXPECT_TRUE(data.player.HasPassed(Passed::Zap));
+}
+
+TEST_F(TutorialTest, TheQuestWidgetIsPointedAtForFiveRealSecondsAfterTheAdvisor) {
+    data.player.passedTutorials = Passed::MergeGrid | Passed::Zap;
+    data.player.unlockedFeatures = Player::UnlockedFeatures::Quest;
+    data.ui.tutorialButtons.questWidget = engine::Vector3{2.0f, 3.0f, 0.0f};
+    tutorials.QuestTutorialMonologue = &zap;
+    const engine::Vector3 pointed{3.4f, 3.15f, 0.0f};
+    using QuestState = QuestTutorial::TutorialState;
+    struct Step {
+        const char* what;
+        std::function<void(TutorialTest&)> act;
+        QuestState state;
+        bool pointer;
+        bool paused;
+    };
+    const std::vector<Step> steps = {
+        {"quests unlock", [](TutorialTest& t) { t.Frame(); }, QuestState::Advisor, false, true},
+        {"the advisor explains", [](TutorialTest& t) { t.Frame(); }, QuestState::Advisor, true,
+         true},
+        {"read", [](TutorialTest& t) { t.AdvisorDone(); }, QuestState::HighlightQuest, true, true},
+        {"4.5 seconds on", [](TutorialTest& t) { t.Frame(4.5f); }, QuestState::HighlightQuest, true,
+         false},
+        {"5 seconds on", [](TutorialTest& t) { t.Frame(0.5f); }, QuestState::FinishTutorial, true,
+         false},
+    };
+    for (const Step& step : steps) {
+        step.act(*this);
+        EXPECT_EQ(Quest().GetTutorialState(), step.state) << step.what;
+        EXPECT_EQ(Wishes().pointerData.isVisible, step.pointer) << step.what;
+        if (step.pointer) {
+            EXPECT_EQ(Wishes().pointerData.motion, Motion::Highlight) << step.what;
+            EXPECT_EQ(Wishes().pointerData.position, pointed) << step.what;
+        }
+        EXPECT_EQ(Wishes().pauseBattle, step.paused) << step.what;
+    }
+    Frame();
+    EXPECT_TRUE(Wishes().questHighlight) << "the widget's own highlight, for one frame";
+    EXPECT_TRUE(data.player.HasPassed(Passed::Quests));
+    Frame();
+    EXPECT_FALSE(Wishes().questHighlight);
+    EXPECT_FALSE(Wishes().pointerData.isVisible);
 }
 
 TEST_F(TutorialTest, AnEmptyMonologueSkipsTheAdvisorStep) {
