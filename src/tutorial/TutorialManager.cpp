@@ -6,6 +6,7 @@
 #include "engine/FrameClock.h"
 #include "tutorial/MergeGridTutorial.h"
 #include "tutorial/QuestTutorial.h"
+#include "tutorial/UpgradesTutorial.h"
 #include "tutorial/ZapTutorial.h"
 
 namespace VorlApp {
@@ -41,6 +42,7 @@ bool TutorialManager::StartWhenReady() {
     _tutorials.push_back(std::make_unique<MergeGridTutorial>(data, balancing));
     _tutorials.push_back(std::make_unique<ZapTutorial>(data, balancing));
     _tutorials.push_back(std::make_unique<QuestTutorial>(data, balancing));
+    _tutorials.push_back(std::make_unique<UpgradesTutorial>(data, balancing));
     _blockingTutorial = nullptr;
     _state = State::UpdateAll;
     return true;

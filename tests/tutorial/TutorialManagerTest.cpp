@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "balancing/Balancing.h"
+#include "balancing/TalentAttributes.h"
 #include "balancing/TutorialBalancing.h"
 #include "core/GameData.h"
 #include "core/SaveFormat.h"
+#include "meta/TalentsController.h"
 #include "tutorial/MergeGridTutorial.h"
 #include "tutorial/QuestTutorial.h"
+#include "tutorial/UpgradesTutorial.h"
 #include "tutorial/ZapTutorial.h"
 
 namespace VorlApp {
@@ -380,6 +383,135 @@ TEST_F(TutorialTest, TheQuestWidgetIsPointedAtForFiveRealSecondsAfterTheAdvisor)
     Frame();
     EXPECT_FALSE(Wishes().questHighlight);
     EXPECT_FALSE(Wishes().pointerData.isVisible);
+}
+
+// One unlocked talent whose next level costs 10 Bolts.
+class UpgradesTutorialTest : public TutorialTest {
+public:
+    TutorialMonologue upgrades = MonologueOf(3);
+    TalentAttributes attributes;
+    Player::TalentSaveData saved;
+    std::vector<TalentsControllerTalent> talents{1};
+
+    void SetUp() override {
+        TutorialTest::SetUp();
+        tutorials.UpgradesQuestTutorialMonologue = &upgrades;
+        data.player.passedTutorials = Passed::MergeGrid | Passed::Zap | Passed::Quests;
+        saved.level = 1;
+        talents[0].stateData.saved = &saved;
+        talents[0].stateData.cost = 10;
+        talents[0].Attributes = &attributes;
+        data.state.talents = &talents;
+        data.ui.tutorialButtons.upgradesPage = engine::Vector3{1.0f, 0.0f, 0.0f};
+        data.ui.tutorialButtons.firstUpgrade = engine::Vector3{2.0f, 0.0f, 0.0f};
+    }
+    const UpgradesTutorial& Upgrades() {
+        return static_cast<const UpgradesTutorial&>(*manager.Tutorials().at(3));
+    }
+};
+
+TEST_F(UpgradesTutorialTest, TheAdvisorLeadsToTheTalentsPageAndTheFirstUpgrade) {
+    using UpState = UpgradesTutorial::TutorialState;
+    struct Step {
+        const char* what;
+        std::function<void(UpgradesTutorialTest&)> act;
+        UpState state;
+        bool blocking;
+    };
+    const std::vector<Step> steps = {
+        {"some Bolts, not enough",
+         [](UpgradesTutorialTest& t) {
+             t.data.player.currencies.bolts = 9;
+             t.Frame();
+         },
+         UpState::CheckFollowState, false},
+        {"enough Bolts",
+         [](UpgradesTutorialTest& t) {
+             t.data.player.currencies.bolts = 10;
+             t.Frame();
+         },
+         UpState::Advisor, true},
+        {"read", [](UpgradesTutorialTest& t) { t.AdvisorDone(); }, UpState::WaitForUpgradesPage,
+         true},
+        {"the page is opened",
+         [](UpgradesTutorialTest& t) {
+             t.data.ui.buttonBar.currentPage = ButtonBarPage::Talents;
+             t.Frame();
+         },
+         UpState::Advisor, true},
+        {"read", [](UpgradesTutorialTest& t) { t.AdvisorDone(); }, UpState::WaitForUpgrade, true},
+        {"the talent rises",
+         [](UpgradesTutorialTest& t) {
+             t.saved.level = 2;
+             t.data.player.currencies.bolts = 0;
+             t.Frame();
+         },
+         UpState::Advisor, true},
+        {"the closing words", [](UpgradesTutorialTest& t) { t.AdvisorDone(); },
+         UpState::FinishTutorial, true},
+    };
+    for (const Step& step : steps) {
+        step.act(*this);
+        EXPECT_EQ(Upgrades().GetTutorialState(), step.state) << step.what;
+        EXPECT_EQ(manager.BlockingTutorial() != nullptr, step.blocking) << step.what;
+    }
+    EXPECT_EQ(Upgrades().SequenceIndex(), 2);
+    Frame();
+    EXPECT_TRUE(data.player.HasPassed(Passed::Upgrades));
+}
+
+// Bolts that cannot pay for the pointed talent never hold the game.
+TEST_F(UpgradesTutorialTest, BoltsThatCannotPayNeverHoldTheGame) {
+    struct Case {
+        const char* what;
+        int bolts;
+        int level;
+        int maxLevel;
+    };
+    const Case cases[] = {
+        {"too few Bolts", 5, 1, 0},
+        {"the talent is locked", 100, 0, 0},
+        {"the talent is at its top", 100, 1, 1},
+    };
+    for (const Case& c : cases) {
+        TutorialManager fresh{&data};
+        data.player.currencies.bolts = c.bolts;
+        saved.level = c.level;
+        attributes.MaxLevel = c.maxLevel;
+        for (int i = 0; i < 3; ++i) {
+            fresh.Step(0.1f);
+            EXPECT_EQ(fresh.BlockingTutorial(), nullptr) << c.what;
+            EXPECT_FALSE(data.state.tutorialData.pauseBattle) << c.what;
+            EXPECT_TRUE(data.state.tutorialData.canSpawnNewCards) << c.what;
+        }
+    }
+}
+
+TEST_F(UpgradesTutorialTest, BoltsSpentWhileWaitingLetTheGameGoOn) {
+    data.player.currencies.bolts = 10;
+    Frame();
+    AdvisorDone();
+    ASSERT_EQ(Upgrades().GetTutorialState(), UpgradesTutorial::TutorialState::WaitForUpgradesPage);
+    data.player.currencies.bolts = 0;
+    Frame();
+    Frame();
+    EXPECT_EQ(Upgrades().GetTutorialState(), UpgradesTutorial::TutorialState::CheckFollowState);
+    EXPECT_EQ(manager.BlockingTutorial(), nullptr);
+    EXPECT_FALSE(Wishes().pauseBattle);
+    data.player.currencies.bolts = 10;
+    Frame();
+    EXPECT_EQ(Upgrades().GetTutorialState(), UpgradesTutorial::TutorialState::Advisor)
+        << "it comes back once the Bolts pay again";
+}
+
+TEST_F(UpgradesTutorialTest, APlayerWhoUpgradedAlreadyHearsOnlyTheClosingWords) {
+    saved.level = 3;
+    Frame();
+    Frame();
+    ASSERT_NE(Wishes().tutorialSentence, nullptr);
+    EXPECT_EQ(Wishes().tutorialSentence, &upgrades.Monologues.Sequences[2].Sentences);
+    AdvisorDone();
+    EXPECT_EQ(Upgrades().GetTutorialState(), UpgradesTutorial::TutorialState::FinishTutorial);
 }
 
 TEST_F(TutorialTest, AnEmptyMonologueSkipsTheAdvisorStep) {
