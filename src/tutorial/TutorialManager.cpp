@@ -4,6 +4,7 @@
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "engine/FrameClock.h"
+#include "tutorial/EnvironmentsTutorial.h"
 #include "tutorial/MergeGridTutorial.h"
 #include "tutorial/QuestTutorial.h"
 #include "tutorial/UpgradesTutorial.h"
@@ -43,6 +44,8 @@ bool TutorialManager::StartWhenReady() {
     _tutorials.push_back(std::make_unique<ZapTutorial>(data, balancing));
     _tutorials.push_back(std::make_unique<QuestTutorial>(data, balancing));
     _tutorials.push_back(std::make_unique<UpgradesTutorial>(data, balancing));
+    // (The ad boosts tutorial comes here in the order, before the environments.)
+    _tutorials.push_back(std::make_unique<EnvironmentsTutorial>(data, balancing));
     _blockingTutorial = nullptr;
     _state = State::UpdateAll;
     return true;

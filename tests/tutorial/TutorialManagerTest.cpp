@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "balancing/Balancing.h"
+#include "balancing/StageBalancing.h"
 #include "balancing/TalentAttributes.h"
 #include "balancing/TutorialBalancing.h"
 #include "core/GameData.h"
@@ -512,6 +513,38 @@ TEST_F(UpgradesTutorialTest, APlayerWhoUpgradedAlreadyHearsOnlyTheClosingWords) 
     EXPECT_EQ(Wishes().tutorialSentence, &upgrades.Monologues.Sequences[2].Sentences);
     AdvisorDone();
     EXPECT_EQ(Upgrades().GetTutorialState(), UpgradesTutorial::TutorialState::FinishTutorial);
+}
+
+TEST_F(TutorialTest, TheEnvironmentLinesPlayOnceAtTheFirstVisitAndSurviveARestart) {
+    data.player.passedTutorials = static_cast<Passed>(Player::kAllPassedTutorials);
+    StageBalancing stages;
+    stages.StageEnvironmentAttributes.resize(2);
+    stages.StageEnvironmentAttributes[0].Environment = Environment::Lab;
+    stages.StageEnvironmentAttributes[1].Environment = Environment::City;
+    balancing.Stages = &stages;
+    TutorialMonologue lab = MonologueOf(1);
+    tutorials.EnvironmentMonologues.push_back({Environment::Lab, &lab});
+    Frame();
+    Frame();
+    EXPECT_EQ(Wishes().tutorialSentence, &lab.Monologues.Sequences[0].Sentences);
+    EXPECT_TRUE(Wishes().pauseBattle);
+    AdvisorDone();
+    EXPECT_EQ(data.player.seenEnvironments, std::vector<int32_t>{0});
+    data.player.battle.stage.stageIndex = 1;  // the city has no lines
+    Frame();
+    EXPECT_EQ(manager.BlockingTutorial(), nullptr);
+    data.player.battle.stage.stageIndex = 2;  // the lab again
+    GameData restarted;
+    ASSERT_EQ(SaveFormat::Read(SaveFormat::Write(data.player), restarted.player).status,
+              SaveFormat::Status::Loaded);
+    restarted.Balancing = &balancing;
+    restarted.state.appIsReady = true;
+    TutorialManager afterRestart{&restarted};
+    for (int i = 0; i < 3; ++i) {
+        afterRestart.Step(0.1f);
+        EXPECT_EQ(afterRestart.BlockingTutorial(), nullptr);
+    }
+    EXPECT_EQ(restarted.player.seenEnvironments, std::vector<int32_t>{0});
 }
 
 TEST_F(TutorialTest, AnEmptyMonologueSkipsTheAdvisorStep) {
