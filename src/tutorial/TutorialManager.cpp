@@ -6,6 +6,7 @@
 #include "engine/FrameClock.h"
 #include "tutorial/EnvironmentsTutorial.h"
 #include "tutorial/MergeGridTutorial.h"
+#include "tutorial/PrestigeTutorial.h"
 #include "tutorial/QuestTutorial.h"
 #include "tutorial/UpgradesTutorial.h"
 #include "tutorial/ZapTutorial.h"
@@ -46,6 +47,7 @@ bool TutorialManager::StartWhenReady() {
     _tutorials.push_back(std::make_unique<UpgradesTutorial>(data, balancing));
     // (The ad boosts tutorial comes here in the order, before the environments.)
     _tutorials.push_back(std::make_unique<EnvironmentsTutorial>(data, balancing));
+    _tutorials.push_back(std::make_unique<PrestigeTutorial>(data, balancing));
     _blockingTutorial = nullptr;
     _state = State::UpdateAll;
     return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "balancing/Balancing.h"
+#include "balancing/PrestigeBalancing.h"
 #include "balancing/StageBalancing.h"
 #include "balancing/TalentAttributes.h"
 #include "balancing/TutorialBalancing.h"
@@ -14,6 +15,7 @@
 #include "core/SaveFormat.h"
 #include "meta/TalentsController.h"
 #include "tutorial/MergeGridTutorial.h"
+#include "tutorial/PrestigeTutorial.h"
 #include "tutorial/QuestTutorial.h"
 #include "tutorial/UpgradesTutorial.h"
 #include "tutorial/ZapTutorial.h"
@@ -545,6 +547,110 @@ TEST_F(TutorialTest, TheEnvironmentLinesPlayOnceAtTheFirstVisitAndSurviveARestar
         EXPECT_EQ(afterRestart.BlockingTutorial(), nullptr);
     }
     EXPECT_EQ(restarted.player.seenEnvironments, std::vector<int32_t>{0});
+}
+
+// A prestige is available from stage 5 once two stages were won in the run; the hint comes
+// after three lost battles or a minute of being unable to buy a card.
+class PrestigeTutorialTest : public TutorialTest {
+public:
+    TutorialMonologue lines = MonologueOf(3);
+    PrestigeBalancing prestige;
+
+    void SetUp() override {
+        TutorialTest::SetUp();
+        prestige.SoftResetAvailableAtStage = 5;
+        prestige.SoftResetAvailableNumStagesPlayed = 2;
+        prestige.TimesDefeatedHint = 3;
+        prestige.TimeBrokeSecondsHint = 60.0f;
+        balancing.Prestige = &prestige;
+        tutorials.PrestigeMonologue = &lines;
+        data.player.passedTutorials =
+            Passed::MergeGrid | Passed::Zap | Passed::Quests | Passed::Upgrades | Passed::AdBoosts;
+        data.ui.tutorialButtons.prestigePage = engine::Vector3{3.0f, 0.0f, 0.0f};
+        data.ui.tutorialButtons.prestigeButton = engine::Vector3{4.0f, 0.0f, 0.0f};
+    }
+    void AtPrestigeStage() {
+        data.player.battle.stage.stageIndex = 4;
+        data.player.battle.numCompletedStagesInRun = 4;
+    }
+    const PrestigeTutorial& Prestige() {
+        return static_cast<const PrestigeTutorial&>(*manager.Tutorials().at(5));
+    }
+};
+
+TEST_F(PrestigeTutorialTest, LostBattlesLeadThroughThePageToTheFirstPrestige) {
+    using PState = PrestigeTutorial::TutorialState;
+    AtPrestigeStage();
+    struct Step {
+        const char* what;
+        std::function<void(PrestigeTutorialTest&)> act;
+        PState state;
+        int index;
+        bool blocking;
+    };
+    const std::vector<Step> steps = {
+        {"two lost battles",
+         [](PrestigeTutorialTest& t) {
+             t.data.player.statistic.numberOfTimesLost = 2;
+             t.Frame();
+         },
+         PState::CheckFollowState, 0, false},
+        {"three",
+         [](PrestigeTutorialTest& t) {
+             t.data.player.statistic.numberOfTimesLost = 3;
+             t.Frame();
+         },
+         PState::Advisor, 0, true},
+        {"read", [](PrestigeTutorialTest& t) { t.AdvisorDone(); }, PState::WaitForPrestigePage, 0,
+         true},
+        {"the page opens",
+         [](PrestigeTutorialTest& t) {
+             t.data.ui.buttonBar.currentPage = ButtonBarPage::Prestige;
+             t.Frame();
+         },
+         PState::Advisor, 1, true},
+        {"read", [](PrestigeTutorialTest& t) { t.AdvisorDone(); }, PState::WaitForPrestige, 1,
+         true},
+        {"the player looks at the button", [](PrestigeTutorialTest& t) { t.Frame(); },
+         PState::WaitForPrestige, 1, false},
+        {"the prestige",
+         [](PrestigeTutorialTest& t) {
+             t.data.player.battle.numPrestigeConverts = 1;
+             t.Frame();
+         },
+         PState::Advisor, 2, true},
+        {"the closing words", [](PrestigeTutorialTest& t) { t.AdvisorDone(); },
+         PState::FinishTutorial, 2, true},
+    };
+    for (const Step& step : steps) {
+        step.act(*this);
+        EXPECT_EQ(Prestige().GetTutorialState(), step.state) << step.what;
+        EXPECT_EQ(Prestige().SequenceIndex(), step.index) << step.what;
+        EXPECT_EQ(manager.BlockingTutorial() != nullptr, step.blocking) << step.what;
+        if (step.state == PState::WaitForPrestige && !step.blocking) {
+            EXPECT_EQ(Wishes().pointerData.motion, Motion::Highlight) << step.what;
+            EXPECT_EQ(Wishes().pointerData.position, (engine::Vector3{4.0f, 0.25f, 0.0f}));
+        }
+    }
+    EXPECT_TRUE(data.player.HasPassed(Passed::PrestigeUnlocked));
+    Frame();
+    EXPECT_TRUE(data.player.HasPassed(Passed::Prestige));
+}
+
+TEST_F(PrestigeTutorialTest, AMinuteUnableToBuyACardGivesTheHintOnlyWhileAPrestigeIsAvailable) {
+    data.state.mergeGrid.currentCardCost = 100;
+    Frame(120.0f);  // stage 1: no prestige, the time does not count
+    EXPECT_EQ(Prestige().GetTutorialState(), PrestigeTutorial::TutorialState::CheckFollowState);
+    AtPrestigeStage();
+    Frame(59.0f);
+    EXPECT_EQ(Prestige().GetTutorialState(), PrestigeTutorial::TutorialState::CheckFollowState);
+    data.player.currencies.gold = 100;
+    Frame(30.0f);  // can pay: no time counted
+    EXPECT_EQ(Prestige().GetTutorialState(), PrestigeTutorial::TutorialState::CheckFollowState);
+    data.player.currencies.gold = 0;
+    Frame(1.0f);
+    EXPECT_EQ(Prestige().GetTutorialState(), PrestigeTutorial::TutorialState::Advisor);
+    EXPECT_EQ(Prestige().SequenceIndex(), 0);
 }
 
 TEST_F(TutorialTest, AnEmptyMonologueSkipsTheAdvisorStep) {
