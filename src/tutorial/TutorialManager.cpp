@@ -4,6 +4,7 @@
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "engine/FrameClock.h"
+#include "tutorial/AdBoostsTutorial.h"
 #include "tutorial/EnvironmentsTutorial.h"
 #include "tutorial/MergeGridTutorial.h"
 #include "tutorial/PrestigeTutorial.h"
@@ -45,7 +46,7 @@ bool TutorialManager::StartWhenReady() {
     _tutorials.push_back(std::make_unique<ZapTutorial>(data, balancing));
     _tutorials.push_back(std::make_unique<QuestTutorial>(data, balancing));
     _tutorials.push_back(std::make_unique<UpgradesTutorial>(data, balancing));
-    // (The ad boosts tutorial comes here in the order, before the environments.)
+    _tutorials.push_back(std::make_unique<AdBoostsTutorial>(data, balancing, AdBoostVideoReady));
     _tutorials.push_back(std::make_unique<EnvironmentsTutorial>(data, balancing));
     _tutorials.push_back(std::make_unique<PrestigeTutorial>(data, balancing));
     _blockingTutorial = nullptr;

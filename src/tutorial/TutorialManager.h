@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
 
     // Setting (set in the scene): raised by the overlays when the advisor has said its lines.
     GameEvent* AdvisorDone = nullptr;
+    // Whether an ad boost video can be shown now (the ad service's readiness); none: never, and
+    // the ad boosts tutorial waits.
+    std::function<bool()> AdBoostVideoReady;
 
     void Update(const engine::FrameClock& clock) override;
     // One frame step with the frame's real time (what Update does).

@@ -14,6 +14,7 @@
 #include "core/GameData.h"
 #include "core/SaveFormat.h"
 #include "meta/TalentsController.h"
+#include "tutorial/AdBoostsTutorial.h"
 #include "tutorial/MergeGridTutorial.h"
 #include "tutorial/PrestigeTutorial.h"
 #include "tutorial/QuestTutorial.h"
@@ -574,7 +575,7 @@ public:
         data.player.battle.numCompletedStagesInRun = 4;
     }
     const PrestigeTutorial& Prestige() {
-        return static_cast<const PrestigeTutorial&>(*manager.Tutorials().at(5));
+        return static_cast<const PrestigeTutorial&>(*manager.Tutorials().at(6));
     }
 };
 
@@ -651,6 +652,63 @@ TEST_F(PrestigeTutorialTest, AMinuteUnableToBuyACardGivesTheHintOnlyWhileAPresti
     Frame(1.0f);
     EXPECT_EQ(Prestige().GetTutorialState(), PrestigeTutorial::TutorialState::Advisor);
     EXPECT_EQ(Prestige().SequenceIndex(), 0);
+}
+
+TEST_F(TutorialTest, TheAdBoostsTutorialWaitsForAVideoAndPointsAtABoostWithoutHolding) {
+    TutorialMonologue lines = MonologueOf(2);
+    tutorials.AdBoostsTutorialMonologue = &lines;
+    bool videoReady = false;
+    manager.AdBoostVideoReady = [&videoReady] { return videoReady; };
+    data.player.passedTutorials =
+        Passed::MergeGrid | Passed::Zap | Passed::Quests | Passed::Upgrades | Passed::Prestige;
+    data.player.unlockedFeatures = Player::UnlockedFeatures::AdBoosts;
+    using AState = AdBoostsTutorial::TutorialState;
+    const auto boosts = [this]() -> const AdBoostsTutorial& {
+        return static_cast<const AdBoostsTutorial&>(*manager.Tutorials().at(4));
+    };
+    struct Step {
+        const char* what;
+        std::function<void(TutorialTest&, bool&)> act;
+        AState state;
+        bool blocking;
+    };
+    const std::vector<Step> steps = {
+        {"no video yet", [](TutorialTest& t, bool&) { t.Frame(); }, AState::CheckFollowState,
+         false},
+        {"a video is ready",
+         [](TutorialTest& t, bool& ready) {
+             ready = true;
+             t.Frame();
+         },
+         AState::WaitForAdBoostPage, true},
+        {"the page opens",
+         [](TutorialTest& t, bool&) {
+             t.data.ui.buttonBar.currentPage = ButtonBarPage::Boosts;
+             t.Frame();
+         },
+         AState::Advisor, true},
+        {"read", [](TutorialTest& t, bool&) { t.AdvisorDone(); }, AState::WaitForBoost, true},
+        {"the player may wait", [](TutorialTest& t, bool&) { t.Frame(); }, AState::WaitForBoost,
+         false},
+        {"a boost runs",
+         [](TutorialTest& t, bool&) {
+             t.data.player.ads.adBoostActiveSeconds = 60.0;
+             t.Frame();
+         },
+         AState::Advisor, false},
+        {"the advisor is pleased", [](TutorialTest& t, bool&) { t.Frame(); }, AState::Advisor,
+         true},
+        {"read", [](TutorialTest& t, bool&) { t.AdvisorDone(); }, AState::FinishTutorial, true},
+    };
+    for (const Step& step : steps) {
+        step.act(*this, videoReady);
+        EXPECT_EQ(boosts().GetTutorialState(), step.state) << step.what;
+        EXPECT_EQ(manager.BlockingTutorial() != nullptr, step.blocking) << step.what;
+    }
+    EXPECT_EQ(boosts().SequenceIndex(), 1);
+    EXPECT_TRUE(data.player.HasPassed(Passed::AdBoostsUnlocked));
+    Frame();
+    EXPECT_TRUE(data.player.HasPassed(Passed::AdBoosts));
 }
 
 TEST_F(TutorialTest, AnEmptyMonologueSkipsTheAdvisorStep) {
