@@ -15,6 +15,15 @@ void PrintCount(std::ostream& out, const AssetTable<T>& table) {
 
 int RunDataCheck(const std::filesystem::path& dataDir, std::ostream& out) {
     BalancingLoadResult result = LoadBalancing(dataDir);
+    // Data that loads may still lack a line the tutorials say.
+    if (result.balancing != nullptr) {
+        for (const TutorialBalancing* tutorials : result.balancing->assets.tutorials.All()) {
+            for (std::string& problem : tutorials->MissingLines()) {
+                result.problems.push_back("TutorialBalancing \"" + tutorials->name +
+                                          "\": " + std::move(problem));
+            }
+        }
+    }
     if (!result.problems.empty()) {
         for (const std::string& problem : result.problems) {
             out << problem << "\n";

@@ -43,6 +43,19 @@ struct TutorialBalancing {
     const TutorialMonologue* AdBoostsTutorialMonologue = nullptr;
     const TutorialMonologue* PrestigeMonologue = nullptr;
     std::vector<EnvironmentMonologueEntry> EnvironmentMonologues;
+
+    // How many sentences each tutorial's steps ask of its monologue: every one must exist, or
+    // the advisor would repeat its last line where a step expects another.
+    static constexpr int kMergeGridLines = 5;
+    static constexpr int kZapLines = 1;
+    static constexpr int kQuestLines = 1;
+    static constexpr int kUpgradesLines = 3;
+    static constexpr int kAdBoostsLines = 2;
+    static constexpr int kPrestigeLines = 3;
+    static constexpr int kEnvironmentLines = 1;
+
+    // One text per monologue that has fewer sentences than its tutorial uses (or none at all).
+    std::vector<std::string> MissingLines() const;
 };
 
 }  // namespace VorlApp

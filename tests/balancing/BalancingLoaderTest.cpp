@@ -231,6 +231,20 @@ TEST(BalancingLoader, EveryProblemIsListedNotOnlyTheFirst) {
     fs::remove_all(dir);
 }
 
+TEST(BalancingLoader, DataCheckFailsWhenATutorialStepHasNoLine) {
+    fs::path dir = BrokenCopy("Meta.json", [](json& d) {
+        d["TutorialMonologue"][0]["Monologues"]["Sequences"].erase(4);
+    });
+    std::ostringstream out;
+    EXPECT_EQ(RunDataCheck(dir, out), 1);
+    EXPECT_NE(out.str().find("MergeGridTutorialMonologue: monologue \"Hello\" has 4 of the 5 "
+                             "sentences its steps use"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("PrestigeMonologue"), std::string::npos) << "three lines are enough";
+    fs::remove_all(dir);
+}
+
 TEST(BalancingLoader, DataCheckCountsTheRecordsOfValidData) {
     std::ostringstream out;
     EXPECT_EQ(RunDataCheck(kFixture, out), 0);

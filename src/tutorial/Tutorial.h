@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/Player.h"
+#include "core/State.h"
+
+namespace VorlApp {
+
+class GameData;
+struct TutorialBalancing;
+struct TutorialMonologue;
+
+// One scripted tutorial: a state machine that reads the game each frame and writes its wishes
+// into the tutorial record (which the manager has reset for this frame). It holds the stage by
+// setting `IsBlocking` in the frame.
+class Tutorial {
+public:
+    // The manager's flags of this frame.
+    enum StateFlag : int32_t { None = 0, AdvisorDone = 1 };
+
+    Tutorial(GameData& gameData, const TutorialBalancing* tutorialBalancing);
+    virtual ~Tutorial() = default;
+
+    Tutorial(const Tutorial&) = delete;
+    Tutorial& operator=(const Tutorial&) = delete;
+
+    // `unscaledDeltaTime`: the frame's real time, for the delays that run during pauses.
+    virtual void Update(State::TutorialData& data, int32_t stateFlag, bool allowedToBlock,
+                        float unscaledDeltaTime);
+
+    // Disables every page button.
+    static void LockAllPages(State::TutorialData& data);
+
+    bool IsBlocking = false;
+
+protected:
+    // The advisor's step: holds the stage, shows the sentence `index` (clamped) of `monologue`
+    // while no popup is open, and says true once it is over (the advisor has finished its
+    // lines this frame, or there are no lines to say).
+    bool AdvisorStep(State::TutorialData& data, int32_t stateFlag,
+                     const TutorialMonologue* monologue, int index);
+    bool HasPassed(Player::PassedTutorials bit) const;
+    void SetPassed(Player::PassedTutorials bit);
+    bool PopupOpen() const;
+
+    GameData& _gameData;
+    const TutorialBalancing* _tutorialBalancing = nullptr;
+};
+
+}  // namespace VorlApp
