@@ -23,6 +23,7 @@
 #include "game/HeadlessGame.h"
 #include "game/PlayRecorder.h"
 #include "game/PlayScreens.h"
+#include "platform/PyxoSdkBuilder.h"
 
 namespace VorlApp {
 
@@ -112,6 +113,14 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         if (const Balancing* balancing = GameData::Instance().Balancing) {
             AudioLibrary::StartAudio(*balancing, audio.Output());
         }
+    };
+    // Analytics stay on the player's computer: after the consent, one line per event in the
+    // data folder, written on a thread of its own so that no frame waits for the disk. The
+    // lines are dated on the real calendar even in a screenshot (they are not part of it).
+    gameOptions.hooks.buildPyxoSdk = [dataFolder, &realCalendar] {
+        return Pyxoworks::PyxoSdkBuilder::Build(
+            dataFolder, Pyxoworks::AnalyticsFile::Mode::Background,
+            [&realCalendar] { return realCalendar.NowTicks(); });
     };
     HeadlessGame game(std::move(gameOptions));
     if (!game.IsStarted()) {

@@ -13,10 +13,11 @@
 #include "game/SceneBuilders.h"
 #include "mergegrid/MergeGridController.h"
 #include "platform/AdManager.h"
+#include "platform/AnalyticsFile.h"
 #include "platform/DesktopRewardedAdService.h"
 #include "ui/BattleScreen.h"
-#include "ui/EventSystemDragThreshold.h"
 #include "ui/BonusVideoScreen.h"
+#include "ui/EventSystemDragThreshold.h"
 #include "ui/FirstStartScreen.h"
 #include "ui/LoadingCoverView.h"
 #include "ui/PageScreen.h"
@@ -230,6 +231,8 @@ void PlayScreens::Dress() {
         if (main->FindObject(kPageScreenObject) == nullptr) {
             engine::SceneObject* object = main->CreateObject(kPageScreenObject);
             auto* screen = object->AddComponent<PageScreen>(_game.Data());
+            screen->Settings().SetAnalyticsFile(
+                Pyxoworks::AnalyticsFile::FilePath(_game.DataFolder()));
             _events.AddCanvas(&screen->Canvas());
         }
     }

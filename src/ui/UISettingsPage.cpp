@@ -53,11 +53,27 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
             _videos->SetEnabled(!_videos->IsEnabled());
         }
     };
+    _analyticsText =
+        PageLook::Line(*page, "AnalyticsText", 378.0f, 20.0f, PageLook::kSoftText, 96.0f);
+    SetAnalyticsFile(_analyticsFile);
     if (const Balancing* balancing = gameData.Balancing) {
         for (FancyToggleButton* toggle : {_sound, _music, _bonusVideos}) {
             toggle->Sfx_ToggleOn = balancing->assets.audioEvents.Find("Sfx_ToggleOn");
             toggle->Sfx_ToggleOff = balancing->assets.audioEvents.Find("Sfx_ToggleOff");
         }
+    }
+}
+
+void UISettingsPage::SetAnalyticsFile(const std::filesystem::path& file) {
+    _analyticsFile = file;
+    if (_analyticsText == nullptr) {
+        return;
+    }
+    if (file.empty()) {
+        _analyticsText->SetText("Analytics stay on this computer.");
+    } else {
+        _analyticsText->SetText("Analytics stay on this computer, in\n" +
+                                file.parent_path().string() + "\n" + file.filename().string());
     }
 }
 

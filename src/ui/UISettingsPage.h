@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 namespace engine::ui {
 class Node;
 }  // namespace engine::ui
@@ -7,6 +9,7 @@ class Node;
 namespace VorlApp {
 
 class DesktopRewardedAdService;
+class FancyText;
 class FancyToggleButton;
 class GameData;
 class GameEvent;
@@ -22,6 +25,8 @@ public:
     void SetEvents(GameEvent* toggleSound, GameEvent* toggleMusic);
     // The desktop's videos (none: the toggle does nothing).
     void SetBonusVideos(DesktopRewardedAdService* videos) { _videos = videos; }
+    // Where the game keeps its analytics, shown on the page (they never leave the computer).
+    void SetAnalyticsFile(const std::filesystem::path& file);
     // One frame: the toggles follow the settings and play their switch animation (in real time:
     // the settings change while the battle is paused).
     void Update(float unscaledDeltaSeconds);
@@ -30,6 +35,7 @@ public:
     FancyToggleButton* SoundToggle() const { return _sound; }
     FancyToggleButton* MusicToggle() const { return _music; }
     FancyToggleButton* BonusVideosToggle() const { return _bonusVideos; }
+    FancyText* AnalyticsText() const { return _analyticsText; }
 
 private:
     GameData* _gameData = nullptr;
@@ -37,6 +43,8 @@ private:
     FancyToggleButton* _sound = nullptr;
     FancyToggleButton* _music = nullptr;
     FancyToggleButton* _bonusVideos = nullptr;
+    FancyText* _analyticsText = nullptr;
+    std::filesystem::path _analyticsFile;
     DesktopRewardedAdService* _videos = nullptr;
     GameEvent* _toggleSound = nullptr;
     GameEvent* _toggleMusic = nullptr;
