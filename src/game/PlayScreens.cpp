@@ -270,12 +270,10 @@ void PlayScreens::Dress() {
     if (PauseScreen* pause = Pause()) {
         _events.AddCanvas(&pause->Canvas());
     }
-    if (engine::Scene* first = scenes.GetSceneByName(Application::s_gdprSceneName)) {
-        if (first->FindObject(kFirstStartScreenObject) == nullptr) {
-            engine::SceneObject* object = first->CreateObject(kFirstStartScreenObject);
-            auto* screen = object->AddComponent<FirstStartScreen>(_game.Data(), _game.App());
-            _events.AddCanvas(&screen->Canvas());
-        }
+    // The consent screen is the first-start scene's own; the window only draws it and points.
+    if (auto* screen = FindScreen<FirstStartScreen>(scenes, Application::s_gdprSceneName,
+                                                    kFirstStartScreenObject)) {
+        _events.AddCanvas(&screen->Canvas());
     }
 }
 
