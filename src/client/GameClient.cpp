@@ -118,6 +118,10 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     // data folder, written on a thread of its own so that no frame waits for the disk. The
     // lines are dated on the real calendar even in a screenshot (they are not part of it).
     gameOptions.hooks.buildPyxoSdk = [dataFolder, &realCalendar] {
+        // The desktop has no platform account: the id the settings page shows is the
+        // player's own.
+        GameData& data = GameData::Instance();
+        data.state.platformUserId = data.player.playerId;
         return Pyxoworks::PyxoSdkBuilder::Build(
             dataFolder, Pyxoworks::AnalyticsFile::Mode::Background,
             [&realCalendar] { return realCalendar.NowTicks(); });
@@ -129,6 +133,7 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     }
 
     PlayScreens screens(game);
+    screens.SetOpenUrl([](const std::string& url) { engine::sdl::Window::OpenUrl(url); });
     screens.SetScreenDensity(window);
 
     window.onPointerDown = [&](int id, engine::ui::Vec2 p) { screens.PointerDown(id, p); };

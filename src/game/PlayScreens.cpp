@@ -233,6 +233,7 @@ void PlayScreens::Dress() {
             auto* screen = object->AddComponent<PageScreen>(_game.Data());
             screen->Settings().SetAnalyticsFile(
                 Pyxoworks::AnalyticsFile::FilePath(_game.DataFolder()));
+            screen->Settings().SetOpenUrl(_openUrl);
             _events.AddCanvas(&screen->Canvas());
         }
     }
@@ -274,6 +275,9 @@ void PlayScreens::Dress() {
     if (auto* screen = FindScreen<FirstStartScreen>(scenes, Application::s_gdprSceneName,
                                                     kFirstStartScreenObject)) {
         _events.AddCanvas(&screen->Canvas());
+        if (!screen->Popup().OpenUrl) {
+            screen->Popup().OpenUrl = _openUrl;
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "core/GameData.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
+#include "engine/DataFolder.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/SceneRegistry.h"
@@ -32,6 +33,7 @@
 #include "ui/CanvasCameraHelper.h"
 #include "ui/FirstStartScreen.h"
 #include "ui/GDPRController.h"
+#include "ui/LegalText.h"
 #include "ui/OverlaySwitcher.h"
 #include "ui/PauseScreen.h"
 #include "ui/PopupScene.h"
@@ -301,6 +303,12 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
         auto* screen = object->AddComponent<FirstStartScreen>();
         auto* consent = object->AddComponent<GDPRController>(gameData);
         consent->FirstStartPopup = &screen->Popup();
+        // The game's own texts, shipped with it; a missing one is said and its link says so.
+        const std::filesystem::path resources = engine::ResourceFolder();
+        screen->Popup().PrivacyPolicy =
+            LegalText::Load(resources, LegalText::kPrivacyPolicyFile, "Privacy Policy");
+        screen->Popup().TermsOfService =
+            LegalText::Load(resources, LegalText::kTermsOfServiceFile, "Terms of Service");
     });
 
     // The battle scene: the merge grid below the battle area, and the fight

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <string>
+
+#include "ui/LegalText.h"
+#include "ui/UILegalTextPage.h"
 
 namespace engine::ui {
 class Node;
@@ -36,6 +41,17 @@ public:
     FancyToggleButton* MusicToggle() const { return _music; }
     FancyToggleButton* BonusVideosToggle() const { return _bonusVideos; }
     FancyText* AnalyticsText() const { return _analyticsText; }
+    // The player's id as the publisher's bridge reports it (empty on the page's first frame).
+    FancyText* UserIdText() const { return _userIdText; }
+    // The privacy and terms buttons: the game's own texts on the page's text page, or their
+    // address in the browser.
+    void OpenPrivacyPolicy() { Open(_privacyPolicy); }
+    void OpenTermsOfService() { Open(_termsOfService); }
+    UILegalTextPage& TextPage() { return _textPage; }
+    // How a text that names a web address is opened; none: the page says it cannot be.
+    void SetOpenUrl(std::function<void(const std::string&)> openUrl) {
+        _openUrl = std::move(openUrl);
+    }
 
 private:
     GameData* _gameData = nullptr;
@@ -43,7 +59,15 @@ private:
     FancyToggleButton* _sound = nullptr;
     FancyToggleButton* _music = nullptr;
     FancyToggleButton* _bonusVideos = nullptr;
+    void Open(const LegalText& legal);
+
     FancyText* _analyticsText = nullptr;
+    FancyText* _userIdText = nullptr;
+    bool _userIdShown = false;
+    LegalText _privacyPolicy;
+    LegalText _termsOfService;
+    UILegalTextPage _textPage;
+    std::function<void(const std::string&)> _openUrl;
     std::filesystem::path _analyticsFile;
     DesktopRewardedAdService* _videos = nullptr;
     GameEvent* _toggleSound = nullptr;
