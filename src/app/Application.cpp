@@ -1,11 +1,14 @@
 #include "app/Application.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <string>
 
 #include "app/Guid.h"
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
+#include "core/SaveFile.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
@@ -434,7 +437,46 @@ float Application::UpdateState(float unscaledDeltaTime) {
     return 0.0f;
 }
 
+void Application::KeepSaveAsideBeforeReset() const {
+    if (_context.dataFolder.empty()) {
+        return;
+    }
+    namespace fs = std::filesystem;
+    const fs::path save = _context.dataFolder / std::string(SaveFile::kSaveFileName);
+    std::error_code ec;
+    if (!fs::is_regular_file(save, ec)) {
+        return;
+    }
+    // The first free name, so that no earlier reset's save is ever replaced.
+    for (int n = 1; n <= kMaxSavesKeptAside; ++n) {
+        const fs::path aside =
+            _context.dataFolder / ("brume_save_before_reset_" + std::to_string(n) + ".json");
+        if (fs::exists(fs::symlink_status(aside, ec))) {
+            continue;
+        }
+        const fs::path temporary = _context.dataFolder / "brume_save_before_reset.tmp";
+        fs::copy_file(save, temporary, fs::copy_options::overwrite_existing, ec);
+        if (!ec) {
+            fs::rename(temporary, aside, ec);
+        }
+        if (ec) {
+            fs::remove(temporary, ec);
+            engine::LogError(
+                "Application > the save could not be kept aside before the "
+                "progress reset: " +
+                ec.message());
+        } else {
+            engine::LogInfo("Application > the save before the progress reset is kept as '" +
+                            aside.string() + "'.");
+        }
+        return;
+    }
+    engine::LogWarning("Application > " + std::to_string(kMaxSavesKeptAside) +
+                       " saves are already kept aside from earlier resets; this one is not.");
+}
+
 void Application::ResetProgressRecords() {
+    KeepSaveAsideBeforeReset();
     GameData& data = *_gameData;
     const std::string playerId = data.player.playerId;
     data.player = Player{};

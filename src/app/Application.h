@@ -168,6 +168,9 @@ private:
     void StartAdsAndTracking();
     // Steps the state machine and gives the new save-timer value.
     float UpdateState(float unscaledDeltaTime);
+    // A progress reset keeps the save it throws away beside the new one (bounded in number).
+    static constexpr int kMaxSavesKeptAside = 100;
+    void KeepSaveAsideBeforeReset() const;
     void ResetProgressRecords();
     void UpdateLoadingScreens();
     void UpdateScenes();

@@ -26,6 +26,7 @@
 #include "game/HeadlessGame.h"
 #include "game/PlayRecorder.h"
 #include "game/PlayScreens.h"
+#include "platform/PyxoSdkBuilder.h"
 #include "presentation/QualityManager.h"
 
 namespace VorlApp {
@@ -151,6 +152,18 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
             }
         };
     }
+    // Analytics stay on the player's computer: after the consent, one line per event in the
+    // data folder, written on a thread of its own so that no frame waits for the disk. The
+    // lines are dated on the real calendar even in a screenshot (they are not part of it).
+    gameOptions.hooks.buildPyxoSdk = [dataFolder, &realCalendar] {
+        // The desktop has no platform account: the id the settings page shows is the
+        // player's own.
+        GameData& data = GameData::Instance();
+        data.state.platformUserId = data.player.playerId;
+        return Pyxoworks::PyxoSdkBuilder::Build(
+            dataFolder, Pyxoworks::AnalyticsFile::Mode::Background,
+            [&realCalendar] { return realCalendar.NowTicks(); });
+    };
     HeadlessGame game(std::move(gameOptions));
     if (!game.IsStarted()) {
         std::fprintf(stderr, "brume: the game could not start (see the log above)\n");
@@ -158,6 +171,7 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     }
 
     PlayScreens screens(game);
+    screens.SetOpenUrl([](const std::string& url) { engine::sdl::Window::OpenUrl(url); });
     screens.SetScreenDensity(window);
 
     window.onPointerDown = [&](int id, engine::ui::Vec2 p) { screens.PointerDown(id, p); };

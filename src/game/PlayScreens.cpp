@@ -13,6 +13,7 @@
 #include "game/SceneBuilders.h"
 #include "mergegrid/MergeGridController.h"
 #include "platform/AdManager.h"
+#include "platform/AnalyticsFile.h"
 #include "platform/DesktopRewardedAdService.h"
 #include "ui/BattleScreen.h"
 #include "ui/BonusVideoScreen.h"
@@ -230,6 +231,9 @@ void PlayScreens::Dress() {
         if (main->FindObject(kPageScreenObject) == nullptr) {
             engine::SceneObject* object = main->CreateObject(kPageScreenObject);
             auto* screen = object->AddComponent<PageScreen>(_game.Data());
+            screen->Settings().SetAnalyticsFile(
+                Pyxoworks::AnalyticsFile::FilePath(_game.DataFolder()));
+            screen->Settings().SetOpenUrl(_openUrl);
             _events.AddCanvas(&screen->Canvas());
         }
     }
@@ -267,11 +271,12 @@ void PlayScreens::Dress() {
     if (PauseScreen* pause = Pause()) {
         _events.AddCanvas(&pause->Canvas());
     }
-    if (engine::Scene* first = scenes.GetSceneByName(Application::s_gdprSceneName)) {
-        if (first->FindObject(kFirstStartScreenObject) == nullptr) {
-            engine::SceneObject* object = first->CreateObject(kFirstStartScreenObject);
-            auto* screen = object->AddComponent<FirstStartScreen>(_game.Data(), _game.App());
-            _events.AddCanvas(&screen->Canvas());
+    // The consent screen is the first-start scene's own; the window only draws it and points.
+    if (auto* screen = FindScreen<FirstStartScreen>(scenes, Application::s_gdprSceneName,
+                                                    kFirstStartScreenObject)) {
+        _events.AddCanvas(&screen->Canvas());
+        if (!screen->Popup().OpenUrl) {
+            screen->Popup().OpenUrl = _openUrl;
         }
     }
 }

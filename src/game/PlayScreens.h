@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/DrawList.h"
@@ -49,6 +51,11 @@ public:
     void Back();
     // The density of the display, read once; before the first Dress (the drag threshold is set
     // from it when the main scene is dressed). Unknown: the drag threshold's fallback.
+    // How the window opens a web address (a legal text that names one); none: the links say
+    // that no browser is available.
+    void SetOpenUrl(std::function<void(const std::string&)> openUrl) {
+        _openUrl = std::move(openUrl);
+    }
     void SetScreenDensity(const engine::ScreenDensity& density);
     void SetScreenDensity(float dotsPerInch);
 
@@ -75,6 +82,7 @@ private:
     bool AnyScreen() const;
 
     HeadlessGame& _game;
+    std::function<void(const std::string&)> _openUrl;
     PlayRecorder* _recorder = nullptr;
     engine::ui::EventSystem _events;
     PopupScreen* _popups = nullptr;

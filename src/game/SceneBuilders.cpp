@@ -18,6 +18,7 @@
 #include "core/GameData.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
+#include "engine/DataFolder.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/SceneRegistry.h"
@@ -30,6 +31,9 @@
 #include "presentation/Light.h"
 #include "presentation/VfxPool.h"
 #include "ui/CanvasCameraHelper.h"
+#include "ui/FirstStartScreen.h"
+#include "ui/GDPRController.h"
+#include "ui/LegalText.h"
 #include "ui/OverlaySwitcher.h"
 #include "ui/PauseScreen.h"
 #include "ui/PopupScene.h"
@@ -291,11 +295,21 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
         BuildLoadingCover(scene, "SmallLoadingScreen", true, gameData);
     });
 
-    // The consent controller comes with the platform services; until then
-    // the first-start scene is its root only, and whoever plays the player's
-    // part accepts through the application's requests.
-    registry.Register(Application::s_gdprSceneName,
-                      [](engine::Scene& scene) { scene.CreateObject("GDPRRoot"); });
+    // The first-start scene: the consent popup and the controller that turns its accept into
+    // the saved consent and the start of the battle. The window only draws the popup.
+    registry.Register(Application::s_gdprSceneName, [gameData](engine::Scene& scene) {
+        scene.CreateObject("GDPRRoot");
+        engine::SceneObject* object = scene.CreateObject(kFirstStartScreenObjectName);
+        auto* screen = object->AddComponent<FirstStartScreen>();
+        auto* consent = object->AddComponent<GDPRController>(gameData);
+        consent->FirstStartPopup = &screen->Popup();
+        // The game's own texts, shipped with it; a missing one is said and its link says so.
+        const std::filesystem::path resources = engine::ResourceFolder();
+        screen->Popup().PrivacyPolicy =
+            LegalText::Load(resources, LegalText::kPrivacyPolicyFile, "Privacy Policy");
+        screen->Popup().TermsOfService =
+            LegalText::Load(resources, LegalText::kTermsOfServiceFile, "Terms of Service");
+    });
 
     // The battle scene: the merge grid below the battle area, and the fight
     // of the grid's spawn-slot Jellies against the stage's waves.

@@ -23,6 +23,8 @@ struct SceneBuilders {
 
     // Object of the battle scene that carries the merge grid's controller.
     static constexpr const char* kMergeGridObjectName = "MergeGrid";
+    // The first-start scene's object with the consent popup and its controller.
+    static constexpr const char* kFirstStartScreenObjectName = "FirstStartScreen";
     // Object of the battle scene that carries the battle flow (BattleController, and the
     // BattleManager of the running level), and the parent of everything a level creates.
     static constexpr const char* kBattleObjectName = "Battle";

@@ -12,6 +12,15 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
+// "prestige 2, session_start 1, video_ad 14", or "none".
+std::string EventCounts(const std::map<std::string, int64_t>& counts) {
+    std::string text;
+    for (const auto& [name, count] : counts) {
+        text += (text.empty() ? "" : ", ") + name + " " + std::to_string(count);
+    }
+    return text.empty() ? "none" : text;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> SimSummary::Lines() const {
@@ -41,6 +50,7 @@ std::vector<std::pair<std::string, std::string>> SimSummary::Lines() const {
         {"videos skipped", std::to_string(videosSkipped)},
         {"ad boost minutes", Fixed(adBoostMinutes, 1)},
         {"sounds requested", std::to_string(soundsRequested)},
+        {"analytics events", EventCounts(analyticsEvents)},
         {"saves written", std::to_string(savesWritten)},
         {"warnings", std::to_string(warnings)},
         {"errors", std::to_string(errors)},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,8 @@ struct SimSummary {
     // Game minutes during which some ad boost ran.
     double adBoostMinutes = 0.0;
     int64_t soundsRequested = 0;
+    // Analytics events written, by name.
+    std::map<std::string, int64_t> analyticsEvents;
 
     // The lines in a fixed order, without line ends.
     std::vector<std::pair<std::string, std::string>> Lines() const;

@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "game/HeadlessGame.h"
 #include "mergegrid/MergeGridController.h"
+#include "platform/PyxoSdkBuilder.h"
 
 namespace brume_sim {
 
@@ -41,6 +42,15 @@ Simulation::Simulation(SimulationSetup setup)
     options.frameSeconds = 1.0f / kFramesPerSecond;
     options.startTicks = engine::TicksFromUnixSeconds(kStartUnixSeconds);
     options.balancing = std::move(setup.balancing);
+    // The same analytics file as the desktop game's, in the run's data folder, written within
+    // the frame (a run must not depend on a thread's timing) and dated on the run's calendar.
+    options.hooks.buildPyxoSdk = [this, folder = setup.dataFolder] {
+        auto file =
+            Pyxoworks::PyxoSdkBuilder::Build(folder, Pyxoworks::AnalyticsFile::Mode::Synchronous,
+                                             [this] { return _game->Wall().Source().NowTicks(); });
+        _analytics = std::make_shared<AnalyticsTally>(std::move(file));
+        return _analytics;
+    };
     _game = std::make_unique<VorlApp::HeadlessGame>(std::move(options));
     _minutes.push_back(Sample());
 }
@@ -125,6 +135,9 @@ SimSummary Simulation::Summary(double wallSeconds) const {
     summary.videosSkipped = _videos.Skipped();
     summary.adBoostMinutes = _videos.AdBoostMinutes();
     summary.soundsRequested = _sounds.Requested();
+    if (_analytics) {
+        summary.analyticsEvents = _analytics->Counts();
+    }
     return summary;
 }
 

@@ -9,6 +9,7 @@
 #include "app/AudioSink.h"
 #include "balancing/Balancing.h"
 #include "engine/Log.h"
+#include "sim/AnalyticsTally.h"
 #include "sim/AutoPlayer.h"
 #include "sim/SimSample.h"
 #include "sim/SimSummary.h"
@@ -96,6 +97,8 @@ private:
     int _errors = 0;
     // The run is silent; its sounds are only counted.
     VorlApp::SilentAudioSink _sounds;
+    // Made after the consent; its counts outlive a progress reset's new bridge.
+    std::shared_ptr<AnalyticsTally> _analytics;
     std::unique_ptr<VorlApp::HeadlessGame> _game;
     AutoPlayer _player;
     VideoWatcher _videos;

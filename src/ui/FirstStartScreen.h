@@ -8,16 +8,11 @@
 
 namespace VorlApp {
 
-class Application;
-class GameData;
-
-// The first-start scene's screen: the consent popup on its own canvas. Accepting sets the
-// player's consent, asks for a save and asks the application to start the battle, in that
-// order, as the consent flow has it.
+// The first-start scene's screen: the consent popup on its own canvas. It only shows the
+// popup; what accepting does is the scene's GDPRController's.
 class FirstStartScreen : public engine::Component {
 public:
-    FirstStartScreen(GameData& gameData, Application& app);
-    ~FirstStartScreen() override;
+    FirstStartScreen();
 
     engine::ui::Canvas& Canvas() { return *_canvas; }
     UIFirstStartPopup& Popup() { return _popup; }
@@ -28,13 +23,8 @@ protected:
     void Awake() override;
 
 private:
-    void OnAccept();
-
-    GameData& _gameData;
-    Application& _app;
     std::unique_ptr<engine::ui::Canvas> _canvas;
     UIFirstStartPopup _popup;
-    bool _accepted = false;
 };
 
 }  // namespace VorlApp

@@ -105,21 +105,34 @@ Node* UIFirstStartPopup::Build(Node& parent) {
     x->SetStretch();
     x->style.fontSize = 22;
     x->style.weight = engine::FontWeight::Bold;
+    // Over the popup, so that its back button leads to the popup again.
+    _textPage.Build(*dim);
     return dim;
 }
 
-void UIFirstStartPopup::Open(const std::string& url, const char* what) {
-    if (url.empty()) {
+void UIFirstStartPopup::Open(const std::string& url, const LegalText& legal, const char* what) {
+    if (!url.empty()) {
+        OpenAddress(url);
+    } else if (!legal.url.empty()) {
+        OpenAddress(legal.url);
+    } else if (!legal.text.empty()) {
+        _notice.clear();
+        _textPage.Show(legal);
+    } else {
         _notice = std::string("No ") + what + " address is set in this build.";
         engine::LogWarning("UIFirstStartPopup > no " + std::string(what) + " address is set.");
-    } else if (!OpenUrl) {
+    }
+    if (_noticeText != nullptr) {
+        _noticeText->text = _notice;
+    }
+}
+
+void UIFirstStartPopup::OpenAddress(const std::string& url) {
+    if (!OpenUrl) {
         _notice = "No browser available: " + url;
     } else {
         _notice.clear();
         OpenUrl(url);
-    }
-    if (_noticeText != nullptr) {
-        _noticeText->text = _notice;
     }
 }
 

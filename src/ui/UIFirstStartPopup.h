@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/Event.h"
+#include "ui/LegalText.h"
+#include "ui/UILegalTextPage.h"
 
 namespace engine::ui {
 class Node;
@@ -17,10 +19,13 @@ namespace VorlApp {
 // popup stays until the player accepts.
 class UIFirstStartPopup {
 public:
-    // The addresses the two links open. This build ships none, so the links say so instead of
-    // opening a browser.
+    // The addresses the two links open in the system's browser. This build ships none: the
+    // links show the game's own texts below on an in-game page instead.
     std::string PrivacyPolicyUrl;
     std::string TermsOfServiceUrl;
+    // The game's own texts (a text that names a web address is opened like the addresses).
+    LegalText PrivacyPolicy;
+    LegalText TermsOfService;
     // Opens an address in the system's browser; none: the links only report that no browser
     // is available.
     std::function<void(const std::string& url)> OpenUrl;
@@ -33,14 +38,19 @@ public:
 
     void Accept() { OnAccept.Raise(); }
     void Close() { OnClose.Raise(); }
-    void OpenPrivacyPolicy() { Open(PrivacyPolicyUrl, "privacy policy"); }
-    void OpenTermsOfService() { Open(TermsOfServiceUrl, "terms of service"); }
+    void OpenPrivacyPolicy() { Open(PrivacyPolicyUrl, PrivacyPolicy, "privacy policy"); }
+    void OpenTermsOfService() { Open(TermsOfServiceUrl, TermsOfService, "terms of service"); }
+
+    UILegalTextPage& TextPage() { return _textPage; }
 
     // The line under the links after a link was pressed ("" before).
     const std::string& Notice() const { return _notice; }
 
 private:
-    void Open(const std::string& url, const char* what);
+    void Open(const std::string& url, const LegalText& legal, const char* what);
+    void OpenAddress(const std::string& url);
+
+    UILegalTextPage _textPage;
 
     engine::ui::Text* _noticeText = nullptr;
     std::string _notice;

@@ -1,11 +1,14 @@
 #include "ui/UISettingsPage.h"
 
 #include <string>
+#include <tuple>
 
 #include "app/GameEvent.h"
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
+#include "engine/DataFolder.h"
 #include "platform/DesktopRewardedAdService.h"
+#include "ui/FancyButton.h"
 #include "ui/FancyText.h"
 #include "ui/FancyToggleButton.h"
 #include "ui/PageLook.h"
@@ -42,10 +45,10 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
     auto* page = PageLook::Background(parent, "SettingsPage");
     _root = page;
     PageLook::Title(*page, "Settings");
-    _sound = Toggle(*page, "SoundToggle", "Sound", 90.0f, _toggleSound);
-    _music = Toggle(*page, "MusicToggle", "Music", 186.0f, _toggleMusic);
+    _sound = Toggle(*page, "SoundToggle", "Sound", 70.0f, _toggleSound);
+    _music = Toggle(*page, "MusicToggle", "Music", 150.0f, _toggleMusic);
     _bonusVideos = page->CreateChild<FancyToggleButton>("BonusVideosToggle");
-    _bonusVideos->SetFixed({0.5f, 0.0f}, {0.0f, 282.0f}, {300.0f, 72.0f});
+    _bonusVideos->SetFixed({0.5f, 0.0f}, {0.0f, 230.0f}, {300.0f, 72.0f});
     _bonusVideos->pivot = {0.5f, 0.0f};
     _bonusVideos->ButtonText->SetCustomFormat("Bonus videos: {0}");
     _bonusVideos->onClick = [this] {
@@ -53,11 +56,57 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
             _videos->SetEnabled(!_videos->IsEnabled());
         }
     };
+    _analyticsText =
+        PageLook::Line(*page, "AnalyticsText", 386.0f, 16.0f, PageLook::kSoftText, 64.0f);
+    SetAnalyticsFile(_analyticsFile);
+    const std::filesystem::path resources = engine::ResourceFolder();
+    _privacyPolicy = LegalText::Load(resources, LegalText::kPrivacyPolicyFile, "Privacy Policy");
+    _termsOfService =
+        LegalText::Load(resources, LegalText::kTermsOfServiceFile, "Terms of Service");
+    for (auto [name, label, x, open] : {std::tuple{"PrivacyButton", "Privacy Policy", -106.0f,
+                                                   &UISettingsPage::OpenPrivacyPolicy},
+                                        std::tuple{"TermsButton", "Terms of Service", 106.0f,
+                                                   &UISettingsPage::OpenTermsOfService}}) {
+        auto* button = page->CreateChild<FancyButton>(name, engine::Color::FromHex(0x5B4A9AFF));
+        button->SetFixed({0.5f, 0.0f}, {x, 318.0f}, {204.0f, 56.0f});
+        button->pivot = {0.5f, 0.0f};
+        button->SetLabel(label);
+        button->onClick = [this, open] { (this->*open)(); };
+    }
+    _userIdText = PageLook::Line(*page, "UserIdText", 452.0f, 14.0f, PageLook::kSoftText);
+    _textPage.Build(*page);
     if (const Balancing* balancing = gameData.Balancing) {
         for (FancyToggleButton* toggle : {_sound, _music, _bonusVideos}) {
             toggle->Sfx_ToggleOn = balancing->assets.audioEvents.Find("Sfx_ToggleOn");
             toggle->Sfx_ToggleOff = balancing->assets.audioEvents.Find("Sfx_ToggleOff");
         }
+    }
+}
+
+void UISettingsPage::SetAnalyticsFile(const std::filesystem::path& file) {
+    _analyticsFile = file;
+    if (_analyticsText == nullptr) {
+        return;
+    }
+    if (file.empty()) {
+        _analyticsText->SetText("Analytics stay on this computer.");
+    } else {
+        _analyticsText->SetText("Analytics stay on this computer, in\n" +
+                                file.parent_path().string() + "\n" + file.filename().string());
+    }
+}
+
+void UISettingsPage::Open(const LegalText& legal) {
+    if (!legal.url.empty()) {
+        if (_openUrl) {
+            _openUrl(legal.url);
+        } else {
+            _textPage.Show({legal.title, "No browser available: " + legal.url, ""});
+        }
+    } else if (!legal.text.empty()) {
+        _textPage.Show(legal);
+    } else {
+        _textPage.Show({legal.title, "The " + legal.title + " is missing from this build.", ""});
     }
 }
 
@@ -70,6 +119,9 @@ void UISettingsPage::Update(float unscaledDeltaSeconds) {
     if (_gameData == nullptr || _root == nullptr) {
         return;
     }
+    // The id is emptied on the page's first frame, then follows the bridge's report.
+    _userIdText->SetText(_userIdShown ? _gameData->state.platformUserId : std::string());
+    _userIdShown = true;
     // A toggle reacts only to a change of its setting.
     _sound->SetValue(_gameData->player.enableSound);
     _music->SetValue(_gameData->player.enableMusic);

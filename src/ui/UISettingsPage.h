@@ -1,5 +1,12 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "ui/LegalText.h"
+#include "ui/UILegalTextPage.h"
+
 namespace engine::ui {
 class Node;
 }  // namespace engine::ui
@@ -7,6 +14,7 @@ class Node;
 namespace VorlApp {
 
 class DesktopRewardedAdService;
+class FancyText;
 class FancyToggleButton;
 class GameData;
 class GameEvent;
@@ -22,6 +30,8 @@ public:
     void SetEvents(GameEvent* toggleSound, GameEvent* toggleMusic);
     // The desktop's videos (none: the toggle does nothing).
     void SetBonusVideos(DesktopRewardedAdService* videos) { _videos = videos; }
+    // Where the game keeps its analytics, shown on the page (they never leave the computer).
+    void SetAnalyticsFile(const std::filesystem::path& file);
     // One frame: the toggles follow the settings and play their switch animation (in real time:
     // the settings change while the battle is paused).
     void Update(float unscaledDeltaSeconds);
@@ -30,6 +40,18 @@ public:
     FancyToggleButton* SoundToggle() const { return _sound; }
     FancyToggleButton* MusicToggle() const { return _music; }
     FancyToggleButton* BonusVideosToggle() const { return _bonusVideos; }
+    FancyText* AnalyticsText() const { return _analyticsText; }
+    // The player's id as the publisher's bridge reports it (empty on the page's first frame).
+    FancyText* UserIdText() const { return _userIdText; }
+    // The privacy and terms buttons: the game's own texts on the page's text page, or their
+    // address in the browser.
+    void OpenPrivacyPolicy() { Open(_privacyPolicy); }
+    void OpenTermsOfService() { Open(_termsOfService); }
+    UILegalTextPage& TextPage() { return _textPage; }
+    // How a text that names a web address is opened; none: the page says it cannot be.
+    void SetOpenUrl(std::function<void(const std::string&)> openUrl) {
+        _openUrl = std::move(openUrl);
+    }
 
 private:
     GameData* _gameData = nullptr;
@@ -37,6 +59,16 @@ private:
     FancyToggleButton* _sound = nullptr;
     FancyToggleButton* _music = nullptr;
     FancyToggleButton* _bonusVideos = nullptr;
+    void Open(const LegalText& legal);
+
+    FancyText* _analyticsText = nullptr;
+    FancyText* _userIdText = nullptr;
+    bool _userIdShown = false;
+    LegalText _privacyPolicy;
+    LegalText _termsOfService;
+    UILegalTextPage _textPage;
+    std::function<void(const std::string&)> _openUrl;
+    std::filesystem::path _analyticsFile;
     DesktopRewardedAdService* _videos = nullptr;
     GameEvent* _toggleSound = nullptr;
     GameEvent* _toggleMusic = nullptr;

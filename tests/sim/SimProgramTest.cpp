@@ -185,6 +185,16 @@ TEST_F(SimProgramTest, ARunLeavesItsReminderForTheNotificationsListing) {
         << list.out;
 }
 
+TEST_F(SimProgramTest, ARunWritesTheAnalyticsFileAndItsSummaryCountsTheEvents) {
+    const fs::path folder = Folder("analytics");
+    const ProgramRun run = Run({"--minutes", "0.5", "--data-dir", folder.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The simulator's player accepts at once: one session, written to the same file as the game.
+    EXPECT_NE(run.out.find("analytics events: session_start 1"), std::string::npos) << run.out;
+    const std::string lines = ReadText(folder / "analytics.jsonl");
+    EXPECT_NE(lines.find(R"("event":"session_start")"), std::string::npos) << lines;
+}
+
 TEST_F(SimProgramTest, KeepPrintsTheTemporaryFolderAndLeavesItWithTheSave) {
     const ProgramRun run = Run({"--minutes", "0.2", "--quiet", "--keep"});
     ASSERT_EQ(run.exitCode, 0) << run.err;

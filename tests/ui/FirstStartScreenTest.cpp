@@ -15,6 +15,7 @@
 #include "engine/SceneObject.h"
 #include "game/HeadlessGame.h"
 #include "platform/LocalNotificationService.h"
+#include "ui/GDPRController.h"
 
 namespace VorlApp {
 namespace {
@@ -31,9 +32,13 @@ TEST(FirstStartScreen, AcceptingSavesTheConsentAndOpensTheBattle) {
         engine::SceneManager& scenes = game.Runner().Scenes();
         ASSERT_TRUE(game.Runner().RunUntil(
             [&] { return scenes.GetSceneByName(Application::s_gdprSceneName) != nullptr; }, 600));
+        // The consent lives in its scene: the screen and its controller come with it.
         engine::Scene* first = scenes.GetSceneByName(Application::s_gdprSceneName);
-        auto* screen = first->CreateObject("FirstStartScreen")
-                           ->AddComponent<FirstStartScreen>(game.Data(), game.App());
+        engine::SceneObject* object = first->FindObject("FirstStartScreen");
+        ASSERT_NE(object, nullptr);
+        auto* screen = object->GetComponent<FirstStartScreen>();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(object->GetComponent<GDPRController>(), nullptr);
         game.Step();
         EXPECT_FALSE(game.Data().player.hasAcceptedPrivacyPolicy);
         // Closing changes nothing; accepting twice counts once.

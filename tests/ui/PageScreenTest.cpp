@@ -618,6 +618,33 @@ TEST_F(PageScreenTest, TheSettingsTogglesFlipThePlayersSettingsThroughTheUIRoot)
     EXPECT_TRUE(Shows("Music: Off"));
 }
 
+TEST_F(PageScreenTest, TheSettingsLegalButtonsShowTheGamesTextsAndTheUserIdFollowsTheBridge) {
+    Data().state.platformUserId = "player-7";
+    Data().ui.OnPageChanged->Raise(Page::Settings);
+    game->Run(1);
+    UISettingsPage& page = pages->Settings();
+    game->Run(2);
+    EXPECT_TRUE(Shows("player-7"));
+    EXPECT_TRUE(Shows("Analytics stay on this computer."));
+
+    struct Case {
+        const char* button;
+        const char* title;
+    };
+    for (const Case& c :
+         {Case{"PrivacyButton", "Privacy Policy"}, Case{"TermsButton", "Terms of Service"}}) {
+        SCOPED_TRACE(c.button);
+        const engine::ui::Node* button = page.Root()->Find(c.button);
+        ASSERT_NE(button, nullptr);
+        Press(*button);
+        EXPECT_TRUE(page.TextPage().IsShown());
+        EXPECT_EQ(page.TextPage().ShownTitle(), c.title);
+        EXPECT_FALSE(page.TextPage().ShownText().empty());
+        EXPECT_TRUE(Shows(c.title));
+        page.TextPage().Hide();
+    }
+}
+
 // The boosts page on the desktop: its three boosts, and a watched bonus video starts the first
 // boost, whose timer then runs down; with the bonus videos switched off the button waits.
 TEST_F(PageScreenTest, TheBoostsPageStartsABoostWithABonusVideoAndItsTimerRunsDown) {

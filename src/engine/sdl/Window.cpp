@@ -175,6 +175,14 @@ void Window::Close() {
     m.fingers.clear();
 }
 
+bool Window::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        LogWarning("Window > the address '" + url + "' could not be opened: " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 void Window::KeepScreenOn() {
     SDL_DisableScreenSaver();
 }

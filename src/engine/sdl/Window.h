@@ -50,6 +50,8 @@ public:
     bool IsOpen() const;
     // The screen saver stays off while the window is open (a game is watched, not typed in).
     void KeepScreenOn();
+    // Opens a web address in the desktop's browser; false (and one log line) when it cannot.
+    static bool OpenUrl(const std::string& url);
 
     // Handles every pending event and calls the callbacks below.
     void PumpEvents();
