@@ -132,6 +132,8 @@ void BattleScreen::Build() {
     _stage.Build(*top, {-14, 14}, {150, 46});
     _bolts.Build(*top, {198, 14}, {150, 42}, ArtImage::Kind::Bolt);
     _levelXp.Build(*top, {14, 62}, {176, 28});
+    // Under the level bar, over the quest: the running ad boost's time.
+    _adBoost.Build(*top, {14, 98}, {150, 28});
     // Under the counters, centred over the fight, clear of the stage counter.
     _bossBar.Build(*_battleArea, {0.0f, 100.0f}, {300.0f, 26.0f}, true);
     _lowHealth = _battleArea->CreateChild<UILowHealthGlow>();
@@ -375,6 +377,7 @@ void BattleScreen::Update(const engine::FrameClock& clock) {
     _zap.Update(_gameData.player, _gameData.ui, clock.UnscaledDeltaTime());
     _lowHealth->Update(_gameData.ui, clock.UnscaledDeltaTime());
     UpdateGems(clock.UnscaledDeltaTime());
+    _adBoost.Update(_gameData.player);
     UpdateZapButton(clock);
     UpdateQuestWidget(clock.UnscaledDeltaTime());
 }

@@ -14,6 +14,7 @@
 #include "ui/BattleWorldToUi.h"
 #include "ui/CurrencyCounter.h"
 #include "ui/HealthBarManager.h"
+#include "ui/UIAdBoostTimerPill.h"
 #include "ui/UILevelXpBar.h"
 #include "ui/UIQuestWidget.h"
 #include "ui/UIStageProgressHUD.h"
@@ -61,6 +62,7 @@ public:
     const CurrencyCounter& Bolts() const { return _bolts; }
     const CurrencyCounter& Gems() const { return _gems; }
     UIZapButton& ZapButton() { return _zapButton; }
+    const UIAdBoostTimerPill& AdBoostTimer() const { return _adBoost; }
     UIZapEnergy& Zap() { return _zap; }
     const UILowHealthGlow* LowHealthGlow() const { return _lowHealth; }
     const UIStageProgressHUD& StageProgress() const { return _stage; }
@@ -126,6 +128,7 @@ private:
     CurrencyCounter _bolts;
     CurrencyCounter _gems;
     UIZapButton _zapButton;
+    UIAdBoostTimerPill _adBoost;
     UIStageProgressHUD _stage;
     UILevelXpBar _levelXp;
     UnitHealthBar _bossBar;

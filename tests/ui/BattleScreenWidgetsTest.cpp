@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -79,6 +80,31 @@ TEST_F(BattleScreenWidgets, HoldingTheZapButtonZapsBotsOnceTheZapIsUnlocked) {
     events.PointerUp(0, at);
     game->Run(1);
     EXPECT_GT(player.statistic.numZapUsages, before) << "the zap struck the front Bot";
+}
+
+// A running ad boost shows on the HUD with the time it has left, rounded up so it never reads
+// 0:00 while it still runs, and goes when it ends; bad saved times never show.
+TEST_F(BattleScreenWidgets, ARunningAdBoostShowsItsTimeLeftUntilItEnds) {
+    struct Case {
+        double seconds;
+        bool shown;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, false, ""},  {0.2, true, "Boost 0:01"}, {65.0, true, "Boost 1:05"},
+        {-3.0, false, ""}, {std::nan(""), false, ""},
+    };
+    for (const Case& c : cases) {
+        // Set after the frame's own step, as the timer runs down inside it.
+        game->Step();
+        ThePlayer().ads.adBoostActiveSeconds = c.seconds;
+        screen->Update(game->Runner().Clock());
+        const UIAdBoostTimerPill& pill = screen->AdBoostTimer();
+        EXPECT_EQ(pill.IsShown(), c.shown) << c.seconds;
+        if (c.shown) {
+            EXPECT_EQ(pill.Text(), c.text) << c.seconds;
+        }
+    }
 }
 
 TEST_F(BattleScreenWidgets, TheGemsShowOnceThePlayerHasAnyAndTheStageBarHasASegmentPerEncounter) {
