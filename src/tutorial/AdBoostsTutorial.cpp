@@ -21,16 +21,6 @@ AdBoostsTutorial::AdBoostsTutorial(GameData& gameData, const TutorialBalancing* 
                                               : nullptr),
       _videoReady(std::move(videoReady)) {}
 
-void AdBoostsTutorial::Hold(State::TutorialData& data) {
-    IsBlocking = true;
-    data.pauseBattle = true;
-    data.canSpawnNewCards = false;
-}
-
-bool AdBoostsTutorial::OnBoostsPage() const {
-    return _gameData.ui.buttonBar.currentPage == ButtonBarPage::Boosts;
-}
-
 void AdBoostsTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool allowedToBlock,
                               float /*unscaledDeltaTime*/) {
     if (HasPassed(Passed::AdBoosts)) {
@@ -47,11 +37,7 @@ void AdBoostsTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool
             }
             break;
         case TutorialState::WaitForAdBoostPage:
-            Hold(data);
-            data.highlightedPage = ButtonBarPage::Boosts;
-            data.pointerData.SetPointerData(
-                _gameData.ui.tutorialButtons.adBoostPage + _pointerOffset, Motion::Tap);
-            if (OnBoostsPage()) {
+            if (SendToPage(data, _gameData.ui.tutorialButtons.adBoostPage, ButtonBarPage::Boosts)) {
                 _tutorialState = TutorialState::Advisor;
             }
             break;
@@ -69,7 +55,7 @@ void AdBoostsTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool
             break;
         case TutorialState::WaitForBoost:
             // Not holding the stage: the player may watch the video now or later.
-            if (OnBoostsPage() && VideoReady() && allowedToBlock) {
+            if (OnPage(ButtonBarPage::Boosts) && VideoReady() && allowedToBlock) {
                 data.pointerData.SetPointerData(
                     _gameData.ui.tutorialButtons.adBoost + _pointerOffset, Motion::Highlight);
             }

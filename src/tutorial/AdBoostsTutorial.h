@@ -31,14 +31,11 @@ public:
     int SequenceIndex() const { return _sequenceIndex; }
 
 private:
-    void Hold(State::TutorialData& data);
     bool VideoReady() const { return _videoReady && _videoReady(); }
-    bool OnBoostsPage() const;
 
     TutorialState _tutorialState = TutorialState::CheckFollowState;
     const TutorialMonologue* _monologue = nullptr;
     int _sequenceIndex = 0;
-    engine::Vector3 _pointerOffset{0.0f, 0.25f, 0.0f};
     std::function<bool()> _videoReady;
 };
 

@@ -19,18 +19,8 @@ PrestigeTutorial::PrestigeTutorial(GameData& gameData, const TutorialBalancing* 
     : Tutorial(gameData, tutorialBalancing),
       _monologue(tutorialBalancing != nullptr ? tutorialBalancing->PrestigeMonologue : nullptr) {}
 
-void PrestigeTutorial::Hold(State::TutorialData& data) {
-    IsBlocking = true;
-    data.pauseBattle = true;
-    data.canSpawnNewCards = false;
-}
-
 bool PrestigeTutorial::Prestiged() const {
     return _gameData.player.battle.numPrestigeConverts > 0;
-}
-
-bool PrestigeTutorial::OnPrestigePage() const {
-    return _gameData.ui.buttonBar.currentPage == ButtonBarPage::Prestige;
 }
 
 bool PrestigeTutorial::PrestigeAvailable() const {
@@ -56,7 +46,7 @@ void PrestigeTutorial::CheckFollowState(State::TutorialData& data, bool allowed,
     if (HasPassed(Passed::PrestigeUnlocked)) {
         return;
     }
-    if (OnPrestigePage()) {
+    if (OnPage(ButtonBarPage::Prestige)) {
         if (allowed) {
             Hold(data);
             _sequenceIndex = 1;
@@ -96,7 +86,7 @@ void PrestigeTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool
             }
             if (Prestiged()) {
                 _tutorialState = TutorialState::FinishTutorial;
-            } else if (OnPrestigePage()) {
+            } else if (OnPage(ButtonBarPage::Prestige)) {
                 SetPassed(Passed::PrestigeUnlocked);
                 _tutorialState = TutorialState::WaitForPrestige;
             } else {
@@ -104,17 +94,14 @@ void PrestigeTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool
             }
             break;
         case TutorialState::WaitForPrestigePage:
-            Hold(data);
-            data.pointerData.SetPointerData(
-                _gameData.ui.tutorialButtons.prestigePage + _pointerOffset, Motion::Tap);
-            data.highlightedPage = ButtonBarPage::Prestige;
-            if (OnPrestigePage()) {
+            if (SendToPage(data, _gameData.ui.tutorialButtons.prestigePage,
+                           ButtonBarPage::Prestige)) {
                 _sequenceIndex = 1;
                 _tutorialState = TutorialState::Advisor;
             }
             break;
         case TutorialState::WaitForPrestige:
-            if (OnPrestigePage() && !PopupOpen()) {
+            if (OnPage(ButtonBarPage::Prestige) && !PopupOpen()) {
                 data.pointerData.SetPointerData(
                     _gameData.ui.tutorialButtons.prestigeButton + _pointerOffset,
                     Motion::Highlight);

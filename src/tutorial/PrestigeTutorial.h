@@ -29,16 +29,13 @@ public:
     int SequenceIndex() const { return _sequenceIndex; }
 
 private:
-    void Hold(State::TutorialData& data);
     bool Prestiged() const;
-    bool OnPrestigePage() const;
     bool PrestigeAvailable() const;
     void CheckFollowState(State::TutorialData& data, bool allowed, float unscaledDeltaTime);
 
     TutorialState _tutorialState = TutorialState::CheckFollowState;
     const TutorialMonologue* _monologue = nullptr;
     int _sequenceIndex = 0;
-    engine::Vector3 _pointerOffset{0.0f, 0.25f, 0.0f};
     // Real seconds spent unable to pay for a card while a prestige is available.
     float _brokeTimer = 0.0f;
 };

@@ -48,4 +48,23 @@ bool Tutorial::PopupOpen() const {
     return _gameData.ui.currentPopUp != UI::PopupID::None;
 }
 
+void Tutorial::Hold(State::TutorialData& data) {
+    IsBlocking = true;
+    data.pauseBattle = true;
+    data.canSpawnNewCards = false;
+}
+
+bool Tutorial::OnPage(ButtonBarPage page) const {
+    return _gameData.ui.buttonBar.currentPage == page;
+}
+
+bool Tutorial::SendToPage(State::TutorialData& data, const engine::Vector3& button,
+                          ButtonBarPage page) {
+    Hold(data);
+    data.pointerData.SetPointerData(button + _pointerOffset,
+                                    State::TutorialData::PointerData::Motion::Tap);
+    data.highlightedPage = page;
+    return OnPage(page);
+}
+
 }  // namespace VorlApp

@@ -4,6 +4,8 @@
 
 #include "core/Player.h"
 #include "core/State.h"
+#include "core/UI.h"
+#include "engine/Vector.h"
 
 namespace VorlApp {
 
@@ -43,8 +45,16 @@ protected:
     bool HasPassed(Player::PassedTutorials bit) const;
     void SetPassed(Player::PassedTutorials bit);
     bool PopupOpen() const;
+    // Holds the stage: the battle waits and the grid makes no new cards.
+    void Hold(State::TutorialData& data);
+    bool OnPage(ButtonBarPage page) const;
+    // Sends the player to `page`: holds the stage, taps the page's button of the bar (at
+    // `button`) and lights the page; true once the page is shown.
+    bool SendToPage(State::TutorialData& data, const engine::Vector3& button, ButtonBarPage page);
 
     GameData& _gameData;
+    // The pointer taps a little above a button's middle.
+    engine::Vector3 _pointerOffset{0.0f, 0.25f, 0.0f};
     const TutorialBalancing* _tutorialBalancing = nullptr;
 };
 

@@ -18,12 +18,6 @@ UpgradesTutorial::UpgradesTutorial(GameData& gameData, const TutorialBalancing* 
       _monologue(tutorialBalancing != nullptr ? tutorialBalancing->UpgradesQuestTutorialMonologue
                                               : nullptr) {}
 
-void UpgradesTutorial::Hold(State::TutorialData& data) {
-    IsBlocking = true;
-    data.pauseBattle = true;
-    data.canSpawnNewCards = false;
-}
-
 bool UpgradesTutorial::SomeTalentRaised() const {
     const auto* talents = _gameData.state.talents;
     if (talents == nullptr) {
@@ -40,10 +34,6 @@ bool UpgradesTutorial::SomeTalentRaised() const {
 bool UpgradesTutorial::SomeUpgradePaid() const {
     return BadgeController::CountPossibleUpgrades(_gameData.state.talents,
                                                   _gameData.player.currencies.bolts) > 0;
-}
-
-bool UpgradesTutorial::OnTalentsPage() const {
-    return _gameData.ui.buttonBar.currentPage == ButtonBarPage::Talents;
 }
 
 void UpgradesTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool allowedToBlock,
@@ -76,7 +66,7 @@ void UpgradesTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool
                 _tutorialState = TutorialState::FinishTutorial;
             } else if (!SomeUpgradePaid()) {
                 _tutorialState = TutorialState::CheckFollowState;
-            } else if (OnTalentsPage()) {
+            } else if (OnPage(ButtonBarPage::Talents)) {
                 _tutorialState = TutorialState::WaitForUpgrade;
             } else {
                 _tutorialState = TutorialState::WaitForUpgradesPage;
@@ -88,11 +78,8 @@ void UpgradesTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool
                 _tutorialState = TutorialState::CheckFollowState;
                 break;
             }
-            Hold(data);
-            data.pointerData.SetPointerData(
-                _gameData.ui.tutorialButtons.upgradesPage + _pointerOffset, Motion::Tap);
-            data.highlightedPage = ButtonBarPage::Talents;
-            if (OnTalentsPage()) {
+            if (SendToPage(data, _gameData.ui.tutorialButtons.upgradesPage,
+                           ButtonBarPage::Talents)) {
                 _sequenceIndex = 1;
                 _tutorialState = TutorialState::Advisor;
             }

@@ -29,15 +29,12 @@ public:
     int SequenceIndex() const { return _sequenceIndex; }
 
 private:
-    void Hold(State::TutorialData& data);
     bool SomeTalentRaised() const;
     bool SomeUpgradePaid() const;
-    bool OnTalentsPage() const;
 
     TutorialState _tutorialState = TutorialState::CheckFollowState;
     const TutorialMonologue* _monologue = nullptr;
     int _sequenceIndex = 0;
-    engine::Vector3 _pointerOffset{0.0f, 0.25f, 0.0f};
 };
 
 }  // namespace VorlApp
