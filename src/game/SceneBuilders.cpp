@@ -304,11 +304,8 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
         auto* consent = object->AddComponent<GDPRController>(gameData);
         consent->FirstStartPopup = &screen->Popup();
         // The game's own texts, shipped with it; a missing one is said and its link says so.
-        const std::filesystem::path resources = engine::ResourceFolder();
-        screen->Popup().PrivacyPolicy =
-            LegalText::Load(resources, LegalText::kPrivacyPolicyFile, "Privacy Policy");
-        screen->Popup().TermsOfService =
-            LegalText::Load(resources, LegalText::kTermsOfServiceFile, "Terms of Service");
+        screen->Popup().PrivacyPolicy = LegalText::ShippedPrivacyPolicy();
+        screen->Popup().TermsOfService = LegalText::ShippedTermsOfService();
     });
 
     // The battle scene: the merge grid below the battle area, and the fight

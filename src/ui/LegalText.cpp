@@ -4,6 +4,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/DataFolder.h"
 #include "engine/Log.h"
 
 namespace VorlApp {
@@ -64,6 +65,18 @@ LegalText LegalText::Load(const std::filesystem::path& folder, const std::string
                            " cannot be shown.");
     }
     return legal;
+}
+
+const LegalText& LegalText::ShippedPrivacyPolicy() {
+    static const LegalText text =
+        Load(engine::ResourceFolder(), kPrivacyPolicyFile, "Privacy Policy");
+    return text;
+}
+
+const LegalText& LegalText::ShippedTermsOfService() {
+    static const LegalText text =
+        Load(engine::ResourceFolder(), kTermsOfServiceFile, "Terms of Service");
+    return text;
 }
 
 }  // namespace VorlApp

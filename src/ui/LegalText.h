@@ -28,6 +28,11 @@ struct LegalText {
     // a warning and gives a missing text; the game goes on without it.
     static LegalText Load(const std::filesystem::path& folder, const std::string& fileName,
                           std::string title);
+
+    // The texts shipped with the game, read from the resources on first use and kept for the
+    // run: the consent popup and the settings page share one reading (and one warning).
+    static const LegalText& ShippedPrivacyPolicy();
+    static const LegalText& ShippedTermsOfService();
 };
 
 }  // namespace VorlApp

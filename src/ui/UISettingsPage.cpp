@@ -6,7 +6,6 @@
 #include "app/GameEvent.h"
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
-#include "engine/DataFolder.h"
 #include "platform/DesktopRewardedAdService.h"
 #include "ui/FancyButton.h"
 #include "ui/FancyText.h"
@@ -59,10 +58,8 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
     _analyticsText =
         PageLook::Line(*page, "AnalyticsText", 386.0f, 16.0f, PageLook::kSoftText, 64.0f);
     SetAnalyticsFile(_analyticsFile);
-    const std::filesystem::path resources = engine::ResourceFolder();
-    _privacyPolicy = LegalText::Load(resources, LegalText::kPrivacyPolicyFile, "Privacy Policy");
-    _termsOfService =
-        LegalText::Load(resources, LegalText::kTermsOfServiceFile, "Terms of Service");
+    _privacyPolicy = LegalText::ShippedPrivacyPolicy();
+    _termsOfService = LegalText::ShippedTermsOfService();
     for (auto [name, label, x, open] : {std::tuple{"PrivacyButton", "Privacy Policy", -106.0f,
                                                    &UISettingsPage::OpenPrivacyPolicy},
                                         std::tuple{"TermsButton", "Terms of Service", 106.0f,
