@@ -258,6 +258,12 @@ void Application::Startup() {
     }
     _started = true;
 
+    if (_context.requireEveryHook) {
+        for (std::string_view missing : _context.hooks.Missing()) {
+            engine::LogError("Application > the start-up hook '" + std::string(missing) +
+                             "' is not set; the game runs without that service.");
+        }
+    }
     if (_context.hooks.setTargetFrameRate) {
         _context.hooks.setTargetFrameRate(kTargetFrameRate);
     }

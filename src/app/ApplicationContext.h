@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/ApplicationRequests.h"
 
@@ -42,6 +44,23 @@ struct ApplicationHooks {
     // (null when it cannot be made) and the rewarded ads.
     std::function<std::shared_ptr<AnalyticsBridge>()> buildPyxoSdk;
     std::function<void()> initializeAds;
+
+    // The names of the hooks left empty, in the order above.
+    std::vector<std::string_view> Missing() const {
+        std::vector<std::string_view> missing;
+        auto note = [&missing](bool set, std::string_view name) {
+            if (!set) {
+                missing.push_back(name);
+            }
+        };
+        note(static_cast<bool>(setTargetFrameRate), "setTargetFrameRate");
+        note(static_cast<bool>(keepScreenOn), "keepScreenOn");
+        note(static_cast<bool>(initializeAudio), "initializeAudio");
+        note(static_cast<bool>(initializeQuality), "initializeQuality");
+        note(static_cast<bool>(buildPyxoSdk), "buildPyxoSdk");
+        note(static_cast<bool>(initializeAds), "initializeAds");
+        return missing;
+    }
 };
 
 // Everything the application reaches outside itself, handed in so that a
@@ -65,6 +84,10 @@ struct ApplicationContext {
     // The shared records; none means GameData::Instance().
     GameData* gameData = nullptr;
     ApplicationHooks hooks;
+    // A program (the desktop game, the simulator) gives every hook: each one it leaves empty is
+    // an error at start-up, so the program's tests catch a service it forgot. Tests of the
+    // game itself leave this off and give only the hooks they need.
+    bool requireEveryHook = false;
 };
 
 }  // namespace VorlApp

@@ -130,8 +130,14 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         gameOptions.wallClock = &realCalendar;
     }
     gameOptions.recorder = recorder.get();
-    // The game's "screen never sleeps". Its frame rate needs no hook here: the game steps fixed
-    // frames of 1/60 s on the real clock, and the display's rate only paces the pictures.
+    // The desktop game has every service the game starts; one left empty is an error.
+    gameOptions.requireEveryHook = true;
+    // The game steps fixed frames of 1/60 s on the real clock whatever the rate; the rate it asks
+    // for paces the window's pictures.
+    gameOptions.hooks.setTargetFrameRate = [&window](int framesPerSecond) {
+        window.SetTargetFrameRate(framesPerSecond);
+    };
+    // The game's "screen never sleeps".
     gameOptions.hooks.keepScreenOn = [&window] { window.KeepScreenOn(); };
     // A screenshot runs unpaced, faster than its sound could play, so it stays silent unless
     // an audio driver is named (the tests name SDL's disk driver to hear what the game plays).
@@ -150,6 +156,11 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
             if (QualityManager* quality = QualityManager::Instance()) {
                 quality->Initialize(std::make_unique<engine::SteadyStopwatch>());
             }
+        };
+    } else {
+        gameOptions.hooks.initializeQuality = [] {
+            GameData::Instance().state.qualitySettings.quality =
+                State::QualitySettings::Quality::Default;
         };
     }
     // Analytics stay on the player's computer: after the consent, one line per event in the

@@ -6,15 +6,15 @@ namespace engine {
 
 double FramePacing::WaitAfter(double elapsedSeconds) const {
     if (!paced || !std::isfinite(elapsedSeconds) || elapsedSeconds < 0.0 ||
-        elapsedSeconds >= kFrameBudget) {
+        elapsedSeconds >= frameBudget) {
         return 0.0;
     }
     // Vertical sync holds the pace when it works; a present that came back in well under the
     // budget shows that it did not wait.
-    if (vsyncActive && elapsedSeconds >= kFrameBudget * 0.6) {
+    if (vsyncActive && elapsedSeconds >= frameBudget * 0.6) {
         return 0.0;
     }
-    return kFrameBudget - elapsedSeconds;
+    return frameBudget - elapsedSeconds;
 }
 
 }  // namespace engine

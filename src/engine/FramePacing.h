@@ -11,6 +11,8 @@ namespace engine {
 struct FramePacing {
     static constexpr double kFrameBudget = 1.0 / 60.0;
 
+    // The time one picture may take: 1 / the frame rate the game asked for.
+    double frameBudget = kFrameBudget;
     bool paced = true;
     // The renderer reported vertical sync.
     bool vsyncActive = false;

@@ -106,6 +106,7 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options)
     context.sceneManager = &scenes;
     context.gameData = _gameData;
     context.hooks = std::move(options.hooks);
+    context.requireEveryHook = options.requireEveryHook;
     // Both programs have rewarded ads: the desktop's own bonus video, started after consent.
     if (!context.hooks.initializeAds) {
         engine::SceneObject* startupObject = scenes.PersistentScene().CreateObject("AdsStartup");

@@ -35,6 +35,8 @@ struct HeadlessGameOptions {
     LocalNotificationService* notifications = nullptr;
     // Services this build has beyond the game itself (SDK, ads, audio...).
     ApplicationHooks hooks;
+    // Every hook must be set (the programs): an empty one is an error at start-up.
+    bool requireEveryHook = false;
     // The save file written on a thread of its own (the desktop game) instead of in the frame.
     bool saveInBackground = false;
     // (An empty `initializeAds` starts the game's own ad manager after consent.)

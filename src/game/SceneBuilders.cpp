@@ -16,6 +16,8 @@
 #include "battle/UnitFormation.h"
 #include "battle/UnitPositionProvider.h"
 #include "core/GameData.h"
+#include "debug/CheatsController.h"
+#include "debug/DebugUi.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/DataFolder.h"
@@ -28,6 +30,7 @@
 #include "meta/TalentsController.h"
 #include "platform/AdManager.h"
 #include "presentation/Camera.h"
+#include "presentation/CameraSwitcher.h"
 #include "presentation/Light.h"
 #include "presentation/VfxPool.h"
 #include "ui/CanvasCameraHelper.h"
@@ -77,9 +80,57 @@ struct InterfaceEvents {
     GameEvent finishedPrestigeAnimation;
 };
 
+// The development panel's event assets, one per button, made once with the registry.
+struct CheatEvents {
+    GameEvent resetProgress;
+    GameEvent giveGold;
+    GameEvent giveBolts;
+    GameEvent unlockTalents;
+    GameEvent nextChapter;
+    GameEvent skipTutorials;
+    GameEvent incJellyLevels;
+    GameEvent unlockSpawnSlots;
+    GameEvent incQuality;
+    GameEvent decQuality;
+    GameEvent unlockPrestige;
+    GameEvent giveTicket;
+};
+
+// The cheats live with the UI root for the whole run; nothing raises their events unless the
+// window's development panel is open.
+void BuildCheats(engine::Scene& scene, engine::SceneObject* root, GameData* gameData,
+                 CheatEvents& events) {
+    auto* cheats = scene.CreateObject(SceneBuilders::kCheatsObjectName, root)
+                       ->AddComponent<CheatsController>(gameData);
+    cheats->ResetProgressEvent = &events.resetProgress;
+    cheats->GiveGoldEvent = &events.giveGold;
+    cheats->GiveBoltsEvent = &events.giveBolts;
+    cheats->UnlockTalentsEvent = &events.unlockTalents;
+    cheats->NextChapterEvent = &events.nextChapter;
+    cheats->SkipTutorialsEvent = &events.skipTutorials;
+    cheats->IncJellyLevelsEvent = &events.incJellyLevels;
+    cheats->UnlockSpawnSlotsEvent = &events.unlockSpawnSlots;
+    cheats->IncQualityEvent = &events.incQuality;
+    cheats->DecQualityEvent = &events.decQuality;
+    cheats->UnlockPrestigeEvent = &events.unlockPrestige;
+    cheats->GiveTicketEvent = &events.giveTicket;
+}
+
+// The battle's debug overlay: the game speed and the cycle of debug cameras.
+void BuildDebugOverlay(engine::Scene& scene, engine::SceneObject* root, GameData* gameData) {
+    engine::SceneObject* cameras = scene.CreateObject("DebugCameras", root);
+    for (const char* name : {"BattleCam", "OverviewCam", "CloseUpCam"}) {
+        engine::SceneObject* camera = scene.CreateObject(name, cameras);
+        camera->AddComponent<engine::Camera>();
+        camera->SetActive(camera == cameras->Children().front().get());
+    }
+    cameras->AddComponent<CameraSwitcher>();
+    scene.CreateObject(SceneBuilders::kDebugUiObjectName, root)->AddComponent<DebugUi>(gameData);
+}
+
 // The UI root (pages, settings, the overlay scene) and the popup flow.
 void BuildMain(engine::Scene& scene, GameData* gameData, engine::Random* random,
-               InterfaceEvents& events) {
+               InterfaceEvents& events, CheatEvents& cheatEvents) {
     engine::SceneObject* root = scene.CreateObject("UIRoot");
     root->AddComponent<AppConnector>();
     auto* controller = root->AddComponent<UIController>(gameData);
@@ -113,6 +164,7 @@ void BuildMain(engine::Scene& scene, GameData* gameData, engine::Random* random,
                                               QuestController::Services{gameData, nullptr});
     }
     scene.CreateObject("Badges", root)->AddComponent<BadgeController>(gameData);
+    BuildCheats(scene, root, gameData, cheatEvents);
 }
 
 // The overlay over everything: the prestige transition and the Zap tutorial's overlay.
@@ -285,9 +337,10 @@ std::shared_ptr<const engine::AnimatorController> SceneBuilders::LoadingScreenAn
 void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData,
                              engine::Random* random, engine::FrameClock* clock) {
     auto interfaceEvents = std::make_shared<InterfaceEvents>();
+    auto cheatEvents = std::make_shared<CheatEvents>();
     registry.Register(Application::s_mainSceneName,
-                      [gameData, random, interfaceEvents](engine::Scene& scene) {
-                          BuildMain(scene, gameData, random, *interfaceEvents);
+                      [gameData, random, interfaceEvents, cheatEvents](engine::Scene& scene) {
+                          BuildMain(scene, gameData, random, *interfaceEvents, *cheatEvents);
                       });
 
     registry.Register(Application::s_loadingSceneName, [gameData](engine::Scene& scene) {
@@ -332,6 +385,7 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
                 return ads != nullptr && ads->AdIsReady(AdManager::AdID::InstantTimeReward);
             };
             BuildBattle(scene, root, gameData, *random, clock, *events);
+            BuildDebugOverlay(scene, root, gameData);
         });
 
     // The stages' environment scenes.

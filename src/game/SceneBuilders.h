@@ -32,6 +32,9 @@ struct SceneBuilders {
     // The pause screen's scene, opened by the battle flow, and the object of its PauseScreen.
     static constexpr const char* kPauseSceneName = "UIPauseScreen";
     static constexpr const char* kPauseScreenObjectName = "PauseScreen";
+    // The main scene's object of the CheatsController, and the battle scene's of the DebugUi.
+    static constexpr const char* kCheatsObjectName = "Cheats";
+    static constexpr const char* kDebugUiObjectName = "DebugUi";
 
     // The battle's visual effect templates.
     static constexpr const char* kVfxPlayerUnitSpawn = "Vfx_PlayerUnitSpawn";

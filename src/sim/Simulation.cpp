@@ -34,7 +34,6 @@ Simulation::Simulation(SimulationSetup setup)
       _player(PlayerSeed(setup.seed)),
       _videos(VideoSeed(setup.seed), setup.videoChance) {
     _logSink = engine::Log::Attach([this](const engine::LogRecord& record) { OnLog(record); });
-    VorlApp::AudioSink::SetShared(&_sounds);
 
     VorlApp::HeadlessGameOptions options;
     options.dataFolder = setup.dataFolder;
@@ -42,6 +41,22 @@ Simulation::Simulation(SimulationSetup setup)
     options.frameSeconds = 1.0f / kFramesPerSecond;
     options.startTicks = engine::TicksFromUnixSeconds(kStartUnixSeconds);
     options.balancing = std::move(setup.balancing);
+    // The simulator has every service the game starts, each in its headless form; a run must
+    // stay a pure function of its seed, so none of them reads the machine.
+    options.requireEveryHook = true;
+    options.hooks.setTargetFrameRate = [this](int framesPerSecond) {
+        _targetFrameRate = framesPerSecond;
+    };
+    // No screen to keep awake.
+    options.hooks.keepScreenOn = [] {};
+    // The run is silent: its sounds go to the counting sink.
+    options.hooks.initializeAudio = [this] { VorlApp::AudioSink::SetShared(&_sounds); };
+    // Nothing is drawn, so there is no frame to time: the run plays at the level the game
+    // starts at, the same on every machine.
+    options.hooks.initializeQuality = [] {
+        VorlApp::GameData::Instance().state.qualitySettings.quality =
+            VorlApp::State::QualitySettings::Quality::Default;
+    };
     // The same analytics file as the desktop game's, in the run's data folder, written within
     // the frame (a run must not depend on a thread's timing) and dated on the run's calendar.
     options.hooks.buildPyxoSdk = [this, folder = setup.dataFolder] {

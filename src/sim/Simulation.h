@@ -76,6 +76,9 @@ public:
     const VideoWatcher& Videos() const { return _videos; }
     // The battle scene's grid controller, or null while there is none.
     VorlApp::MergeGridController* Grid() const { return _grid; }
+    // The frame rate the game asked for at its start (0 before): the run steps its own fixed
+    // frames whatever it is, and only keeps the request to show it was made.
+    int TargetFrameRate() const { return _targetFrameRate; }
     int SavesWritten() const { return _saves; }
     int Warnings() const { return _warnings; }
     int Errors() const { return _errors; }
@@ -95,6 +98,7 @@ private:
     int _saves = 0;
     int _warnings = 0;
     int _errors = 0;
+    int _targetFrameRate = 0;
     // The run is silent; its sounds are only counted.
     VorlApp::SilentAudioSink _sounds;
     // Made after the consent; its counts outlive a progress reset's new bridge.

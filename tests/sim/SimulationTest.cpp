@@ -10,6 +10,7 @@
 #include "core/GameData.h"
 #include "core/SaveFormat.h"
 #include "engine/DataFolder.h"
+#include "engine/Log.h"
 #include "game/HeadlessGame.h"
 #include "platform/DesktopNotificationService.h"
 
@@ -129,6 +130,24 @@ TEST_F(SimulationTest, ThePlayersMomentsFollowTheSeed) {
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(moments(5), first);
     EXPECT_NE(moments(6), first);
+}
+
+}  // namespace
+
+namespace {
+
+// The simulator gives the game every start-up service in a headless form: none is missing,
+// the frame rate asked for is kept, and the run keeps the quality the game starts at.
+TEST_F(SimulationTest, TheSimulatorGivesEveryStartupHook) {
+    engine::LogCapture log;
+    std::unique_ptr<Simulation> sim = Start(3);
+    ASSERT_TRUE(sim->IsStarted());
+    for (const std::string& error : log.Texts(engine::LogLevel::Error)) {
+        EXPECT_EQ(error.find("start-up hook"), std::string::npos) << error;
+    }
+    EXPECT_EQ(sim->TargetFrameRate(), 60);
+    EXPECT_EQ(sim->Game().Data().state.qualitySettings.quality,
+              VorlApp::State::QualitySettings::Quality::Default);
 }
 
 }  // namespace

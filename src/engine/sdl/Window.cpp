@@ -35,6 +35,7 @@ struct Window::Impl {
     bool paused = false;
     int outputWidth = 0;
     int outputHeight = 0;
+    double frameBudget = FramePacing::kFrameBudget;
     Uint64 lastFrameEnd = 0;
     double lastFrameSeconds = 0.0;
     std::map<SDL_FingerID, int> fingers;
@@ -181,6 +182,15 @@ bool Window::OpenUrl(const std::string& url) {
         return false;
     }
     return true;
+}
+
+void Window::SetTargetFrameRate(int framesPerSecond) {
+    if (framesPerSecond < 1 || framesPerSecond > 1000) {
+        LogWarning("Window > a frame rate of " + std::to_string(framesPerSecond) +
+                   " is not one a display shows; the window keeps its pace.");
+        return;
+    }
+    _impl->frameBudget = 1.0 / static_cast<double>(framesPerSecond);
 }
 
 void Window::KeepScreenOn() {
@@ -434,6 +444,7 @@ void Window::EndFrame() {
     if (m.lastFrameEnd != 0) {
         double elapsed = static_cast<double>(now - m.lastFrameEnd) / static_cast<double>(frequency);
         FramePacing pacing;
+        pacing.frameBudget = m.frameBudget;
         pacing.paced = m.options.paced;
         pacing.vsyncActive = m.vsyncActive;
         if (const double wait = pacing.WaitAfter(elapsed); wait > 0.0) {

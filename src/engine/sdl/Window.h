@@ -48,6 +48,9 @@ public:
     bool Open(const WindowOptions& options = {});
     void Close();
     bool IsOpen() const;
+    // The pictures a paced window shows per second (the game's frames follow the real clock
+    // whatever this is). A rate outside 1..1000 is refused with one log line.
+    void SetTargetFrameRate(int framesPerSecond);
     // The screen saver stays off while the window is open (a game is watched, not typed in).
     void KeepScreenOn();
     // Opens a web address in the desktop's browser; false (and one log line) when it cannot.
