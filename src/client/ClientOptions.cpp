@@ -15,6 +15,8 @@ const char* const kClientUsage =
     "  --frames N           frames to render before the screenshot (default 60)\n"
     "  --page NAME          the page the screenshot shows: battle, talents, prestige, boosts,\n"
     "                       settings or pause (locked pages open too)\n"
+    "  --cheats             the development panel, opened and closed with F1 (a development\n"
+    "                       build always has it); with --screenshot it is shown open\n"
     "  --verbose            print every log line, not only warnings and errors\n"
     "  --record FILE        record the play to FILE, for brume-sim --replay FILE\n"
     "  --notifications      list the reminders scheduled in the data folder\n"
@@ -87,6 +89,8 @@ ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
             o.renderAudio = v;
         } else if (arg == "--verbose") {
             o.verbose = true;
+        } else if (arg == "--cheats") {
+            o.cheats = true;
         } else if (arg == "--data-dir") {
             if (!value(v) || v.empty()) {
                 return fail("--data-dir needs a folder");

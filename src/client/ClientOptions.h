@@ -26,6 +26,8 @@ struct ClientOptions {
     // The page the screenshot shows (one of PlayScreens::kPageNames); none = what the game
     // shows by itself.
     std::optional<std::string> page;
+    // The development panel (F1); a screenshot shows it open.
+    bool cheats = false;
     // Print every log line on the terminal, not only warnings and errors (the full log is in
     // "brume.log" in the data folder either way).
     bool verbose = false;

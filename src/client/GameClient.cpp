@@ -12,6 +12,7 @@
 #include "audio/AudioLibrary.h"
 #include "balancing/Balancing.h"
 #include "balancing/BalancingLoader.h"
+#include "client/CheatsPanel.h"
 #include "core/GameData.h"
 #include "core/SaveFile.h"
 #include "engine/DataFolder.h"
@@ -21,6 +22,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "engine/WallClock.h"
+#include "engine/sdl/ImGuiOverlay.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/Window.h"
 #include "game/HeadlessGame.h"
@@ -32,6 +34,12 @@
 namespace VorlApp {
 
 namespace {
+
+#ifdef BRUME_DEVELOPMENT_BUILD
+constexpr bool kDevelopmentBuild = true;
+#else
+constexpr bool kDevelopmentBuild = false;
+#endif
 
 uint64_t SeedFromClock() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -192,10 +200,30 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     window.onWheel = [&](int id, engine::ui::Vec2 p, engine::ui::Vec2 notches) {
         screens.Scroll(id, p, notches);
     };
+    // The development panel: with --cheats, and always in a development build. F1 opens and
+    // closes it; a screenshot with --cheats shows it open. ImGui starts with its first opening.
+    const bool cheatsAvailable = options.cheats || kDevelopmentBuild;
+    CheatsPanel cheats(game);
+    std::unique_ptr<engine::sdl::ImGuiOverlay> overlay;
+    auto showCheats = [&](bool open) {
+        if (open && overlay == nullptr) {
+            overlay = std::make_unique<engine::sdl::ImGuiOverlay>(window);
+        }
+        cheats.SetOpen(open && overlay->IsReady());
+        if (overlay != nullptr) {
+            overlay->SetShown(cheats.IsOpen());
+        }
+    };
+    if (cheatsAvailable && screenshot && options.cheats) {
+        showCheats(true);
+    }
+
     // Escape is the window's back key: it pauses the fight, and on the pause screen goes back.
     window.onKey = [&](std::string_view key) {
         if (key == "Escape") {
             screens.Back();
+        } else if (key == "F1" && cheatsAvailable) {
+            showCheats(!cheats.IsOpen());
         }
     };
     // Losing focus is where a phone would pause the game: the Application saves there.
@@ -252,6 +280,15 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         screens.Draw(list, window.OutputSize(), time);
         window.BeginFrame();
         window.Draw(list);
+        if (overlay != nullptr) {
+            // The panel's own close box closes it too.
+            overlay->SetShown(cheats.IsOpen());
+            if (cheats.IsOpen()) {
+                overlay->NewFrame();
+                cheats.Build();
+                overlay->Render();
+            }
+        }
         if (screenshot && frame >= options.frames) {
             if (!window.SaveScreenshot(*options.screenshot)) {
                 exitCode = 1;

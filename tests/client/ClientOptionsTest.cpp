@@ -19,8 +19,9 @@ TEST(ClientOptions, DefaultsArePortraitPlayWithoutScreenshot) {
 }
 
 TEST(ClientOptions, ReadsEveryOption) {
-    auto r = ParseClientOptions({"--data-dir", "/tmp/x", "--seed", "42", "--window", "720x1280",
-                                 "--screenshot", "shot.png", "--frames", "12", "--verbose"});
+    auto r =
+        ParseClientOptions({"--data-dir", "/tmp/x", "--seed", "42", "--window", "720x1280",
+                            "--screenshot", "shot.png", "--frames", "12", "--verbose", "--cheats"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.options.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(r.options.seed, 42u);
@@ -30,6 +31,8 @@ TEST(ClientOptions, ReadsEveryOption) {
     EXPECT_EQ(r.options.frames, 12);
     EXPECT_TRUE(r.options.verbose);
     EXPECT_FALSE(ParseClientOptions({}).options.verbose);
+    EXPECT_TRUE(r.options.cheats);
+    EXPECT_FALSE(ParseClientOptions({}).options.cheats);
 
     struct ModeCase {
         const char* arg;

@@ -197,6 +197,14 @@ void Window::KeepScreenOn() {
     SDL_DisableScreenSaver();
 }
 
+SDL_Window* Window::NativeWindow() const {
+    return _impl->window;
+}
+
+SDL_Renderer* Window::NativeRenderer() const {
+    return _impl->renderer;
+}
+
 bool Window::IsOpen() const {
     return _impl->renderer != nullptr;
 }
@@ -258,6 +266,9 @@ void Window::PumpEvents() {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        if (onSdlEvent && onSdlEvent(e) && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) {
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 m.quit = true;

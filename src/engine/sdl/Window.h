@@ -12,6 +12,10 @@
 #include "engine/sdl/DrawListRenderer.h"
 #include "engine/ui/Geometry.h"
 
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
 namespace engine::sdl {
 
 struct WindowOptions {
@@ -98,6 +102,13 @@ public:
     std::function<void(int pointerId)> onPointerLeave;
     // The key's name as SDL spells it ("Escape", "F1", "Space", "A").
     std::function<void(std::string_view key)> onKey;
+    // Sees every event first; an event it returns true for is not turned into the notifications
+    // above (an overlay that took the pointer). Quit and window events always go on.
+    std::function<bool(const SDL_Event& event)> onSdlEvent;
+
+    // The window's SDL objects, for an overlay that draws with SDL itself; null while closed.
+    SDL_Window* NativeWindow() const;
+    SDL_Renderer* NativeRenderer() const;
 
 private:
     struct Impl;
