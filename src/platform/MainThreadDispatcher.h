@@ -13,6 +13,8 @@ namespace Pyxoworks {
 // authorisation) back to the game: Post may be called on any thread, and the dispatcher runs
 // what was posted, in order, on the main thread in its next frame step. Made on first use on
 // the persistent scene; a post while there is none, or once the game quits, is dropped.
+// (The analytics file's writer thread needs none of this: it calls back into nothing of the
+// game's, only the log, which takes its own lock.)
 class MainThreadDispatcher : public Singleton<MainThreadDispatcher> {
 public:
     static constexpr const char* kTypeName = "Pyxoworks.MainThreadDispatcher";
