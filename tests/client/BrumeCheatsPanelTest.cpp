@@ -56,6 +56,7 @@ TEST(BrumeCheatsPanel, WithCheatsTheScreenshotShowsThePanelOverTheGame) {
         ASSERT_TRUE(read.ok()) << read.error;
         shots[withCheats] = std::move(read.picture);
         const std::string log = brume_test::ReadFileBytes(folder / "brume.log");
+        ASSERT_NE(log.find("GameClient > "), std::string::npos) << "the log is the whole log";
         EXPECT_EQ(log.find("start-up hook"), std::string::npos) << log;
         fs::remove_all(folder);
     }
