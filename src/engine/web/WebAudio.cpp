@@ -45,7 +45,7 @@ EM_JS(int, brume_audio_running, (),
       { return Module.brumeAudio && Module.brumeAudio.context.state == "running" ? 1 : 0; });
 
 EM_JS(void, brume_audio_resume, (), {
-    if (Module.brumeAudio&& Module.brumeAudio.context.state != "running") {
+    if (Module.brumeAudio && Module.brumeAudio.context.state != "running") {
         Module.brumeAudio.context.resume().catch(function(){});
     }
 });
@@ -53,9 +53,9 @@ EM_JS(void, brume_audio_resume, (), {
 EM_JS(void, brume_audio_suspend, (), {
     if (Module.brumeAudio) {
         Module.brumeAudio.context.suspend().catch(function(){});
-// clang-format on
     }
 });
+// clang-format on
 
 }  // namespace
 

@@ -42,8 +42,8 @@ EM_JS(char*, brume_page_query, (const char* name), {
 EM_JS(void, brume_page_listen_hide, (), {
     window.addEventListener(
         "pagehide", function() { _brume_page_hidden(); });
-// clang-format on
 });
+// clang-format on
 
 WebPage* s_hidePage = nullptr;
 

@@ -103,8 +103,8 @@ EM_JS(void, brume_storage_fetch, (const char* url, const char* into), {
                 _brume_storage_arrived(1, 0);
             },
             function() { _brume_storage_arrived(0, 0); });
-// clang-format on
 });
+// clang-format on
 
 uint64_t Mix(uint64_t hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
