@@ -172,6 +172,10 @@ void WebGameClient::Begin() {
     _page.onPause = [this](bool paused) { Pause(paused); };
     _page.onQuit = [this] { Quit(); };
 
+    // "?page=settings" opens a page of the bar first, as the desktop's --page does.
+    if (auto name = engine::web::WebPage::QueryParameter("page")) {
+        _shownPage = PlayScreens::PageNamed(*name);
+    }
     _lastSeconds = engine::web::WebPage::NowSeconds();
     _game->RunRealTime(_lastSeconds);
     _page.RunFrames([this] { Frame(); });
@@ -182,6 +186,9 @@ void WebGameClient::Frame() {
         return;
     }
     const double start = engine::web::WebPage::NowSeconds();
+    if (_shownPage && !_pageShown) {
+        _pageShown = _screens->ShowPage(*_shownPage);
+    }
     if (_testFrames) {
         _game->Step();
     } else {

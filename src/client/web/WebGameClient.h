@@ -9,12 +9,12 @@
 #include "engine/web/WebGlRenderer.h"
 #include "engine/web/WebPage.h"
 #include "engine/web/WebStorage.h"
+#include "game/PlayScreens.h"
 #include "platform/SaveTransferService.h"
 
 namespace VorlApp {
 
 class HeadlessGame;
-class PlayScreens;
 
 // The game in the browser: the page's canvas, input, sound and storage around the same game
 // as the desktop's. Played, the frames follow the page's clock; with "?frames=N" in the address
@@ -48,6 +48,8 @@ private:
     // The browser test's frames (none: played).
     std::optional<int> _testFrames;
     std::optional<std::string> _reportUrl;
+    std::optional<PlayScreens::ShownPage> _shownPage;
+    bool _pageShown = false;
     bool _saveFoundAtStart = false;
     bool _quit = false;
     int _frame = 0;
