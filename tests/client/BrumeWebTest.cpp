@@ -45,13 +45,16 @@ struct PageRun {
 
 // One visit of the page with the browser profile `profile`, its results in `out`.
 PageRun Visit(const fs::path& profile, const fs::path& out, const std::string& name, int frames,
-              const fs::path& save = {}) {
+              const fs::path& save = {}, const std::string& tap = {}) {
     std::string command = "\"" + (SourceFolder() / "scripts" / "web-browser-run").string() +
                           "\" --page \"" + WebBuild().string() + "\" --profile \"" +
                           profile.string() + "\" --out \"" + out.string() + "\" --name " + name +
                           " --frames " + std::to_string(frames);
     if (!save.empty()) {
         command += " --save \"" + save.string() + "\"";
+    }
+    if (!tap.empty()) {
+        command += " --tap " + tap;
     }
     PageRun run;
     if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
@@ -174,6 +177,34 @@ TEST(BrumeWeb, TheBrowserDrawsTheBattleScreenAndTheNextVisitFindsItsSave) {
     EXPECT_EQ(second.report.value("playerId", std::string()),
               first.report.value("playerId", std::string()));
     EXPECT_FALSE(GameComplained(second.consoleLog)) << second.consoleLog;
+    fs::remove_all(folder);
+}
+
+// A tap on the page bar's settings button, by mouse and by finger, goes through the browser's
+// own events to the game: the settings page opens, its toggles on screen.
+TEST(BrumeWeb, AMouseClickAndAFingerTapOpenTheSettingsPage) {
+    SKIP_WITHOUT_PAGE();
+    const fs::path folder = engine::MakeTemporaryFolder("brume-web-tap");
+    for (const char* kind : {"mouse", "touch"}) {
+        SCOPED_TRACE(kind);
+        const PageRun run = Visit(folder / kind, folder, kind, 90,
+                                  fs::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json",
+                                  std::string(kind) + ":480,925@40");
+        SKIP_WITHOUT_BROWSER(run);
+        brume_test::PngReadResult read = brume_test::ReadPng(run.picture);
+        ASSERT_TRUE(read.ok()) << read.error;
+        const brume_test::Picture& p = read.picture;
+        // The switched-on toggles' green, where the sound and music toggles stand (the battle
+        // screen has a fifth as much there, the price of a card).
+        long green = 0;
+        for (int y = 480; y < 700; ++y) {
+            for (int x = 320; x < 410; ++x) {
+                const uint8_t* c = p.At(x, y);
+                green += std::abs(c[0] - 0x4C) + std::abs(c[1] - 0xC9) + std::abs(c[2] - 0x5F) < 30;
+            }
+        }
+        EXPECT_GT(green, 3000) << "the settings page is not on screen after the tap";
+    }
     fs::remove_all(folder);
 }
 

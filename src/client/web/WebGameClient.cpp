@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -65,6 +66,26 @@ EM_JS(void, brume_client_post, (const char* url, const char* json), {
         .catch(function(e) { console.error("WebGameClient > the report was not sent: " + e); });
 });
 
+// A press and release at canvas pixel (x, y), made as the browser makes them for a mouse
+// (touch 0) or a finger (touch 1), so the test goes through the page's own event handling.
+EM_JS(void, brume_client_tap, (int touch, float x, float y), {
+    const canvas = Module.brumeGl.canvas;
+    const box = canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const at = {clientX: box.left + x / ratio, clientY: box.top + y / ratio, bubbles: true,
+                cancelable: true};
+    if (touch) {
+        const finger = new Touch(Object.assign({identifier: 7, target: canvas}, at));
+        canvas.dispatchEvent(new TouchEvent("touchstart", Object.assign(
+            {touches: [finger], targetTouches: [finger], changedTouches: [finger]}, at)));
+        canvas.dispatchEvent(new TouchEvent("touchend", Object.assign(
+            {touches: [], targetTouches: [], changedTouches: [finger]}, at)));
+    } else {
+        canvas.dispatchEvent(new MouseEvent("mousedown", Object.assign({button: 0}, at)));
+        window.dispatchEvent(new MouseEvent("mouseup", Object.assign({button: 0}, at)));
+    }
+});
+
 EM_JS(void, brume_client_tell, (const char* text), { window.alert(UTF8ToString(text)); });
 
 EM_JS(void, brume_client_reload, (), { window.location.reload(); });
@@ -81,6 +102,17 @@ void WebGameClient::Start() {
         _testFrames = std::clamp(std::atoi(frames->c_str()), 1, 100000);
     }
     _reportUrl = engine::web::WebPage::QueryParameter("report");
+    // "tap=touch:480,925@40": a tap of a finger (or "mouse") at canvas pixel (480, 925) before
+    // frame 40.
+    if (auto tap = engine::web::WebPage::QueryParameter("tap")) {
+        Tap parsed;
+        char kind[8] = {};
+        if (std::sscanf(tap->c_str(), "%7[a-z]:%f,%f@%d", kind, &parsed.x, &parsed.y,
+                        &parsed.frame) == 4) {
+            parsed.touch = std::string_view(kind) == "touch";
+            _tap = parsed;
+        }
+    }
     _storage.Open([this](bool) {
         // The browser test brings its own save; it replaces whatever the page kept.
         if (auto save = engine::web::WebPage::QueryParameter("save")) {
@@ -188,6 +220,9 @@ void WebGameClient::Frame() {
     const double start = engine::web::WebPage::NowSeconds();
     if (_shownPage && !_pageShown) {
         _pageShown = _screens->ShowPage(*_shownPage);
+    }
+    if (_tap && _frame == _tap->frame) {
+        brume_client_tap(_tap->touch ? 1 : 0, _tap->x, _tap->y);
     }
     if (_testFrames) {
         _game->Step();

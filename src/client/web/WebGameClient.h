@@ -49,6 +49,13 @@ private:
     std::optional<int> _testFrames;
     std::optional<std::string> _reportUrl;
     std::optional<PlayScreens::ShownPage> _shownPage;
+    struct Tap {
+        bool touch = false;
+        float x = 0.0f;
+        float y = 0.0f;
+        int frame = 0;
+    };
+    std::optional<Tap> _tap;
     bool _pageShown = false;
     bool _saveFoundAtStart = false;
     bool _quit = false;
