@@ -45,7 +45,7 @@ struct PageRun {
 
 // One visit of the page with the browser profile `profile`, its results in `out`.
 PageRun Visit(const fs::path& profile, const fs::path& out, const std::string& name, int frames,
-              const fs::path& save = {}, const std::string& tap = {}) {
+              const fs::path& save = {}, const std::string& tap = {}, bool sound = false) {
     std::string command = "\"" + (SourceFolder() / "scripts" / "web-browser-run").string() +
                           "\" --page \"" + WebBuild().string() + "\" --profile \"" +
                           profile.string() + "\" --out \"" + out.string() + "\" --name " + name +
@@ -55,6 +55,9 @@ PageRun Visit(const fs::path& profile, const fs::path& out, const std::string& n
     }
     if (!tap.empty()) {
         command += " --tap " + tap;
+    }
+    if (sound) {
+        command += " --sound";
     }
     PageRun run;
     if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
@@ -133,8 +136,10 @@ TEST(BrumeWeb, TheBrowserDrawsTheBattleScreenAndTheNextVisitFindsItsSave) {
     SKIP_WITHOUT_PAGE();
     const fs::path folder = engine::MakeTemporaryFolder("brume-web");
     const fs::path profile = folder / "profile";
-    const PageRun first = Visit(profile, folder, "first", 120,
-                                fs::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json");
+    // The browser lets this visit sound without a tap, so the game's sound is heard too.
+    const PageRun first =
+        Visit(profile, folder, "first", 120,
+              fs::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json", {}, true);
     SKIP_WITHOUT_BROWSER(first);
 
     brume_test::PngReadResult read = brume_test::ReadPng(first.picture);
@@ -158,6 +163,9 @@ TEST(BrumeWeb, TheBrowserDrawsTheBattleScreenAndTheNextVisitFindsItsSave) {
     const uint8_t cover[3] = {0x6B, 0x55, 0xC8};
     EXPECT_GT(ShareUnlike(p, 0, 0, p.width, 300, cover), 0.8);
 
+    // The battle's sounds and the music went through the page's Web Audio context.
+    EXPECT_GT(first.report.value("audioFramesPlayed", 0L), 0L);
+    EXPECT_GT(first.report.value("audioPeak", 0.0), 0.01);
     EXPECT_TRUE(first.report.value("saveFoundAtStart", false));
     EXPECT_TRUE(first.report.value("storageKept", false));
     EXPECT_FALSE(GameComplained(first.consoleLog)) << first.consoleLog;

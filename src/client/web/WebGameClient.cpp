@@ -305,6 +305,8 @@ void WebGameClient::Report() {
             {"medianFrameMs", inGame.empty() ? 0.0 : inGame[inGame.size() / 2]},
             {"saveFoundAtStart", _saveFoundAtStart},
             {"storageKept", kept},
+            {"audioFramesPlayed", _audio.PlayedFrames()},
+            {"audioPeak", _audio.Peak()},
             {"playerId", GameData::Instance().player.playerId},
             {"save", save.status == SaveFile::ReadStatus::Read ? save.content : std::string()},
         };

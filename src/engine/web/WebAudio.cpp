@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.h"
 
@@ -124,6 +125,10 @@ void WebAudio::Mix(float* out, int frames) {
         return;
     }
     _mixer->Mix(out, frames);
+    _played += frames;
+    for (int i = 0; i < frames * 2; ++i) {
+        _peak = std::max(_peak, std::abs(out[i]));
+    }
 }
 
 AudioOutput& WebAudio::Output() {

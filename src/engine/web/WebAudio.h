@@ -34,11 +34,18 @@ public:
     // For the context's callback: fills `frames` interleaved stereo frames.
     void Mix(float* out, int frames);
 
+    // Frames the page's context has pulled, and the loudest sample among them (what a test
+    // checks the sound by).
+    long PlayedFrames() const { return _played; }
+    float Peak() const { return _peak; }
+
 private:
     std::unique_ptr<AudioMixer> _mixer;
     std::vector<float> _scratch;
     bool _paused = false;
     double _owed = 0.0;
+    long _played = 0;
+    float _peak = 0.0f;
 };
 
 }  // namespace engine::web
