@@ -150,12 +150,98 @@ EM_JS(int, brume_gl_texture, (int width, int height, const uint8_t* rgba), {
     return s.textures.length - 1;
 });
 
+// Draws what follows into the texture of render target `id` (made or resized to width x
+// height, cleared to transparent), or back onto the canvas with id 0.
+EM_JS(int, brume_gl_target, (int id, int width, int height, int canvasWidth, int canvasHeight), {
+    const s = Module.brumeGl;
+    const gl = s.gl;
+    gl.disable(gl.SCISSOR_TEST);
+    if (id == 0) {
+        gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        gl.viewport(0, 0, canvasWidth, canvasHeight);
+        gl.uniform2f(s.screen, canvasWidth, canvasHeight);
+        return 0;
+    }
+    s.targets = s.targets || {};
+    let target = s.targets[id];
+    if (!target || target.width != width || target.height != height) {
+        if (target) {
+            gl.deleteFramebuffer(target.framebuffer);
+            gl.deleteTexture(s.textures[target.texture]);
+            s.textures[target.texture] = null;
+        }
+        const texture = gl.createTexture();
+        gl.bindTexture(gl.TEXTURE_2D, texture);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+        s.bound = -1;
+        const framebuffer = gl.createFramebuffer();
+        gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+        if (gl.checkFramebufferStatus(gl.FRAMEBUFFER) != gl.FRAMEBUFFER_COMPLETE) {
+            gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+            gl.deleteFramebuffer(framebuffer);
+            gl.deleteTexture(texture);
+            delete s.targets[id];
+            return -1;
+        }
+        s.textures.push(texture);
+        target = {framebuffer: framebuffer, texture: s.textures.length - 1, width: width,
+                  height: height};
+        s.targets[id] = target;
+    }
+    gl.bindFramebuffer(gl.FRAMEBUFFER, target.framebuffer);
+    gl.viewport(0, 0, width, height);
+    gl.uniform2f(s.screen, width, height);
+    gl.clearColor(0, 0, 0, 0);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    return target.texture;
+});
+
+// Layers drawn into a target come out with their colours multiplied by their cover; they are
+// shown as such (premultiplied), which keeps their edges clean.
+EM_JS(void, brume_gl_premultiplied, (int on), {
+    const gl = Module.brumeGl.gl;
+    if (on) {
+        gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    } else {
+        gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    }
+});
+
 EM_JS(void, brume_gl_forget_binding, (), {
     if (Module.brumeGl) {
         Module.brumeGl.bound = -1;
     }
 });
 // clang-format on
+
+// The command as it is drawn into a render target that covers `area` at `scale` texels per
+// pixel: every position, size and stroke moved and scaled with it.
+DrawCommand IntoTarget(const DrawCommand& c, const ui::Rect& area, float scale) {
+    DrawCommand t = c;
+    auto rect = [&](const ui::Rect& r) {
+        return ui::Rect{(r.x - area.x) * scale, (r.y - area.y) * scale, r.width * scale,
+                        r.height * scale};
+    };
+    t.rect = rect(c.rect);
+    t.clip = rect(c.clip);
+    for (ui::Vec2& p : t.points) {
+        p = {(p.x - area.x) * scale, (p.y - area.y) * scale};
+    }
+    t.cornerRadius *= scale;
+    t.thickness *= scale;
+    t.fontSize *= scale;
+    return t;
+}
+
+bool SameTarget(const DrawCommand& a, const DrawCommand& b) {
+    return a.renderTarget == b.renderTarget && a.renderScale == b.renderScale &&
+           a.renderArea == b.renderArea;
+}
 
 }  // namespace
 
@@ -171,6 +257,7 @@ bool WebGlRenderer::Open(const std::string& canvasSelector) {
 }
 
 void WebGlRenderer::BeginFrame(int width, int height, Color clear) {
+    _width = width;
     _height = height;
     brume_gl_begin(width, height, clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f);
 }
@@ -280,13 +367,68 @@ void WebGlRenderer::Render(const DrawList& list) {
     _mesh.Clear();
     _clip.reset();
     brume_gl_scissor(0, 0, 0, 0, 0);
-    // Layers the desktop draws at a lower resolution into a render target (on the lower
-    // quality levels) are drawn straight on here, at full resolution.
-    for (const DrawCommand* c : list.Sorted()) {
+    const std::vector<const DrawCommand*> sorted = list.Sorted();
+    for (std::size_t i = 0; i < sorted.size();) {
+        const DrawCommand* c = sorted[i];
+        // A layer drawn at full scale looks the same drawn straight on, at no cost.
+        if (!c->renderTarget.empty() && c->renderScale < 1.0f) {
+            std::size_t end = i + 1;
+            while (end < sorted.size() && SameTarget(*sorted[end], *c)) {
+                ++end;
+            }
+            if (TargetRun(sorted, i, end)) {
+                i = end;
+                continue;
+            }
+        }
         Command(*c);
+        ++i;
     }
     Flush();
     SetClip(std::nullopt);
+}
+
+bool WebGlRenderer::TargetRun(const std::vector<const DrawCommand*>& sorted, std::size_t first,
+                              std::size_t last) {
+    const DrawCommand& head = *sorted[first];
+    const ui::Rect& area = head.renderArea;
+    const float scale = head.renderScale;
+    const int width = std::max(1, static_cast<int>(std::ceil(area.width * scale)));
+    const int height = std::max(1, static_cast<int>(std::ceil(area.height * scale)));
+    auto [it, added] = _targetIds.try_emplace(head.renderTarget, 0);
+    if (added) {
+        it->second = static_cast<int>(_targetIds.size());
+    }
+    Flush();
+    const int screenHeight = _height;
+    const int texture = brume_gl_target(it->second, width, height, _width, _height);
+    if (texture < 0) {
+        brume_gl_target(0, 0, 0, _width, _height);
+        if (_reportedTargets.insert(head.renderTarget).second) {
+            LogWarning("WebGlRenderer > cannot make the render target \"" + head.renderTarget +
+                       "\"; its layer is drawn straight on.");
+        }
+        return false;
+    }
+    _clip.reset();
+    _height = height;
+    for (std::size_t i = first; i < last; ++i) {
+        Command(IntoTarget(*sorted[i], area, scale));
+    }
+    Flush();
+    _height = screenHeight;
+    brume_gl_target(0, 0, 0, _width, _height);
+    _clip.reset();
+    // The layer's own clip (the battle area) still holds where it is shown.
+    if (head.clipped) {
+        SetClip(head.clip);
+    }
+    // The texture's first row is the layer's bottom.
+    _mesh.AppendQuad(area, {0, 1, 1, -1}, ColorGradient::Solid(Color::White()));
+    brume_gl_premultiplied(1);
+    Flush(texture);
+    brume_gl_premultiplied(0);
+    return true;
 }
 
 }  // namespace engine::web
