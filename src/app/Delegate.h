@@ -10,6 +10,32 @@
 
 namespace VorlApp {
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The browser build runs the game on one thread and its C++ library has no atomic shared
+// pointer: a plain one with the same compare-and-swap serves there.
+template <class T>
+class SharedPtrCell {
+public:
+    bool compare_exchange_strong(std::shared_ptr<T>& expected, std::shared_ptr<T> desired) {
+        if (_value == expected) {
+            _value = std::move(desired);
+            return true;
+        }
+        expected = _value;
+        return false;
+    }
+    bool compare_exchange_weak(std::shared_ptr<T>& expected, std::shared_ptr<T> desired) {
+        return compare_exchange_strong(expected, std::move(desired));
+    }
+
+private:
+    std::shared_ptr<T> _value;
+};
+#else
+template <class T>
+using SharedPtrCell = std::atomic<std::shared_ptr<T>>;
+#endif
+
 // A callback with an identity, so that a subscriber can later take out exactly
 // the callback it put in. Two delegates are equal when they have the same
 // target object and the same method (or the same free function, or the same
@@ -189,7 +215,7 @@ private:
     }
 
     // Empty lists are stored as null, so a raise without subscribers is one read.
-    mutable std::atomic<std::shared_ptr<const List>> _list;
+    mutable SharedPtrCell<const List> _list;
 };
 
 }  // namespace VorlApp

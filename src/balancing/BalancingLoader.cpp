@@ -14,6 +14,7 @@
 
 #include "balancing/JsonReader.h"
 #include "core/Player.h"
+#include "engine/CharConv.h"
 #include "engine/SmallFile.h"
 
 namespace VorlApp {
@@ -188,7 +189,7 @@ constexpr double kSmallestGoal = 0.01;
 // "-10", "2.5": a computed number as short as it reads back.
 std::string ShortestText(double value) {
     char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+    auto [end, error] = engine::ToChars(text, text + sizeof(text), value);
     return error == std::errc() ? std::string(text, end) : std::string("a number");
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/CharConv.h"
+
 namespace VorlApp {
 
 const Field* RecordType::Find(std::string_view key) const {
@@ -40,7 +42,7 @@ void RecordType::WriteText(const void* record, TextOut& out) const {
 
 void TextOut::Integer(int64_t value) {
     char text[24];
-    auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+    auto [end, error] = engine::ToChars(text, text + sizeof(text), value);
     _out.append(text, static_cast<size_t>(end - text));
 }
 
@@ -126,12 +128,12 @@ namespace field_detail {
 
 double WidenFloat(float value) {
     char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+    auto [end, error] = engine::ToChars(text, text + sizeof(text), value);
     if (error != std::errc()) {
         return static_cast<double>(value);
     }
     double widened = 0.0;
-    if (std::from_chars(text, end, widened).ec != std::errc()) {
+    if (engine::FromChars(text, end, widened).ec != std::errc()) {
         widened = static_cast<double>(value);
     }
     return widened;

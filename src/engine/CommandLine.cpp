@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -58,13 +59,24 @@ bool ParseFiniteNumber(const std::string& text, double& out) {
     if (digits == 0) {
         return false;
     }
-    // from_chars reads the same text whatever the process's locale.
     double value = 0.0;
+#if defined(__EMSCRIPTEN__)
+    // The browser build's C++ library reads no floating-point numbers with from_chars; its C
+    // library has no locale but "C", so strtod reads the same text.
+    const std::string copy(text);
+    char* parsedEnd = nullptr;
+    value = std::strtod(copy.c_str(), &parsedEnd);
+    if (parsedEnd != copy.c_str() + copy.size() || !std::isfinite(value)) {
+        return false;
+    }
+#else
+    // from_chars reads the same text whatever the process's locale.
     auto [ptr, ec] =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) {
         return false;
     }
+#endif
     out = value;
     return true;
 }

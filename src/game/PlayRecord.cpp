@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/CharConv.h"
+
 namespace VorlApp {
 
 namespace {
@@ -42,7 +44,7 @@ bool ReadNumber(std::string_view text, T& out) {
         return false;
     }
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = engine::FromChars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 

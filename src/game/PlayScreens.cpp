@@ -234,6 +234,7 @@ void PlayScreens::Dress() {
             screen->Settings().SetAnalyticsFile(
                 Pyxoworks::AnalyticsFile::FilePath(_game.DataFolder()));
             screen->Settings().SetOpenUrl(_openUrl);
+            screen->Settings().SetSaveTransfer(_saveTransfer);
             _events.AddCanvas(&screen->Canvas());
         }
     }

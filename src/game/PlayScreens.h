@@ -13,6 +13,8 @@
 
 namespace VorlApp {
 
+class SaveTransferService;
+
 class BattleScreen;
 class HeadlessGame;
 class PauseScreen;
@@ -56,6 +58,9 @@ public:
     void SetOpenUrl(std::function<void(const std::string&)> openUrl) {
         _openUrl = std::move(openUrl);
     }
+    // The platform's way of moving the save file in and out (none: the settings page has no
+    // export and import buttons). Not owned; must outlive the screens.
+    void SetSaveTransfer(SaveTransferService* transfer) { _saveTransfer = transfer; }
     void SetScreenDensity(const engine::ScreenDensity& density);
     void SetScreenDensity(float dotsPerInch);
 
@@ -83,6 +88,7 @@ private:
 
     HeadlessGame& _game;
     std::function<void(const std::string&)> _openUrl;
+    SaveTransferService* _saveTransfer = nullptr;
     PlayRecorder* _recorder = nullptr;
     engine::ui::EventSystem _events;
     PopupScreen* _popups = nullptr;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "engine/CharConv.h"
 #include "engine/WallClock.h"
 
 namespace Pyxoworks {
@@ -23,7 +24,7 @@ std::string NumberText(Number value) {
         return "null";
     }
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    const auto result = engine::ToChars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
 }
 

@@ -104,10 +104,10 @@ std::string DesktopNotificationService::Describe(
     }
     std::ostringstream out;
     for (const GameNotification& n : notifications) {
-        std::time_t unix =
+        std::time_t unixTime =
             static_cast<std::time_t>(engine::UnixSecondsFromTicks(n.deliveryTimeTicks));
         std::tm local{};
-        localtime_r(&unix, &local);
+        localtime_r(&unixTime, &local);
         char when[32];
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
         out << when << "  " << n.title << " - " << n.body << '\n';

@@ -7,6 +7,7 @@
 #include "balancing/Balancing.h"
 #include "core/GameData.h"
 #include "platform/DesktopRewardedAdService.h"
+#include "platform/SaveTransferService.h"
 #include "ui/FancyButton.h"
 #include "ui/FancyText.h"
 #include "ui/FancyToggleButton.h"
@@ -68,9 +69,30 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
         button->SetFixed({0.5f, 0.0f}, {x, 318.0f}, {204.0f, 56.0f});
         button->pivot = {0.5f, 0.0f};
         button->SetLabel(label);
-        button->onClick = [this, open] { (this->*open)(); };
+        button->onClick = [this, open = open] { (this->*open)(); };
     }
     _userIdText = PageLook::Line(*page, "UserIdText", 452.0f, 14.0f, PageLook::kSoftText);
+    // Where the save lives out of the player's reach (the browser), it can be taken out and
+    // brought in, to move the progress to another copy of the game.
+    for (auto [name, label, x, button] :
+         {std::tuple{"ExportSaveButton", "Export save", -106.0f, &_export},
+          std::tuple{"ImportSaveButton", "Import save", 106.0f, &_import}}) {
+        *button = page->CreateChild<FancyButton>(name, engine::Color::FromHex(0x3F7A5AFF));
+        (*button)->SetFixed({0.5f, 0.0f}, {x, 382.0f}, {204.0f, 52.0f});
+        (*button)->pivot = {0.5f, 0.0f};
+        (*button)->SetLabel(label);
+    }
+    _export->onClick = [this] {
+        if (_saveTransfer != nullptr) {
+            _saveTransfer->ExportSave();
+        }
+    };
+    _import->onClick = [this] {
+        if (_saveTransfer != nullptr) {
+            _saveTransfer->ImportSave();
+        }
+    };
+    SetSaveTransfer(_saveTransfer);
     _textPage.Build(*page);
     if (const Balancing* balancing = gameData.Balancing) {
         for (FancyToggleButton* toggle : {_sound, _music, _bonusVideos}) {
@@ -85,7 +107,11 @@ void UISettingsPage::SetAnalyticsFile(const std::filesystem::path& file) {
     if (_analyticsText == nullptr) {
         return;
     }
-    if (file.empty()) {
+    if (_saveTransfer != nullptr) {
+        // The save moves through the buttons: the files are out of the player's reach (the
+        // browser's storage), so the line names no folder.
+        _analyticsText->SetText("Analytics stay in this browser, never sent.");
+    } else if (file.empty()) {
         _analyticsText->SetText("Analytics stay on this computer.");
     } else {
         _analyticsText->SetText("Analytics stay on this computer, in\n" +
@@ -105,6 +131,25 @@ void UISettingsPage::Open(const LegalText& legal) {
     } else {
         _textPage.Show({legal.title, "The " + legal.title + " is missing from this build.", ""});
     }
+}
+
+void UISettingsPage::SetSaveTransfer(SaveTransferService* transfer) {
+    _saveTransfer = transfer;
+    const bool shown = transfer != nullptr;
+    for (FancyButton* button : {_export, _import}) {
+        if (button != nullptr) {
+            button->active = shown;
+        }
+    }
+    // The buttons take the row under the legal texts; the two notes move down under them.
+    if (_analyticsText != nullptr) {
+        _analyticsText->anchoredPosition.y = shown ? 444.0f : 386.0f;
+        _analyticsText->sizeDelta.y = shown ? 24.0f : 64.0f;
+    }
+    if (_userIdText != nullptr) {
+        _userIdText->anchoredPosition.y = shown ? 470.0f : 452.0f;
+    }
+    SetAnalyticsFile(_analyticsFile);
 }
 
 void UISettingsPage::SetEvents(GameEvent* toggleSound, GameEvent* toggleMusic) {

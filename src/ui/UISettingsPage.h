@@ -14,10 +14,12 @@ class Node;
 namespace VorlApp {
 
 class DesktopRewardedAdService;
+class FancyButton;
 class FancyText;
 class FancyToggleButton;
 class GameData;
 class GameEvent;
+class SaveTransferService;
 
 // The settings page: the sound and music toggles and, on the desktop, the bonus videos toggle.
 // A sound or music press raises the UI root's toggle event (the root flips the player's
@@ -53,6 +55,11 @@ public:
         _openUrl = std::move(openUrl);
     }
 
+    // Where the save is exported to and imported from (none: no buttons for it). Before Build.
+    void SetSaveTransfer(SaveTransferService* transfer);
+    FancyButton* ExportButton() const { return _export; }
+    FancyButton* ImportButton() const { return _import; }
+
 private:
     GameData* _gameData = nullptr;
     engine::ui::Node* _root = nullptr;
@@ -70,6 +77,9 @@ private:
     std::function<void(const std::string&)> _openUrl;
     std::filesystem::path _analyticsFile;
     DesktopRewardedAdService* _videos = nullptr;
+    SaveTransferService* _saveTransfer = nullptr;
+    FancyButton* _export = nullptr;
+    FancyButton* _import = nullptr;
     GameEvent* _toggleSound = nullptr;
     GameEvent* _toggleMusic = nullptr;
 };
