@@ -449,6 +449,11 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         }
         window.EndFrame();
         if (frameReport && frameReport->EndFrame(window.Renderer().LastCallCount())) {
+            // More than a reset now and then would mean one screen shows more text than the
+            // atlas holds.
+            std::printf("text atlas emptied %zu times, %zu texts in it\n",
+                        window.Renderer().Texts().AtlasResets(),
+                        window.Renderer().Texts().TextureCount());
             break;
         }
     }
