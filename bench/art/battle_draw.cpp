@@ -2,12 +2,15 @@
 // shots and 40 effects in flight, filmed by the battle camera (its target group, blend and a
 // shake), per quality level, beside the same frame without effects and shots (the baseline, in
 // the same run). The goal: at each level the effects cost no more than the fight they dress.
+// After the table, each level's frame with effects as a ratio against the bare one.
 
 #include <benchmark/benchmark.h>
 
 #include "art/BattleAreaView.h"
 #include "art/BattleFilm.h"
 #include "engine/DrawList.h"
+
+#include "../engine/RatioReporter.h"
 
 namespace {
 
@@ -85,4 +88,7 @@ BENCHMARK(BM_BattleDrawWithEffects)->DenseRange(0, 3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(argc, argv,
+                                {{"BM_BattleDrawWithEffects", "BM_BattleDrawBaseline"}});
+}

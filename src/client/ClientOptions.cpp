@@ -17,6 +17,11 @@ const char* const kClientUsage =
     "                       settings or pause (locked pages open too)\n"
     "  --cheats             the development panel, opened and closed with F1 (a development\n"
     "                       build always has it); with --screenshot it is shown open\n"
+    "  --frame-report N     time N frames of play in the window, print mean, 95th percentile\n"
+    "                       and worst frame time and the peak memory, quit\n"
+    "  --quality LEVEL      low, middle, high, ultra, or all (a report per level); default:\n"
+    "                       the level the game's benchmark picks\n"
+    "  --empty              with --frame-report: an empty window only (memory base line)\n"
     "  --verbose            print every log line, not only warnings and errors\n"
     "  --record FILE        record the play to FILE, for brume-sim --replay FILE\n"
     "  --notifications      list the reminders scheduled in the data folder\n"
@@ -123,6 +128,21 @@ ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
                             " (got '" + v + "')");
             }
             o.page = v;
+        } else if (arg == "--frame-report") {
+            int n = 0;
+            if (!value(v) || !engine::ParseWholeNumber(v, n) || n < 1 || n > kMaxScreenshotFrames) {
+                return fail("--frame-report needs a whole number from 1 to 100000 (got '" + v +
+                            "')");
+            }
+            o.frameReport = n;
+        } else if (arg == "--quality") {
+            if (!value(v) ||
+                (v != "low" && v != "middle" && v != "high" && v != "ultra" && v != "all")) {
+                return fail("--quality needs low, middle, high, ultra or all (got '" + v + "')");
+            }
+            o.quality = v;
+        } else if (arg == "--empty") {
+            o.emptyWindow = true;
         } else if (arg == "--record") {
             if (!ParseRecordOption(cursor, o)) {
                 return fail("--record needs a file name");
@@ -133,6 +153,18 @@ ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
     }
     if (framesGiven && !o.screenshot && o.mode == ClientOptions::Mode::Play) {
         return fail("--frames only counts with --screenshot");
+    }
+    if (o.frameReport && o.screenshot) {
+        return fail("--frame-report and --screenshot do not go together");
+    }
+    if (o.quality && !o.frameReport && !o.screenshot) {
+        return fail("--quality only counts with --frame-report or --screenshot");
+    }
+    if (o.quality == "all" && o.screenshot) {
+        return fail("--quality all only counts with --frame-report");
+    }
+    if (o.emptyWindow && !o.frameReport) {
+        return fail("--empty only counts with --frame-report");
     }
     if (o.page && !o.screenshot && o.mode == ClientOptions::Mode::Play) {
         return fail("--page only counts with --screenshot");

@@ -33,6 +33,15 @@ struct ClientOptions {
     bool verbose = false;
     // Write what the play needs to be replayed (brume-sim --replay) to this file.
     std::optional<std::filesystem::path> record;
+    // Time this many frames of play in the window (drawn as fast as the machine can, each one
+    // fixed 1/60 s of game time) and print their mean, 95th percentile and worst time.
+    std::optional<int> frameReport;
+    // The quality level the frames are drawn at ("low", "middle", "high", "ultra"), or "all"
+    // for a report per level; none = the level the game's own benchmark picks.
+    std::optional<std::string> quality;
+    // With --frame-report: the window alone, with nothing of the game, as the base line of
+    // the memory figure.
+    bool emptyWindow = false;
     // Where --render-audio writes the sounds.
     std::filesystem::path renderAudio;
 };

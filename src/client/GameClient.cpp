@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,10 +20,13 @@
 #include "core/SaveFile.h"
 #include "engine/DataFolder.h"
 #include "engine/DrawList.h"
+#include "engine/FrameTimes.h"
 #include "engine/Log.h"
+#include "engine/PeakMemory.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "engine/Stopwatch.h"
 #include "engine/WallClock.h"
 #include "engine/sdl/ImGuiOverlay.h"
 #include "engine/sdl/SdlAudioDevice.h"
@@ -98,10 +104,179 @@ bool FinishRecord(PlayRecorder* recorder) {
     return true;
 }
 
+using Quality = State::QualitySettings::Quality;
+
+// The levels a frame report covers, in the order they are measured; empty = the level the
+// game's benchmark picks.
+std::vector<Quality> ReportLevels(const std::optional<std::string>& quality) {
+    if (!quality) {
+        return {};
+    }
+    if (*quality == "all") {
+        return {Quality::Low, Quality::Middle, Quality::High, Quality::Ultra};
+    }
+    if (*quality == "low") {
+        return {Quality::Low};
+    }
+    if (*quality == "middle") {
+        return {Quality::Middle};
+    }
+    if (*quality == "high") {
+        return {Quality::High};
+    }
+    return {Quality::Ultra};
+}
+
+void PrintPeakMemory() {
+    if (const std::optional<double> peak = engine::PeakResidentMebibytes()) {
+        std::printf("peak resident memory: %.1f MiB\n", *peak);
+    } else {
+        std::printf("peak resident memory: not known on this system\n");
+    }
+}
+
+// Processor time of the whole process (the driver's drawing threads included), in
+// milliseconds: on a busy machine it tells the work a frame costs better than the wall clock.
+double ProcessCpuMilliseconds() {
+    timespec t{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) {
+        return 0.0;
+    }
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+constexpr const char* kReportColumns = "%-8s %6s %8s %8s %8s %7s %8s %6s\n";
+
+void PrintColumns() {
+    std::printf(kReportColumns, "level", "frames", "mean ms", "p95 ms", "worst ms", "fps", "cpu ms",
+                "calls");
+}
+
+void PrintFrameLine(const char* level, const engine::FrameTimes& times, double cpuMs, int calls) {
+    const engine::FrameTimes::Summary s = times.Summarize();
+    std::printf("%-8s %6zu %8.2f %8.2f %8.2f %7.1f %8.2f %6d\n", level, s.count, s.meanMs, s.p95Ms,
+                s.worstMs, s.meanMs > 0.0 ? 1000.0 / s.meanMs : 0.0,
+                s.count > 0 ? cpuMs / static_cast<double>(s.count) : 0.0, calls);
+}
+
+// Drives a --frame-report run: lets the game settle (the first start's benchmark included),
+// then times the asked number of frames at each level, and prints the figures.
+class FrameReport {
+public:
+    // Frames before the first timed one: the loading cover goes, the battle starts, the game's
+    // own benchmark runs. And frames after a change of level before its timing starts.
+    static constexpr int kSettleFrames = 240;
+    static constexpr int kLevelSettleFrames = 30;
+    // The settling gives up waiting for the game's benchmark after this many frames.
+    static constexpr int kMaxSettleFrames = 2400;
+
+    FrameReport(int frames, std::vector<Quality> levels)
+        : _frames(frames), _levels(std::move(levels)) {}
+
+    void BeginFrame() { _stopwatch.Restart(); }
+
+    // After a frame has been shown, with the geometry calls it took; true when the report is
+    // done.
+    bool EndFrame(int calls) {
+        const double ms = _stopwatch.ElapsedMilliseconds();
+        State::QualitySettings& settings = GameData::Instance().state.qualitySettings;
+        ++_frame;
+        if (_settling) {
+            const bool benchmarkDone = !settings.isCalibrationRunning;
+            if (_frame >= kSettleFrames && (benchmarkDone || _frame >= kMaxSettleFrames)) {
+                _settling = false;
+                _frame = 0;
+                if (_levels.empty()) {
+                    _levels.push_back(settings.GetQuality());
+                    _picked = true;
+                }
+                Header();
+                settings.qualityOverride = _levels[_level];
+            }
+            return false;
+        }
+        if (_frame <= kLevelSettleFrames) {
+            return false;
+        }
+        if (_frame == kLevelSettleFrames + 1) {
+            // The processor time of the frames timed from here on (this one's is not known).
+            _cpuStart = ProcessCpuMilliseconds();
+            return false;
+        }
+        _times.Add(ms);
+        _calls = calls;
+        if (_frame < kLevelSettleFrames + 1 + _frames) {
+            return false;
+        }
+        PrintFrameLine(std::string(State::QualitySettings::GetQualityStr(_levels[_level])).c_str(),
+                       _times, ProcessCpuMilliseconds() - _cpuStart, _calls);
+        _times.Clear();
+        _frame = 0;
+        if (++_level >= _levels.size()) {
+            PrintPeakMemory();
+            return true;
+        }
+        settings.qualityOverride = _levels[_level];
+        return false;
+    }
+
+private:
+    void Header() const {
+        std::printf("frame report: %d frames per level%s\n", _frames,
+                    _picked ? ", at the level the benchmark picked" : "");
+        PrintColumns();
+    }
+
+    int _frames;
+    std::vector<Quality> _levels;
+    std::size_t _level = 0;
+    bool _settling = true;
+    bool _picked = false;
+    int _frame = 0;
+    int _calls = 0;
+    double _cpuStart = 0.0;
+    engine::SteadyStopwatch _stopwatch;
+    engine::FrameTimes _times;
+};
+
+// --frame-report N --empty: the window and its renderer with nothing drawn, for the memory
+// figure the game's own share is measured against.
+int RunEmptyWindow(int frames) {
+    engine::sdl::Window window;
+    engine::sdl::WindowOptions windowOptions;
+    windowOptions.vsync = false;
+    windowOptions.paced = false;
+    if (!window.Open(windowOptions)) {
+        std::fprintf(stderr, "brume: the window could not be opened (see the log above)\n");
+        return 1;
+    }
+    engine::FrameTimes times;
+    engine::SteadyStopwatch stopwatch;
+    const double cpuStart = ProcessCpuMilliseconds();
+    for (int i = 0; i < frames && !window.QuitRequested(); ++i) {
+        stopwatch.Restart();
+        window.PumpEvents();
+        window.PresentBlank();
+        times.Add(stopwatch.ElapsedMilliseconds());
+    }
+    std::printf("frame report: an empty window, %d frames\n", frames);
+    PrintColumns();
+    PrintFrameLine("empty", times, ProcessCpuMilliseconds() - cpuStart, 0);
+    PrintPeakMemory();
+    return 0;
+}
+
 }  // namespace
 
 int GameClient::Run(const ClientOptions& options, const std::filesystem::path& dataFolder) {
+    if (options.frameReport && options.emptyWindow) {
+        return RunEmptyWindow(*options.frameReport);
+    }
     const bool screenshot = options.screenshot.has_value();
+    // A frame report plays like a screenshot (fixed frames, unpaced, the save's calendar) but
+    // in the shown window, with the game's benchmark running as in play.
+    const bool report = options.frameReport.has_value();
+    const bool fixedFrames = screenshot || report;
     engine::sdl::Window window;
     // Made before the game and gone after it: the game's sources play on its mixer.
     engine::sdl::SdlAudioDevice audio;
@@ -110,8 +285,8 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     windowOptions.height = options.windowHeight;
     windowOptions.hidden = screenshot;
     // A screenshot renders as fast as it can: each picture is one fixed frame of game time.
-    windowOptions.vsync = !screenshot;
-    windowOptions.paced = !screenshot;
+    windowOptions.vsync = !fixedFrames;
+    windowOptions.paced = !fixedFrames;
     if (!window.Open(windowOptions)) {
         std::fprintf(stderr, "brume: the window could not be opened (see the log above)\n");
         return 1;
@@ -128,13 +303,13 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     gameOptions.seed = options.seed.value_or(SeedFromClock());
     gameOptions.frameSeconds = 1.0f / 60.0f;
     gameOptions.startTicks =
-        screenshot ? ScreenshotCalendarStart(dataFolder) : engine::SystemWallClock().NowTicks();
+        fixedFrames ? ScreenshotCalendarStart(dataFolder) : engine::SystemWallClock().NowTicks();
     // A save costs the frame only its text; the disk is the writer thread's.
     gameOptions.saveInBackground = true;
     // Played, the game dates its saves and the time away on the real calendar; a screenshot
     // keeps the virtual one that moves with its fixed frames, so the picture replays.
     engine::SystemWallClock realCalendar;
-    if (!screenshot) {
+    if (!fixedFrames) {
         gameOptions.wallClock = &realCalendar;
     }
     gameOptions.recorder = recorder.get();
@@ -149,7 +324,7 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     gameOptions.hooks.keepScreenOn = [&window] { window.KeepScreenOn(); };
     // A screenshot runs unpaced, faster than its sound could play, so it stays silent unless
     // an audio driver is named (the tests name SDL's disk driver to hear what the game plays).
-    if (!screenshot || std::getenv("SDL_AUDIODRIVER") != nullptr) {
+    if (!fixedFrames || std::getenv("SDL_AUDIODRIVER") != nullptr) {
         audio.Open();
     }
     gameOptions.hooks.initializeAudio = [&audio] {
@@ -258,7 +433,19 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     const std::optional<PlayScreens::ShownPage> page =
         options.page ? PlayScreens::PageNamed(*options.page) : std::nullopt;
     bool pageShown = !page.has_value();
+    engine::DrawList list;
+    std::optional<FrameReport> frameReport;
+    if (report) {
+        frameReport.emplace(*options.frameReport, ReportLevels(options.quality));
+    } else if (screenshot && options.quality) {
+        // The level stays put: a screenshot never runs the benchmark.
+        GameData::Instance().state.qualitySettings.qualityOverride =
+            ReportLevels(options.quality).front();
+    }
     while (true) {
+        if (frameReport) {
+            frameReport->BeginFrame();
+        }
         window.PumpEvents();
         if (window.QuitRequested()) {
             break;
@@ -266,7 +453,7 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         if (!pageShown) {
             pageShown = screens.ShowPage(*page);
         }
-        if (screenshot) {
+        if (fixedFrames) {
             game.Step();
         } else {
             game.RunRealTime(realSeconds());
@@ -274,7 +461,9 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
         screens.Dress();
         ++frame;
 
-        engine::DrawList list;
+        // One list for the whole run: a screen's thousand commands would otherwise be allocated
+        // and given back to the system every frame.
+        list.Clear();
         list.SetTextMeasurer(&window.Measurer());
         float time = static_cast<float>(game.Runner().Clock().UnscaledTime());
         screens.Draw(list, window.OutputSize(), time);
@@ -307,6 +496,14 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
             break;
         }
         window.EndFrame();
+        if (frameReport && frameReport->EndFrame(window.Renderer().LastCallCount())) {
+            // More than a reset now and then would mean one screen shows more text than the
+            // atlas holds.
+            std::printf("text atlas emptied %zu times, %zu texts in it\n",
+                        window.Renderer().Texts().AtlasResets(),
+                        window.Renderer().Texts().TextureCount());
+            break;
+        }
     }
     char pace[160];
     std::snprintf(pace, sizeof pace, "GameClient > %d pictures, %.2f s of game time in %.2f s",

@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
         case VorlApp::ClientOptions::Mode::Play:
             break;
     }
+    // The empty window of a frame report has nothing of the player's: no folder, no log.
+    if (options.frameReport && options.emptyWindow) {
+        return VorlApp::GameClient::Run(options, {});
+    }
     engine::DataFolderResult folder = engine::ResolveDataFolder(options.dataDir);
     if (!folder.ok()) {
         std::fprintf(stderr, "brume: %s\n", folder.error.c_str());

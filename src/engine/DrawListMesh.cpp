@@ -163,8 +163,22 @@ void StrokeConvex(DrawListMesh& mesh, const std::vector<Vec2>& rawContour, const
     b.Strip(inside, innerSolid, count);
 }
 
+// Curves are cut into chords that stray at most this far (in pixels) from the true curve:
+// well under the soft edge's width, so the outline looks round, while every segment more is
+// triangles a software rasteriser has to set up every frame.
+constexpr float kChordTolerance = 0.15f;
+
+// Chords for `angle` radians of a circle of `radius`, at most `kChordTolerance` off.
+int ChordsFor(float radius, float angle) {
+    if (!(radius > kChordTolerance)) {
+        return 1;
+    }
+    const float step = 2.0f * std::acos(1.0f - kChordTolerance / radius);
+    return static_cast<int>(std::ceil(angle / step));
+}
+
 int ArcSegments(float radius) {
-    return std::clamp(static_cast<int>(std::ceil(std::sqrt(std::max(radius, 0.0f)) * 2.0f)), 2, 24);
+    return std::clamp(ChordsFor(radius, std::numbers::pi_v<float> * 0.5f), 2, 24);
 }
 
 }  // namespace
@@ -200,7 +214,7 @@ std::vector<ui::Vec2> DrawListMesh::RoundedRectContour(const ui::Rect& rect, flo
 std::vector<ui::Vec2> DrawListMesh::EllipseContour(const ui::Rect& rect) {
     constexpr float kPi = std::numbers::pi_v<float>;
     float rx = rect.width * 0.5f, ry = rect.height * 0.5f;
-    int segments = std::clamp(static_cast<int>(std::ceil(kPi * (rx + ry) / 3.0f)), 12, 160);
+    int segments = std::clamp(ChordsFor(std::max(rx, ry), 2.0f * kPi), 12, 160);
     Vec2 c = rect.Center();
     std::vector<Vec2> out;
     out.reserve(static_cast<size_t>(segments));

@@ -92,12 +92,41 @@ TEST(ClientOptions, BadArgumentsNameWhatIsWrong) {
         {{"--screenshot", "a.png", "--page"},
          "--page needs one of battle, talents, prestige, boosts, settings, pause (got '')"},
         {{"--page", "pause"}, "--page only counts with --screenshot"},
+        {{"--frame-report", "0"}, "--frame-report needs a whole number from 1 to 100000 (got '0')"},
+        {{"--frame-report"}, "--frame-report needs a whole number from 1 to 100000 (got '')"},
+        {{"--frame-report", "9", "--screenshot", "a.png"},
+         "--frame-report and --screenshot do not go together"},
+        {{"--frame-report", "9", "--quality", "Low"},
+         "--quality needs low, middle, high, ultra or all (got 'Low')"},
+        {{"--quality", "low"}, "--quality only counts with --frame-report or --screenshot"},
+        {{"--screenshot", "a.png", "--quality", "all"},
+         "--quality all only counts with --frame-report"},
+        {{"--empty"}, "--empty only counts with --frame-report"},
     };
     for (const Case& c : cases) {
         auto r = ParseClientOptions(c.args);
         EXPECT_FALSE(r.ok()) << c.args[0];
         EXPECT_EQ(r.error, c.error);
     }
+}
+
+TEST(ClientOptions, FrameReportTakesFramesLevelAndTheEmptyWindow) {
+    auto plain = ParseClientOptions({"--frame-report", "600"});
+    ASSERT_TRUE(plain.ok()) << plain.error;
+    EXPECT_EQ(plain.options.frameReport, std::optional<int>(600));
+    EXPECT_FALSE(plain.options.quality.has_value());
+    EXPECT_FALSE(plain.options.emptyWindow);
+    for (const char* level : {"low", "middle", "high", "ultra", "all"}) {
+        auto r = ParseClientOptions({"--frame-report", "5", "--quality", level});
+        ASSERT_TRUE(r.ok()) << level << ": " << r.error;
+        EXPECT_EQ(r.options.quality, std::optional<std::string>(level));
+    }
+    auto empty = ParseClientOptions({"--frame-report", "5", "--empty"});
+    ASSERT_TRUE(empty.ok()) << empty.error;
+    EXPECT_TRUE(empty.options.emptyWindow);
+    auto shot = ParseClientOptions({"--screenshot", "a.png", "--quality", "low"});
+    ASSERT_TRUE(shot.ok()) << shot.error;
+    EXPECT_EQ(shot.options.quality, std::optional<std::string>("low"));
 }
 
 TEST(ClientOptions, RecordTakesTheFileThePlayIsWrittenTo) {

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/DrawBatcher.h"
 #include "engine/DrawListMesh.h"
 #include "engine/Log.h"
 
@@ -63,7 +64,7 @@ struct DrawListRenderer::Impl {
     TextCache texts;
     std::unordered_map<std::string, SDL_Texture*> sprites;
     std::unordered_set<std::string> reportedMissing;
-    DrawListMesh mesh;
+    DrawBatcher batcher;
     int calls = 0;
 
     // The render targets by name, each with its size in texels.
@@ -71,12 +72,23 @@ struct DrawListRenderer::Impl {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        std::uint64_t lastUsed = 0;
     };
+    // Render calls so far, to tell the targets still in use from the ones of another level.
+    std::uint64_t renders = 0;
+    // A target not drawn into for this many render calls gives its texture back.
+    static constexpr std::uint64_t kTargetIdleRenders = 120;
     std::unordered_map<std::string, Target> targets;
     std::unordered_set<std::string> reportedTargets;
+    // What the frame is drawn onto, in pixels.
+    ui::Rect screenArea;
+    // The clip rectangle the renderer is set to (none: unclipped).
     std::optional<ui::Rect> clip;
 
-    explicit Impl(SDL_Renderer* r) : renderer(r), texts(r) {}
+    explicit Impl(SDL_Renderer* r) : renderer(r), texts(r) {
+        // Geometry still waiting uses the atlas's old images: it is drawn before they go.
+        texts.onAtlasReset = [this] { Emit(); };
+    }
     ~Impl() {
         for (auto& [name, texture] : sprites) {
             (void)name;
@@ -92,7 +104,6 @@ struct DrawListRenderer::Impl {
         if (wanted == clip) {
             return;
         }
-        Flush();
         clip = wanted;
         if (clip) {
             SDL_Rect r = ClipToPixels(*clip);
@@ -103,26 +114,40 @@ struct DrawListRenderer::Impl {
     }
 
     void Command(const DrawCommand& c) {
-        SetClip(c.clipped ? std::optional<ui::Rect>(c.clip) : std::nullopt);
         switch (c.kind) {
             case DrawKind::Sprite:
-                Flush();
                 Sprite(c);
                 break;
             case DrawKind::Text:
-                Flush();
                 Text(c);
                 break;
             default:
-                mesh.AppendShape(c);
+                batcher.AddShape(c);
                 break;
         }
+    }
+
+    // Hands the batched geometry to SDL, one call per batch.
+    void Emit() {
+        const DrawListMesh& mesh = batcher.Mesh();
+        const Vertex* v = mesh.vertices.data();
+        for (const DrawBatch& batch : batcher.Batches()) {
+            SetClip(batch.clip);
+            SDL_RenderGeometryRaw(
+                renderer, reinterpret_cast<SDL_Texture*>(batch.texture), &v->position.x,
+                sizeof(Vertex), reinterpret_cast<const SDL_Color*>(&v->color), sizeof(Vertex),
+                &v->uv.x, sizeof(Vertex), static_cast<int>(mesh.vertices.size()),
+                mesh.indices.data() + batch.firstIndex, batch.indexCount, sizeof(int));
+            ++calls;
+        }
+        batcher.Clear();
     }
 
     // The texture of a render target, made (again) at the size asked for; null when it cannot
     // be made (said once per target).
     SDL_Texture* TargetTexture(const std::string& name, int width, int height) {
         Target& target = targets[name];
+        target.lastUsed = renders;
         if (target.texture != nullptr && target.width == width && target.height == height) {
             return target.texture;
         }
@@ -131,7 +156,7 @@ struct DrawListRenderer::Impl {
         }
         target = {SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                     width, height),
-                  width, height};
+                  width, height, renders};
         if (target.texture == nullptr) {
             if (reportedTargets.insert(name).second) {
                 LogWarning("DrawListRenderer > cannot make the render target \"" + name +
@@ -150,6 +175,18 @@ struct DrawListRenderer::Impl {
         return target.texture;
     }
 
+    // Only the targets in use keep their textures: one quality level's layers, not all four.
+    void ForgetIdleTargets() {
+        for (auto it = targets.begin(); it != targets.end();) {
+            if (renders - it->second.lastUsed > kTargetIdleRenders) {
+                SDL_DestroyTexture(it->second.texture);
+                it = targets.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     // Draws the run of commands [first, last) of one render target into its texture, then
     // shows the texture stretched over the run's area. False when the texture cannot be had.
     bool TargetRun(const std::vector<const DrawCommand*>& sorted, std::size_t first,
@@ -163,7 +200,7 @@ struct DrawListRenderer::Impl {
         if (texture == nullptr) {
             return false;
         }
-        Flush();
+        Emit();
         SDL_Texture* screen = SDL_GetRenderTarget(renderer);
         SDL_SetRenderTarget(renderer, texture);
         SDL_RenderSetClipRect(renderer, nullptr);
@@ -172,36 +209,21 @@ struct DrawListRenderer::Impl {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
         SDL_RenderClear(renderer);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        batcher.SetCoverArea({0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
         for (std::size_t i = first; i < last; ++i) {
             Command(IntoTarget(*sorted[i], area, scale));
         }
-        Flush();
+        Emit();
+        batcher.SetCoverArea(screenArea);
         SDL_SetRenderTarget(renderer, screen);
         SDL_RenderSetClipRect(renderer, nullptr);
         clip.reset();
         // The layer's own clip (the battle area) still holds where it is shown.
-        if (head.clipped) {
-            SetClip(head.clip);
-        }
+        SetClip(head.clipped ? std::optional<ui::Rect>(head.clip) : std::nullopt);
         const SDL_FRect to{area.x, area.y, area.width, area.height};
         SDL_RenderCopyF(renderer, texture, nullptr, &to);
         ++calls;
         return true;
-    }
-
-    void Flush(SDL_Texture* texture = nullptr) {
-        if (mesh.indices.empty()) {
-            mesh.Clear();
-            return;
-        }
-        const Vertex* v = mesh.vertices.data();
-        SDL_RenderGeometryRaw(renderer, texture, &v->position.x, sizeof(Vertex),
-                              reinterpret_cast<const SDL_Color*>(&v->color), sizeof(Vertex),
-                              &v->uv.x, sizeof(Vertex), static_cast<int>(mesh.vertices.size()),
-                              mesh.indices.data(), static_cast<int>(mesh.indices.size()),
-                              sizeof(int));
-        ++calls;
-        mesh.Clear();
     }
 
     void Sprite(const DrawCommand& c) {
@@ -213,12 +235,11 @@ struct DrawListRenderer::Impl {
             }
             DrawCommand box = c;
             box.kind = DrawKind::FillRect;
-            mesh.AppendShape(box);
-            Flush();
+            batcher.AddShape(box);
             return;
         }
-        mesh.AppendQuad(c.rect, {0, 0, 1, 1}, ColorGradient::Solid(c.color));
-        Flush(it->second);
+        batcher.AddImage(c, reinterpret_cast<TextureId>(it->second), c.rect, {0, 0, 1, 1},
+                         ColorGradient::Solid(c.color));
     }
 
     void Text(const DrawCommand& c) {
@@ -229,20 +250,11 @@ struct DrawListRenderer::Impl {
         if (t.texture == nullptr) {
             return;
         }
-        float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
-        const ui::Rect& box = c.rect;
-        float x = c.align == TextAlign::Left    ? box.Left()
-                  : c.align == TextAlign::Right ? box.Right() - w
-                                                : box.x + (box.width - w) * 0.5f;
-        float y = c.verticalAlign == TextVerticalAlign::Top      ? box.Top()
-                  : c.verticalAlign == TextVerticalAlign::Bottom ? box.Bottom() - h
-                                                                 : box.y + (box.height - h) * 0.5f;
-        // Whole pixels keep the glyphs as sharp as the font rendered them.
-        ui::Rect quad{std::round(x), std::round(y), w, h};
+        const ui::Rect quad =
+            DrawBatcher::TextQuad(c, static_cast<float>(t.width), static_cast<float>(t.height));
         ColorGradient colors =
             c.gradient ? c.gradient->Tinted(c.color) : ColorGradient::Solid(c.color);
-        mesh.AppendQuad(quad, {0, 0, 1, 1}, colors);
-        Flush(t.texture);
+        batcher.AddImage(c, reinterpret_cast<TextureId>(t.texture), quad, t.uv, colors);
     }
 };
 
@@ -299,7 +311,20 @@ bool DrawListRenderer::AddSprite(const std::string& name, int width, int height,
 void DrawListRenderer::Render(const DrawList& list) {
     Impl& m = *_impl;
     m.calls = 0;
-    m.mesh.Clear();
+    ++m.renders;
+    m.batcher.Clear();
+    // Shapes stay untextured: they could share calls with the texts by taking the atlas's white
+    // block, but a software driver then filters a texture for every pixel of every shape, which
+    // costs it more than the calls saved (measured with --frame-report).
+    m.batcher.SetSolidTexture(0, {});
+    int width = 0, height = 0;
+    if (SDL_Texture* onto = SDL_GetRenderTarget(m.renderer)) {
+        SDL_QueryTexture(onto, nullptr, nullptr, &width, &height);
+    } else {
+        SDL_GetRendererOutputSize(m.renderer, &width, &height);
+    }
+    m.screenArea = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    m.batcher.SetCoverArea(m.screenArea);
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(m.renderer, nullptr);
     m.clip.reset();
@@ -320,7 +345,8 @@ void DrawListRenderer::Render(const DrawList& list) {
         m.Command(*c);
         ++i;
     }
-    m.Flush();
+    m.Emit();
+    m.ForgetIdleTargets();
     SDL_RenderSetClipRect(m.renderer, nullptr);
     m.clip.reset();
 }

@@ -12,9 +12,11 @@ struct SDL_Renderer;
 namespace engine::sdl {
 
 // Draws a draw list with an SDL renderer: shapes as triangle meshes with a
-// one-pixel soft edge, texts from the text cache, sprites from the images
-// registered by name. Consecutive shapes with the same clip go out in one
-// call.
+// one-pixel soft edge, texts from the text cache's atlas, sprites from the
+// images registered by name. The engine's batcher groups neighbouring
+// commands of one texture and clip into one geometry call, and leaves out
+// what cannot show. Render targets not drawn into for a while give their
+// textures back.
 class DrawListRenderer {
 public:
     explicit DrawListRenderer(SDL_Renderer* renderer);

@@ -3,13 +3,17 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <list>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "engine/Log.h"
+#include "engine/ShelfPacker.h"
 
 namespace engine::sdl {
 
@@ -24,7 +28,7 @@ int WholeSize(float fontSize) {
 
 struct TextCache::Impl {
     SDL_Renderer* renderer = nullptr;
-    size_t maxTextures = 256;
+    size_t maxTextures = 16;
     size_t maxFonts = 48;
     std::string files[2] = {kRegularFont, kBoldFont};
     std::unordered_set<std::string> reportedMissing;
@@ -38,12 +42,25 @@ struct TextCache::Impl {
     std::list<FontEntry> fonts;
     std::unordered_map<int, std::list<FontEntry>::iterator> fontIndex;
 
+    // Texts too big for the atlas, with textures of their own; least recently used first.
     struct TextEntry {
         std::string key;
         Texture texture;
     };
     std::list<TextEntry> texts;
     std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex;
+
+    // The texts in the atlas (and the texts that render to nothing, remembered so that they
+    // are not tried every frame).
+    SDL_Texture* atlas = nullptr;
+    bool atlasTried = false;
+    ShelfPacker packer{kAtlasWidth, kAtlasHeight};
+    std::unordered_map<std::string, Texture> inAtlas;
+    // Beyond this many texts known the atlas is emptied too: failures take no room in it.
+    static constexpr size_t kMaxAtlasEntries = 2048;
+    static constexpr int kWhiteSide = 4;
+    size_t atlasResets = 0;
+    std::function<void()>* onReset = nullptr;
 
     // Auto-sized texts are measured at several sizes every frame; the
     // answers never change for a given font, so they are kept (and simply
@@ -54,6 +71,13 @@ struct TextCache::Impl {
     ~Impl() { Clear(); }
 
     void Clear() {
+        if (atlas != nullptr) {
+            SDL_DestroyTexture(atlas);
+            atlas = nullptr;
+        }
+        atlasTried = false;
+        inAtlas.clear();
+        packer.Reset();
         for (auto& t : texts) {
             if (t.texture.texture != nullptr) {
                 SDL_DestroyTexture(t.texture.texture);
@@ -67,6 +91,84 @@ struct TextCache::Impl {
         fonts.clear();
         fontIndex.clear();
         measured.clear();
+    }
+
+    // Makes the atlas on first use, with its white block in the top left corner.
+    SDL_Texture* Atlas() {
+        if (atlasTried) {
+            return atlas;
+        }
+        atlasTried = true;
+        atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                  kAtlasWidth, kAtlasHeight);
+        if (atlas == nullptr) {
+            LogWarning(std::string("TextCache > cannot make the text atlas: ") + SDL_GetError() +
+                       "; every text gets a texture of its own.");
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
+        // Whatever the driver starts a texture with, the atlas starts transparent.
+        std::vector<Uint32> clear(static_cast<size_t>(kAtlasWidth) * kAtlasHeight, 0u);
+        SDL_UpdateTexture(atlas, nullptr, clear.data(), kAtlasWidth * 4);
+        PlaceWhite();
+        return atlas;
+    }
+
+    void PlaceWhite() {
+        packer.Reset();
+        packer.Place(kWhiteSide, kWhiteSide);
+        std::vector<Uint32> white(kWhiteSide * kWhiteSide, 0xFFFFFFFFu);
+        SDL_Rect where{0, 0, kWhiteSide, kWhiteSide};
+        SDL_UpdateTexture(atlas, &where, white.data(), kWhiteSide * 4);
+    }
+
+    void ResetAtlas() {
+        if (onReset != nullptr && *onReset) {
+            (*onReset)();
+        }
+        ++atlasResets;
+        inAtlas.clear();
+        PlaceWhite();
+    }
+
+    // Copies the text's image into the atlas with a transparent border round it (what was
+    // there before may be an old text's); false when it does not fit even in an empty atlas.
+    bool IntoAtlas(SDL_Surface* surface, Texture& made) {
+        const int w = surface->w + 2, h = surface->h + 2;
+        std::optional<ShelfPacker::Spot> spot = packer.Place(w, h);
+        if (!spot) {
+            if (w > kAtlasWidth || h > kAtlasHeight / 4) {
+                return false;
+            }
+            ResetAtlas();
+            spot = packer.Place(w, h);
+            if (!spot) {
+                return false;
+            }
+        }
+        std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+        SDL_LockSurface(surface);
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                static_cast<ptrdiff_t>(y) * surface->pitch);
+            std::copy(row, row + surface->w,
+                      pixels.begin() + static_cast<ptrdiff_t>((y + 1) * w + 1));
+        }
+        SDL_UnlockSurface(surface);
+        SDL_Rect where{spot->x, spot->y, w, h};
+        if (SDL_UpdateTexture(atlas, &where, pixels.data(), w * 4) != 0) {
+            return false;
+        }
+        made.texture = atlas;
+        made.width = surface->w;
+        made.height = surface->h;
+        made.uv = {static_cast<float>(spot->x + 1) / kAtlasWidth,
+                   static_cast<float>(spot->y + 1) / kAtlasHeight,
+                   static_cast<float>(surface->w) / kAtlasWidth,
+                   static_cast<float>(surface->h) / kAtlasHeight};
+        return true;
     }
 
     TTF_Font* Font(FontWeight weight, int size) {
@@ -156,15 +258,22 @@ TextCache::Texture TextCache::Get(std::string_view text, float fontSize, FontWei
     std::string key = std::to_string(size) + (weight == FontWeight::Bold ? "b" : "r") +
                       std::to_string(static_cast<int>(align)) + "|" + std::string(text);
     Impl& m = *_impl;
+    m.onReset = &onAtlasReset;
+    if (auto it = m.inAtlas.find(key); it != m.inAtlas.end()) {
+        return it->second;
+    }
     if (auto it = m.textIndex.find(key); it != m.textIndex.end()) {
         m.texts.splice(m.texts.end(), m.texts, it->second);
         return it->second->texture;
     }
+    if (m.inAtlas.size() >= Impl::kMaxAtlasEntries) {
+        m.ResetAtlas();
+    }
     Texture made;
+    SDL_Surface* surface = nullptr;
     if (TTF_Font* font = m.Font(weight, size)) {
         SDL_Color white{255, 255, 255, 255};
         std::string value(text);
-        SDL_Surface* surface = nullptr;
         if (value.find('\n') != std::string::npos) {
             TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                           : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -173,18 +282,28 @@ TextCache::Texture TextCache::Get(std::string_view text, float fontSize, FontWei
         } else {
             surface = TTF_RenderUTF8_Blended(font, value.c_str(), white);
         }
-        if (surface != nullptr) {
-            made.texture = SDL_CreateTextureFromSurface(m.renderer, surface);
-            made.width = surface->w;
-            made.height = surface->h;
-            SDL_FreeSurface(surface);
-            if (made.texture != nullptr) {
-                SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
-            }
-        }
     }
-    // Failures are remembered too, so a bad text is not re-rendered every frame.
+    if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // Failures are remembered too, so a bad text is not re-rendered every frame.
+        if (surface != nullptr) {
+            SDL_FreeSurface(surface);
+        }
+        m.inAtlas.emplace(std::move(key), made);
+        return made;
+    }
+    if (m.Atlas() != nullptr && m.IntoAtlas(surface, made)) {
+        SDL_FreeSurface(surface);
+        m.inAtlas.emplace(std::move(key), made);
+        return made;
+    }
+    made.texture = SDL_CreateTextureFromSurface(m.renderer, surface);
+    made.width = surface->w;
+    made.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (made.texture != nullptr) {
+        SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+    }
     m.texts.push_back({key, made});
     m.textIndex[key] = std::prev(m.texts.end());
     while (m.texts.size() > m.maxTextures) {
@@ -197,8 +316,21 @@ TextCache::Texture TextCache::Get(std::string_view text, float fontSize, FontWei
     return made;
 }
 
+SDL_Texture* TextCache::Atlas() const {
+    return _impl->Atlas();
+}
+
+ui::Vec2 TextCache::WhiteUv() const {
+    return {static_cast<float>(Impl::kWhiteSide) * 0.5f / kAtlasWidth,
+            static_cast<float>(Impl::kWhiteSide) * 0.5f / kAtlasHeight};
+}
+
+size_t TextCache::AtlasResets() const {
+    return _impl->atlasResets;
+}
+
 size_t TextCache::TextureCount() const {
-    return _impl->texts.size();
+    return _impl->texts.size() + _impl->inAtlas.size();
 }
 
 void TextCache::Clear() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,17 +16,25 @@ struct SDL_Texture;
 namespace engine::sdl {
 
 // The real fonts: opens each face at each whole pixel size on demand,
-// measures texts for auto sizing, and keeps the white texture of every text
-// drawn lately (colour and gradients are applied when the texture is drawn,
-// so one texture serves every colour). The least recently used textures are
-// freed beyond `maxTextures`, and the least recently used font sizes beyond
-// `maxFonts`.
+// measures texts for auto sizing, and keeps the white image of every text
+// drawn lately (colour and gradients are applied when the image is drawn,
+// so one image serves every colour).
+//
+// The images live in one atlas texture, so that neighbouring texts go out in
+// one geometry call; it also holds a white block that shapes can be drawn
+// with to share the texts' calls (where texturing costs the driver little). The atlas is sized for
+// what one screen shows; when it is full it is emptied as a whole (the texts still needed are drawn
+// again) and `onAtlasReset` is called first, so that the renderer can draw what it holds that uses
+// the old images. Texts too big for the atlas get textures of their own, at most `maxTextures` of
+// them (least recently used freed first), and at most `maxFonts` font sizes stay open.
 class TextCache final : public TextMeasurer {
 public:
     static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr int kAtlasWidth = 1024;
+    static constexpr int kAtlasHeight = 512;
 
-    explicit TextCache(SDL_Renderer* renderer, size_t maxTextures = 256, size_t maxFonts = 48);
+    explicit TextCache(SDL_Renderer* renderer, size_t maxTextures = 16, size_t maxFonts = 48);
     ~TextCache() override;
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -40,12 +49,25 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        // Where the image is in the texture (x, y, width, height in [0, 1]).
+        ui::Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
     };
-    // The texture of `text`; null texture when the font is missing or the
+    // The image of `text`; null texture when the font is missing or the
     // text renders to nothing. Valid until the next call.
     Texture Get(std::string_view text, float fontSize, FontWeight weight, TextAlign align);
 
+    // The atlas and the texture coordinate of its white block (null when the
+    // atlas cannot be made: shapes are then drawn untextured).
+    SDL_Texture* Atlas() const;
+    ui::Vec2 WhiteUv() const;
+    // Called before the atlas is emptied.
+    std::function<void()> onAtlasReset;
+
+    // Texts known (in the atlas or with their own texture).
     size_t TextureCount() const;
+    // How often the atlas was emptied so far: more than now and then means one
+    // screen shows more text than it holds.
+    size_t AtlasResets() const;
     void Clear();
 
 private:

@@ -440,6 +440,18 @@ bool Window::SaveScreenshot(const std::filesystem::path& file) {
     return ok;
 }
 
+void Window::PresentBlank() {
+    Impl& m = *_impl;
+    if (!IsOpen()) {
+        return;
+    }
+    const Color& c = m.options.clearColor;
+    SDL_SetRenderTarget(m.renderer, nullptr);
+    SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(m.renderer);
+    SDL_RenderPresent(m.renderer);
+}
+
 void Window::EndFrame() {
     Impl& m = *_impl;
     if (!IsOpen()) {

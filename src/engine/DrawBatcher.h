@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/ColorGradient.h"
+#include "engine/DrawList.h"
+#include "engine/DrawListMesh.h"
+#include "engine/ui/Geometry.h"
+
+namespace engine {
+
+// A texture as the backend knows it (an SDL texture, a WebGL texture id); 0 is none.
+using TextureId = std::uintptr_t;
+
+// One geometry call: the indices [firstIndex, firstIndex + indexCount) of the batcher's mesh,
+// drawn with one texture inside one clip rectangle (none: unclipped).
+struct DrawBatch {
+    TextureId texture = 0;
+    std::optional<ui::Rect> clip;
+    int firstIndex = 0;
+    int indexCount = 0;
+};
+
+// Turns the commands of a draw list, in drawing order, into as few geometry calls as the
+// picture allows: neighbouring commands that share a texture and a clip go into one call.
+// Shapes are drawn with the solid texture (a white texel of the atlas the texts live in) when
+// there is one, so shapes and texts share calls; a command that lies wholly inside its clip is
+// drawn unclipped (it looks the same) and one wholly outside is dropped, and so is one that is
+// wholly transparent (an invisible touch catcher). An opaque rectangle over the whole cover
+// area hides everything before it, which is then not drawn at all. The order of the commands
+// is always kept: a later command is never drawn below an earlier one.
+//
+// Platform-free: the desktop renderer and the web one hand the batches to their own API.
+class DrawBatcher {
+public:
+    // Shapes are drawn with `texture` sampled at `uv` (which must be white); 0: untextured.
+    void SetSolidTexture(TextureId texture, ui::Vec2 uv);
+
+    // The area the picture covers (the window, or a render target): an opaque rectangle over
+    // all of it makes what came before invisible. Empty (the default): nothing is hidden.
+    void SetCoverArea(const ui::Rect& area) { _cover = area; }
+
+    // Forgets the geometry and the batches (the solid texture and the cover area stay).
+    void Clear();
+
+    // A shape command (every kind but Sprite and Text), with its soft edge.
+    void AddShape(const DrawCommand& command, float feather = 1.0f);
+    // A textured quad over `quad` for `command` (its clip and layer), texture coordinates `uv`
+    // (x, y, width, height in [0, 1]) and corner colours `colors`.
+    void AddImage(const DrawCommand& command, TextureId texture, const ui::Rect& quad,
+                  const ui::Rect& uv, const ColorGradient& colors);
+
+    // Where the image of a text, `width` x `height` pixels, goes in the command's box by its
+    // alignment, on whole pixels so that the glyphs stay as sharp as the font drew them.
+    static ui::Rect TextQuad(const DrawCommand& command, float width, float height);
+
+    // The box a shape command can touch, its soft edge and stroke included.
+    static ui::Rect ShapeBounds(const DrawCommand& command, float feather = 1.0f);
+    // Nothing of the command shows: all of its colour is transparent.
+    static bool IsInvisible(const DrawCommand& command);
+
+    const DrawListMesh& Mesh() const { return _mesh; }
+    const std::vector<DrawBatch>& Batches() const { return _batches; }
+    bool Empty() const { return _batches.empty(); }
+
+private:
+    // The clip the command needs over `bounds`: none when it lies inside its clip; false when
+    // nothing of it shows.
+    static bool ClipFor(const DrawCommand& command, const ui::Rect& bounds,
+                        std::optional<ui::Rect>& clip);
+    // Adds the indices appended since `firstIndex` to the last batch, or starts a new one.
+    void Close(TextureId texture, const std::optional<ui::Rect>& clip, std::size_t firstIndex);
+
+    DrawListMesh _mesh;
+    std::vector<DrawBatch> _batches;
+    TextureId _solidTexture = 0;
+    ui::Vec2 _solidUv{0.0f, 0.0f};
+    ui::Rect _cover;
+};
+
+}  // namespace engine

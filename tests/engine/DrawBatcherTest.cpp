@@ -1,0 +1,274 @@
+#include "engine/DrawBatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::DrawBatch;
+using engine::DrawBatcher;
+using engine::DrawCommand;
+using engine::DrawKind;
+using engine::TextureId;
+using engine::ui::Rect;
+
+constexpr TextureId kAtlas = 7;
+constexpr TextureId kSprite = 9;
+
+// One step of a frame: a shape, or an image with a texture; clipped when `clip` is set.
+struct Step {
+    bool image;
+    TextureId texture;
+    Rect rect;
+    std::optional<Rect> clip;
+};
+
+// Indices of one step: an image is a quad; a rectangle without a soft edge a fan of four.
+constexpr int kImageIndices = 6;
+constexpr int kShapeIndices = 12;
+
+DrawCommand CommandFor(const Step& s) {
+    DrawCommand c;
+    c.kind = s.image ? DrawKind::Sprite : DrawKind::FillRect;
+    c.rect = s.rect;
+    c.clipped = s.clip.has_value();
+    c.clip = s.clip.value_or(Rect{});
+    return c;
+}
+
+// What a batch is expected to be: its texture, its clip and how many of the steps that are
+// drawn (in order) it holds.
+struct Run {
+    TextureId texture;
+    std::optional<Rect> clip;
+    int steps;
+};
+
+struct BatchCase {
+    const char* name;
+    TextureId solid;
+    std::vector<Step> steps;
+    std::vector<Run> runs;
+};
+
+const Rect kBox{10, 10, 20, 20};
+const Rect kClip{0, 0, 100, 100};
+const Rect kOtherClip{0, 0, 50, 200};
+// Straddles the edge of kClip.
+const Rect kAcross{90, 10, 20, 20};
+// Straddles the right edges of both clips.
+const Rect kAcrossBoth{40, 10, 70, 20};
+// Wholly below kClip.
+const Rect kOutside{10, 150, 20, 20};
+
+class DrawBatcherRuns : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(DrawBatcherRuns, CommandsTurnIntoTheExpectedRunsInTheirOrder) {
+    const BatchCase& c = GetParam();
+    DrawBatcher batcher;
+    batcher.SetSolidTexture(c.solid, {0.001f, 0.002f});
+    // The index counts of the steps that are drawn, in order.
+    std::vector<int> drawn;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        const Step& s = c.steps[i];
+        const DrawCommand command = CommandFor(s);
+        const std::size_t before = batcher.Mesh().indices.size();
+        if (s.image) {
+            batcher.AddImage(command, s.texture, s.rect, {0, 0, 1, 1},
+                             engine::ColorGradient::Solid(engine::Color::White()));
+        } else {
+            batcher.AddShape(command, 0.0f);
+        }
+        const int added = static_cast<int>(batcher.Mesh().indices.size() - before);
+        if (added > 0) {
+            EXPECT_EQ(added, s.image ? kImageIndices : kShapeIndices) << "step " << i;
+            drawn.push_back(added);
+        }
+    }
+    const std::vector<DrawBatch>& batches = batcher.Batches();
+    ASSERT_EQ(batches.size(), c.runs.size());
+    int next = 0;
+    std::size_t step = 0;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        EXPECT_EQ(batches[i].texture, c.runs[i].texture) << "run " << i;
+        EXPECT_EQ(batches[i].clip, c.runs[i].clip) << "run " << i;
+        // Runs follow each other through the index list without gaps, in the order added.
+        EXPECT_EQ(batches[i].firstIndex, next) << "run " << i;
+        int expected = 0;
+        for (int k = 0; k < c.runs[i].steps && step < drawn.size(); ++k) {
+            expected += drawn[step++];
+        }
+        EXPECT_EQ(batches[i].indexCount, expected) << "run " << i;
+        next += batches[i].indexCount;
+    }
+    EXPECT_EQ(step, drawn.size());
+    EXPECT_EQ(next, static_cast<int>(batcher.Mesh().indices.size()));
+    // Shapes take the solid texture's white texel.
+    if (c.solid != 0) {
+        for (const auto& v : batcher.Mesh().vertices) {
+            if (v.uv.x != 0.0f && v.uv.x != 1.0f) {
+                EXPECT_FLOAT_EQ(v.uv.x, 0.001f);
+                EXPECT_FLOAT_EQ(v.uv.y, 0.002f);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, DrawBatcherRuns,
+    ::testing::Values(
+        BatchCase{"ShapesAndAtlasImagesShareOneRun",
+                  kAtlas,
+                  {{false, 0, kBox, {}}, {true, kAtlas, kBox, {}}, {false, 0, kBox, {}}},
+                  {{kAtlas, {}, 3}}},
+        BatchCase{"UntexturedShapesSplitFromImages",
+                  0,
+                  {{false, 0, kBox, {}}, {true, kAtlas, kBox, {}}, {false, 0, kBox, {}}},
+                  {{0, {}, 1}, {kAtlas, {}, 1}, {0, {}, 1}}},
+        BatchCase{"AnotherTextureSplitsTheRunAndOrderIsKept",
+                  kAtlas,
+                  {{false, 0, kBox, {}},
+                   {true, kSprite, kBox, {}},
+                   {true, kSprite, kBox, {}},
+                   {false, 0, kBox, {}}},
+                  {{kAtlas, {}, 1}, {kSprite, {}, 2}, {kAtlas, {}, 1}}},
+        BatchCase{"WhollyInsideItsClipNeedsNoClip",
+                  kAtlas,
+                  {{false, 0, kBox, {}}, {false, 0, kBox, kClip}, {true, kAtlas, kBox, kClip}},
+                  {{kAtlas, {}, 3}}},
+        BatchCase{"CrossingItsClipKeepsTheClipAndSplits",
+                  kAtlas,
+                  {{false, 0, kBox, {}},
+                   {false, 0, kAcross, kClip},
+                   {true, kAtlas, kAcross, kClip},
+                   {false, 0, kBox, {}}},
+                  {{kAtlas, {}, 1}, {kAtlas, kClip, 2}, {kAtlas, {}, 1}}},
+        BatchCase{"AnotherClipSplits",
+                  kAtlas,
+                  {{false, 0, kAcrossBoth, kClip}, {false, 0, kAcrossBoth, kOtherClip}},
+                  {{kAtlas, kClip, 1}, {kAtlas, kOtherClip, 1}}},
+        BatchCase{"WhollyOutsideItsClipIsNotDrawn",
+                  kAtlas,
+                  {{false, 0, kBox, {}},
+                   {false, 0, kOutside, kClip},
+                   {true, kAtlas, kOutside, kClip},
+                   {false, 0, kBox, {}}},
+                  {{kAtlas, {}, 2}}}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+TEST(DrawBatcher, SoftEdgesCountWhenDecidingWhetherAShapeNeedsItsClip) {
+    DrawBatcher batcher;
+    DrawCommand c;
+    c.kind = DrawKind::FillEllipse;
+    // The ellipse ends half a pixel inside the clip, its soft edge a pixel further: it needs
+    // the clip to keep the soft edge out.
+    c.rect = {10, 10, 89.5f, 20};
+    c.clipped = true;
+    c.clip = kClip;
+    batcher.AddShape(c, 1.0f);
+    ASSERT_EQ(batcher.Batches().size(), 1u);
+    EXPECT_EQ(batcher.Batches()[0].clip, std::optional<Rect>(kClip));
+    for (const auto& v : batcher.Mesh().vertices) {
+        EXPECT_LE(v.position.x, DrawBatcher::ShapeBounds(c, 1.0f).Right());
+    }
+}
+
+TEST(DrawBatcher, TextImagesSitInTheirBoxByAlignmentOnWholePixels) {
+    struct Case {
+        engine::TextAlign align;
+        engine::TextVerticalAlign vertical;
+        Rect expected;
+    } cases[] = {
+        {engine::TextAlign::Left, engine::TextVerticalAlign::Top, {10, 20, 30, 10}},
+        {engine::TextAlign::Center, engine::TextVerticalAlign::Middle, {45, 35, 30, 10}},
+        {engine::TextAlign::Right, engine::TextVerticalAlign::Bottom, {80, 50, 30, 10}},
+    };
+    for (const Case& c : cases) {
+        DrawCommand text;
+        text.kind = DrawKind::Text;
+        text.rect = {10.2f, 20.2f, 100.0f, 40.0f};
+        text.align = c.align;
+        text.verticalAlign = c.vertical;
+        EXPECT_EQ(DrawBatcher::TextQuad(text, 30, 10), c.expected);
+    }
+}
+
+TEST(DrawBatcher, InvisibleCommandsAndWhatAnOpaqueCoverHidesAreNotDrawn) {
+    const Rect screen{0, 0, 540, 960};
+    struct Case {
+        const char* name;
+        DrawCommand last;
+        // Shapes left: the first panel (0 or 1), the last command (0 or 1).
+        int quadsBefore;
+        int quadsLast;
+    };
+    auto rect = [](Rect r, engine::Color color, float radius = 0.0f) {
+        DrawCommand c;
+        c.rect = r;
+        c.color = color;
+        c.cornerRadius = radius;
+        return c;
+    };
+    DrawCommand gradientCover = rect(screen, engine::Color::White());
+    gradientCover.gradient = engine::ColorGradient::Vertical(engine::Color::FromHex(0x102030FF),
+                                                             engine::Color::FromHex(0x000000FF));
+    DrawCommand seeThroughGradient = gradientCover;
+    seeThroughGradient.gradient->bottomLeft.a = 200;
+    DrawCommand clippedCover = rect(screen, engine::Color::FromHex(0x000000FF));
+    clippedCover.clipped = true;
+    clippedCover.clip = {0, 0, 540, 400};
+    Case cases[] = {
+        {"transparent catcher", rect(screen, engine::Color::FromHex(0xFFFFFF00)), 1, 0},
+        {"opaque cover", rect(screen, engine::Color::FromHex(0x000000FF)), 0, 1},
+        {"opaque gradient cover", gradientCover, 0, 1},
+        {"half-transparent cover", rect(screen, engine::Color::FromHex(0x000000F0)), 1, 1},
+        {"see-through gradient", seeThroughGradient, 1, 1},
+        {"rounded cover", rect(screen, engine::Color::FromHex(0x000000FF), 12.0f), 1, 1},
+        {"too small", rect({0, 0, 540, 959}, engine::Color::FromHex(0x000000FF)), 1, 1},
+        {"clipped cover", clippedCover, 1, 1},
+    };
+    for (const Case& c : cases) {
+        DrawBatcher batcher;
+        batcher.SetSolidTexture(kAtlas, {0.5f, 0.5f});
+        batcher.SetCoverArea(screen);
+        batcher.AddShape(rect(kBox, engine::Color::FromHex(0xFF0000FF)), 0.0f);
+        const std::size_t before = batcher.Mesh().indices.size();
+        batcher.AddShape(c.last, 0.0f);
+        const std::size_t total = batcher.Mesh().indices.size();
+        const std::size_t one = static_cast<std::size_t>(kShapeIndices);
+        if (c.quadsBefore == 0) {
+            // Only the cover is left.
+            EXPECT_EQ(total, one) << c.name;
+        } else {
+            EXPECT_EQ(before, one) << c.name;
+            if (c.quadsLast == 0) {
+                EXPECT_EQ(total, before) << c.name;
+            } else {
+                EXPECT_GT(total, before) << c.name;
+            }
+        }
+    }
+    DrawBatcher images;
+    images.AddImage(DrawCommand{}, kAtlas, kBox, {0, 0, 1, 1},
+                    engine::ColorGradient::Solid(engine::Color::FromHex(0xFFFFFF00)));
+    EXPECT_TRUE(images.Empty());
+}
+
+TEST(DrawBatcher, ClearForgetsGeometryButKeepsTheSolidTexture) {
+    DrawBatcher batcher;
+    batcher.SetSolidTexture(kAtlas, {0.5f, 0.5f});
+    DrawCommand c;
+    c.rect = kBox;
+    batcher.AddShape(c);
+    batcher.Clear();
+    EXPECT_TRUE(batcher.Empty());
+    EXPECT_TRUE(batcher.Mesh().indices.empty());
+    batcher.AddShape(c);
+    ASSERT_EQ(batcher.Batches().size(), 1u);
+    EXPECT_EQ(batcher.Batches()[0].texture, kAtlas);
+}
+
+}  // namespace
