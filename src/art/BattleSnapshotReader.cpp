@@ -73,6 +73,9 @@ Glow::Kind BattleSnapshotReader::KindOf(const std::string& name, const EffectNam
     if (Contains(name, "Upgrade")) {
         return Glow::Kind::Upgrade;
     }
+    if (Contains(name, "Hit") || Contains(name, "Impact")) {
+        return Glow::Kind::Hit;
+    }
     if (Contains(name, "Spawn")) {
         return Glow::Kind::Spawn;
     }
@@ -288,6 +291,11 @@ void BattleSnapshotReader::ReadEffects(const BattleManager& manager, const Effec
         g.position = vfx->Position();
         g.strength = vfx->Intensity();
         g.age = vfx->Age();
+        // Unseeded effects still differ from each other: the position picks their particles.
+        g.seed = vfx->Seed() != 0
+                     ? vfx->Seed()
+                     : static_cast<uint32_t>(static_cast<int32_t>(g.position.x * 97.0f) * 31 +
+                                             static_cast<int32_t>(g.position.z * 13.0f));
         engine::Color tint = vfx->Color();
         // An untinted effect (no colour set yet) glows white.
         g.color = tint.a == 0 ? engine::Color::White() : tint;
