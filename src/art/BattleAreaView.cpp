@@ -251,6 +251,11 @@ void DrawParticles(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at
                  e.halo, true};
             break;
         case Kind::GoldDrop:
+            // A shower of golden glints.
+            e = {12,     0.0f,   0.5f,        base * 1.0f, base * 2.4f,
+                 90.0f,  160.0f, base * 5.0f, e.size,      Color::FromHex(0xFFE27AFF),
+                 e.halo, false};
+            break;
         case Kind::Other:
             return;
     }
@@ -294,11 +299,12 @@ void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
                            g.color.Faded(a));
             break;
         case Kind::GoldDrop: {
-            float rise = base * 0.9f * grow;
-            for (int i = 0; i < 3; ++i) {
-                float dx = (static_cast<float>(i) - 1.0f) * base * 0.45f;
-                float s = base * 0.42f;
-                IconArt::Coin(list, {at.x + dx - s * 0.5f, at.y - base - rise - s * 0.5f, s, s}, a);
+            // The coins themselves are the battle screen's pickups: here only the glint of
+            // gold where the Bot fell.
+            const float flash = std::max(0.0f, 1.0f - g.age / 0.3f);
+            if (flash > 0.0f && halos) {
+                list.FillCircle({at.x, at.y - base * 0.6f}, base * (0.3f + 0.3f * grow),
+                                Color::FromHex(0xFFE27AFF).Faded(0.35f * flash * a));
             }
             break;
         }
@@ -558,7 +564,7 @@ void BattleAreaView::DrawCoins(engine::ui::DrawContext& context,
                                const BattleSnapshot& battle) const {
     engine::DrawList& list = context.list;
     const Rect& r = context.rect;
-    const float size = std::max(10.0f, r.height * 0.055f);
+    const float size = std::max(12.0f, r.height * 0.075f);
     const engine::ui::Vec2 target = coinTarget.value_or(engine::ui::Vec2{r.x + 30.0f, r.y + 30.0f});
     // Lying coins first, so the flying ones pass in front of them.
     for (int pass = 0; pass < 2; ++pass) {

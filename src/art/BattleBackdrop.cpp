@@ -196,7 +196,8 @@ void LaterLap(DrawList& list, const Rect& a, float time, int lap) {
         // After dark: a deep blue veil, a moon, twinkling stars and fireflies over the ground.
         list.FillRect(
             a, ColorGradient::Vertical(Color::FromHex(0x0A0C2ED0), Color::FromHex(0x1A1445A0)));
-        const Vec2 moon{a.x + a.width * 0.82f, sky.y + sky.height * 0.18f};
+        // Clear of the counters over the top of the fight.
+        const Vec2 moon{a.x + a.width * 0.6f, sky.y + sky.height * 0.5f};
         const float mr = a.height * 0.06f;
         list.FillCircle(moon, mr * 1.8f, Color::FromHex(0xFFF6D020));
         list.FillCircle(moon, mr, Color::FromHex(0xFFF4D6FF));

@@ -259,8 +259,12 @@ JellyDesign JellyArt::DesignFor(int level) {
     JellyDesign design;
     // Beyond the last family the shapes come round again (their colours are deeper).
     design.shape = kShapes[family % 5];
-    design.face = kFaces[member];
-    design.topping = kToppings[member];
+    // Each family deals the faces and toppings out in an order of its own, so the same place
+    // in two families (which share a colour) never looks alike either.
+    // The last of a family always wears the crown (its gem changes with the family).
+    design.face = kFaces[(member + family) % kFamilySize];
+    design.topping = member == kFamilySize - 1 ? JellyDesign::Topping::Crown
+                                               : kToppings[(member + family) % (kFamilySize - 1)];
     design.glow = std::clamp(static_cast<float>(index - kFamilySize + 1) / 24.0f, 0.0f, 1.0f);
     return design;
 }
