@@ -494,6 +494,9 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
             pose.dead = down;
             pose.alpha = alpha;
             pose.blink = std::fmod(phase, 4.0f) > 3.85f ? 1.0f : 0.0f;
+            if (boosted && !down) {
+                DrawBoostMotes(list, box, time, f->seed, alpha, detail);
+            }
             JellyArt::Draw(list, box, f->level, pose);
         } else {
             BotPose pose;
@@ -547,6 +550,29 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
         DrawGlow(list, r, FieldToArea(r, battle, glow.position), glow, context.alpha, detail);
     }
     DrawCoins(context, battle);
+}
+
+void BattleAreaView::DrawBoostMotes(engine::DrawList& list, const Rect& box, float time, int seed,
+                                    float alpha, const Detail& detail) {
+    // A steady stream: each mote rises through the Jelly's height and starts again, the motes
+    // spread over the cycle so the stream never pulses.
+    const int motes = std::max(2, static_cast<int>(std::lround(8.0f * detail.particles)));
+    for (int k = 0; k < motes; ++k) {
+        const float offset = static_cast<float>(k) / static_cast<float>(motes);
+        const float jitter = static_cast<float>((seed * 37 + k * 53) % 100) / 100.0f;
+        float phase = time * 0.9f + offset + jitter * 0.3f;
+        phase -= std::floor(phase);
+        const float x = box.x + box.width * (0.15f + 0.7f * jitter);
+        const float y = box.Bottom() - box.height * (0.1f + 0.85f * phase);
+        const float fade = std::sin(phase * 3.14159265f) * alpha;
+        const float r = std::max(2.0f, box.width * 0.04f);
+        const Color warm = Color::FromHex(0xFFC84AFF);
+        if (detail.halos) {
+            list.FillCircle({x, y}, r * 2.5f, warm.Faded(0.2f * fade));
+        }
+        list.Line({x, y + r * 3.0f}, {x, y}, warm.Faded(0.5f * fade), r);
+        list.FillCircle({x, y}, r, Color::FromHex(0xFFF3C0FF).Faded(fade));
+    }
 }
 
 engine::ui::Vec2 BattleAreaView::CoinFlightPoint(engine::ui::Vec2 from, engine::ui::Vec2 to,

@@ -51,6 +51,8 @@ public:
     // How often the stages have gone round the environments before this one (a later lap is
     // drawn after dark or at sunset).
     int environmentLap = 0;
+    // An ad boost runs: warm motes stream up around the fighting Jellies.
+    bool boosted = false;
     // Seconds; moves the scenery and the idle bounce.
     float time = 0.0f;
     std::vector<Fighter> jellies;
@@ -100,6 +102,8 @@ protected:
     void DrawLive(engine::ui::DrawContext& context, const BattleSnapshot& battle) const;
     // The place a dragged Jelly would take: a glowing spot where its feet would stand.
     void DrawDropSpot(engine::ui::DrawContext& context) const;
+    static void DrawBoostMotes(engine::DrawList& list, const engine::ui::Rect& box, float time,
+                               int seed, float alpha, const Detail& detail);
     // The coins the Bots dropped, lying and on their way to the gold counter.
     void DrawCoins(engine::ui::DrawContext& context, const BattleSnapshot& battle) const;
     void DrawScenery(engine::DrawList& list, const engine::ui::Rect& r) const;

@@ -227,6 +227,7 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
         }
         const int environments =
             static_cast<int>(_gameData.Balancing->Stages->StageEnvironmentAttributes.size());
+        _battleArea->boosted = player.ads.adBoostActiveSeconds > 0.0;
         _battleArea->environmentLap = environments > 0 ? std::max(stageIndex, 0) / environments : 0;
     }
     if (_battle.Get() == nullptr) {
