@@ -13,7 +13,10 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "presentation/AnimationEventReceiver.h"
+#include "presentation/TestLaser.h"
 #include "presentation/VFX_ActivateDelayed.h"
+#include "presentation/VFX_Env_Airport_Screen_Scroll.h"
+#include "presentation/VFX_Env_Airport_baggageScanner.h"
 #include "presentation/VFX_Env_Beach_Cloud.h"
 #include "presentation/VFX_Env_Palmtree_RotateWobble.h"
 #include "presentation/VFX_RotateAdd.h"
@@ -142,6 +145,64 @@ TEST(SceneryBehaviours, OneSeedGoesToEveryListedEffectWhichPlaysAgain) {
     EXPECT_TRUE(a->IsEmitting());
     EXPECT_NEAR(a->Age(), 0.0f, 1e-6f) << "played again from the start";
     EXPECT_TRUE(b->IsEmitting());
+}
+
+TEST(SceneryBehaviours, AirportBoardsScrollUpAndOnlyTheNamedPictures) {
+    Stage s;
+    auto* board = s.scenes.CreateObject("Board")->AddComponent<VFX_Env_Airport_Screen_Scroll>();
+    board->maps = {"_MainTex", "_Glow"};
+    s.Frames(5);
+    EXPECT_NEAR(board->Offset("_MainTex").y, 0.25f, 1e-4f);
+    EXPECT_EQ(board->Offset("_MainTex").x, 0.0f);
+    EXPECT_EQ(board->Offset("_Glow"), board->Offset("_MainTex"));
+    EXPECT_EQ(board->Offset("_Other").y, 0.0f);
+    s.Frames(20);
+    EXPECT_NEAR(board->Offset("_MainTex").y, 0.25f, 1e-3f) << "once round, as at the start";
+}
+
+TEST(SceneryBehaviours, TheScannerBlinksRedWhileTheSuitcaseIsInsideAndGreenOtherwise) {
+    Stage s;
+    engine::SceneObject* scanner = s.scenes.CreateObject("Scanner");
+    engine::SceneObject* bag = s.scenes.CreateObject("Bag");
+    auto* green = s.scenes.CreateObject("Green")->AddComponent<VfxController>();
+    auto* red = s.scenes.CreateObject("Red")->AddComponent<VfxController>();
+    auto* belt = scanner->AddComponent<VFX_Env_Airport_baggageScanner>();
+    belt->fromPosition = {-4.0f, 0.0f, 0.0f};
+    belt->toPosition = {4.0f, 0.0f, 0.0f};
+    belt->luggage = bag;
+    belt->blinkGreen = green;
+    belt->blinkRed = red;
+    belt->speed = 0.5f;  // a trip every 2 s: 20 frames of 0.1 s
+    for (int frame = 1; frame <= 40; ++frame) {
+        s.Frames(1);
+        const float t = belt->Timer();
+        const bool inside = t >= VFX_Env_Airport_baggageScanner::kScanFrom &&
+                            t <= VFX_Env_Airport_baggageScanner::kScanTo;
+        ASSERT_EQ(red->IsEmitting(), inside) << frame;
+        ASSERT_EQ(green->IsEmitting(), !inside) << frame;
+        ASSERT_NEAR(bag->GetTransform().Position().x, -4.0f + 8.0f * t, 1e-3f) << frame;
+        ASSERT_LT(t, 1.0f);
+    }
+}
+
+TEST(SceneryBehaviours, TheLaserRunsFromItselfToItsTargetAndFollowsIt) {
+    Stage s;
+    auto* laser = s.scenes.CreateObject("Laser")->AddComponent<TestLaser>();
+    engine::SceneObject* target = s.scenes.CreateObject("Target");
+    s.Frames(1);
+    EXPECT_TRUE(laser->Points().empty()) << "no target, no line";
+    laser->targetTransform = target;
+    target->GetTransform().SetPosition({19.0f, 0.0f, 0.0f});
+    s.Frames(1);
+    ASSERT_EQ(laser->Points().size(), 20u);
+    EXPECT_EQ(laser->Points().front().x, 0.0f);
+    EXPECT_NEAR(laser->Points()[1].x, 1.0f, 1e-5f);
+    EXPECT_NEAR(laser->Points().back().x, 19.0f, 1e-5f);
+    target->GetTransform().SetPosition({0.0f, 38.0f, 0.0f});
+    laser->pointCount = 1'000'000;
+    s.Frames(1);
+    EXPECT_EQ(laser->Points().size(), static_cast<size_t>(TestLaser::kMaxPoints));
+    EXPECT_NEAR(laser->Points().back().y, 38.0f, 1e-4f);
 }
 
 class CountingSink final : public AudioSink {
