@@ -483,6 +483,19 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
             continue;
         }
         Rect box = FighterBox(r, battle, *f);
+        const bool blob = f->groundBlob > 0.0f;
+        if (blob) {
+            // The unit's patch of shade: soft, a dark core in a fainter rim; it shrinks while
+            // a Jelly hops.
+            const float hop = f->type == UnitType::Jelly && !f->knockedOut ? 0.85f : 1.0f;
+            const float w = box.width * 0.62f * std::min(f->groundBlob, 3.0f) * hop;
+            const float h = w * 0.22f;
+            const float y = box.Bottom() - box.height * 0.07f;
+            list.FillEllipse({box.Center().x - w * 0.6f, y - h * 0.6f, w * 1.2f, h * 1.2f},
+                             Color::FromHex(0x00000026).Faded(alpha));
+            list.FillEllipse({box.Center().x - w * 0.5f, y - h * 0.5f, w, h},
+                             Color::FromHex(0x00000048).Faded(alpha));
+        }
         float phase = time * (f->enemy ? 2.0f : 3.1f) + static_cast<float>(f->seed % 97) * 1.3f;
         if (f->type == UnitType::Jelly) {
             JellyPose pose;
@@ -494,6 +507,7 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
             pose.dead = down;
             pose.alpha = alpha;
             pose.blink = std::fmod(phase, 4.0f) > 3.85f ? 1.0f : 0.0f;
+            pose.shadow = !blob;
             if (boosted && !down) {
                 DrawBoostMotes(list, box, time, f->seed, alpha, detail);
             }
@@ -502,6 +516,7 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
             BotPose pose;
             pose.phase = phase;
             pose.alpha = alpha;
+            pose.shadow = !blob;
             BotArt::Draw(list, box, f->type, pose);
         }
         if (f->hitFlash > 0.0f) {

@@ -31,6 +31,9 @@ struct BattleSnapshot {
         float fade = 1.0f;
         // 0..1 just after a hit.
         float hitFlash = 0.0f;
+        // The width (against a unit's usual one) of the patch of shade under the unit; 0:
+        // none, the picture's own shadow is drawn.
+        float groundBlob = 0.0f;
         // Keeps a unit's idle bounce steady from frame to frame.
         int seed = 0;
         // The unit's own health gauge (HealthSlider), when its object carries one and it shows.

@@ -7,6 +7,7 @@
 #include "balancing/UnitBalancing.h"
 #include "battle/BattleController.h"
 #include "battle/BattleManager.h"
+#include "battle/GroundBlob.h"
 #include "battle/HealthSlider.h"
 #include "battle/Projectile.h"
 #include "battle/Unit.h"
@@ -191,6 +192,11 @@ void BattleSnapshotReader::Read(const BattleManager& manager, const EffectNames&
             f.slider = slider->IsShown();
             f.sliderValue = slider->Value();
             f.sliderColor = slider->FillColor();
+        }
+        if (const GroundBlob* blob =
+                unit->Owner() != nullptr ? unit->Owner()->GetComponent<GroundBlob>() : nullptr;
+            blob != nullptr && blob->HasRenderer()) {
+            f.groundBlob = std::max(blob->Width, 0.0f);
         }
         if (const UnitBalancing* balancing = unit->Balancing()) {
             f.boss = balancing->isBoss;

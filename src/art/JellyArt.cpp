@@ -311,8 +311,10 @@ void JellyArt::Draw(DrawList& list, const Rect& box, int level, const JellyPose&
 
     // Shadow on the ground: smaller while the Jelly is in the air.
     float shadow = rx * (1.0f - 0.35f * std::clamp(pose.lift, 0.0f, 1.0f));
-    Ellipse(list, {center.x, ground}, shadow * 0.95f, shadow * 0.2f,
-            Color::FromHex(0x00000055).Faded(alpha));
+    if (pose.shadow) {
+        Ellipse(list, {center.x, ground}, shadow * 0.95f, shadow * 0.2f,
+                Color::FromHex(0x00000055).Faded(alpha));
+    }
 
     // Rim, body, and a darker underside band.
     if (design.shape == JellyDesign::Shape::Wide) {

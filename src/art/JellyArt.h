@@ -22,6 +22,8 @@ struct JellyPose {
     float size = 1.0f;
     // Facing right (towards the Bots) moves the eyes that way.
     float look = 0.0f;
+    // The Jelly's own shadow; off where the ground under it is shaded already.
+    bool shadow = true;
 };
 
 // What makes each Jelly level look like itself. The levels come in families of six (drops,

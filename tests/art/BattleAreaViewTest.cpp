@@ -280,3 +280,31 @@ TEST(BattleAreaView, AFlyingCoinLeavesTheFieldAndEndsOnTheCounter) {
 
 }  // namespace
 }  // namespace VorlApp
+
+namespace VorlApp {
+namespace {
+
+// A unit on its ground blob stands on the blob's soft shade instead of its picture's shadow.
+TEST(BattleAreaView, AGroundBlobTakesThePlaceOfThePicturesShadow) {
+    for (UnitType type : {UnitType::Jelly, UnitType::Robot_Assault}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        BattleSnapshot b;
+        BattleSnapshot::Fighter f;
+        f.type = type;
+        f.enemy = type != UnitType::Jelly;
+        f.position = {f.enemy ? 10.0f : -10.0f, 0.0f, 0.0f};
+        b.fighters.push_back(f);
+        BattleAreaView plain;
+        plain.live = b;
+        b.fighters[0].groundBlob = 1.0f;
+        BattleAreaView onBlob;
+        onBlob.live = b;
+        const engine::DrawList without = Draw(plain);
+        const engine::DrawList with = Draw(onBlob);
+        // Two soft ellipses for one shadow.
+        EXPECT_EQ(with.Commands().size(), without.Commands().size() + 1);
+    }
+}
+
+}  // namespace
+}  // namespace VorlApp
