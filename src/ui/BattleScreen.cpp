@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/AudioSink.h"
 #include "app/GameEvent.h"
 #include "art/BattleAreaView.h"
 #include "art/OutlinedText.h"
@@ -288,7 +289,13 @@ void BattleScreen::UpdateCoins(float deltaSeconds) {
     } else {
         _coins.CollectAll();
     }
+    const int arrived = _coins.NumArrived();
     _coins.Step(deltaSeconds);
+    // Each coin that lands on the counter clinks (the sound is optional in the data).
+    if (_coins.NumArrived() > arrived && _gameData.Balancing != nullptr &&
+        _gameData.Balancing->Coins != nullptr) {
+        AudioSink::Shared().PlayOneShot(_gameData.Balancing->Coins->Sfx_Collect);
+    }
 }
 
 void BattleScreen::FilmBattle(BattleSnapshot* live, float deltaSeconds) {
