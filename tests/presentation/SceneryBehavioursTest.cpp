@@ -21,6 +21,7 @@
 #include "presentation/VFX_Env_Palmtree_RotateWobble.h"
 #include "presentation/VFX_RotateAdd.h"
 #include "presentation/VFX_SetParticleRandomSeed.h"
+#include "presentation/VFX_UI_Prestige_StartOffset.h"
 #include "presentation/VFX_WorldOrient.h"
 #include "presentation/VFX_WorldPosition.h"
 #include "presentation/VfxController.h"
@@ -203,6 +204,31 @@ TEST(SceneryBehaviours, TheLaserRunsFromItselfToItsTargetAndFollowsIt) {
     s.Frames(1);
     EXPECT_EQ(laser->Points().size(), static_cast<size_t>(TestLaser::kMaxPoints));
     EXPECT_NEAR(laser->Points().back().y, 38.0f, 1e-4f);
+}
+
+TEST(SceneryBehaviours, PrestigeSwirlsStartAnywhereAndTurnAndChangeSpeedEachRound) {
+    Stage s;
+    engine::Random random(5);
+    auto controller = std::make_shared<engine::AnimatorController>("Swirl");
+    controller->AddState("Idle", 1.0f, true);
+    controller->AddState("Swirl", 1.0f, true);
+    engine::SceneObject* swirl = s.scenes.CreateObject("Swirl");
+    auto* animator = swirl->AddComponent<engine::Animator>(controller);
+    auto* offset = swirl->AddComponent<VFX_UI_Prestige_StartOffset>();
+    offset->clipName = "Swirl";
+    offset->animMinSpeed = 0.6f;
+    offset->random = &random;
+    s.Frames(1);
+    EXPECT_EQ(animator->GetCurrentStateInfo().name, "Swirl");
+    EXPECT_GE(animator->Speed(), 0.6f);
+    EXPECT_LE(animator->Speed(), 1.0f);
+    const float firstSpeed = animator->Speed();
+    EXPECT_EQ(swirl->GetTransform().LocalRotationZ(), 0.0f);
+    // Within two seconds at a speed of at least 0.6 the swirl comes round at least once.
+    s.Frames(20);
+    EXPECT_GE(offset->Rounds(), 1);
+    EXPECT_NE(swirl->GetTransform().LocalRotationZ(), 0.0f);
+    EXPECT_NE(animator->Speed(), firstSpeed);
 }
 
 class CountingSink final : public AudioSink {
