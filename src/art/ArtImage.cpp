@@ -57,7 +57,11 @@ void ArtImage::Draw(engine::ui::DrawContext& context) const {
         }
     }
     if (burst > 0.0f) {
-        IconArt::Burst(list, r, burst, burstColor.Faded(a));
+        if (burstStyle == BurstStyle::Merge) {
+            IconArt::MergeBurst(list, r, burst, burstColor.Faded(a));
+        } else {
+            IconArt::Burst(list, r, burst, burstColor.Faded(a));
+        }
     }
 }
 

@@ -29,6 +29,9 @@ public:
     float botPhase = 0.0f;
     // Spark ring over the picture, 0 = none.
     float burst = 0.0f;
+    // How the burst looks: a ring of sparks, or the splash of two Jellies becoming one.
+    enum class BurstStyle { Sparks, Merge };
+    BurstStyle burstStyle = BurstStyle::Sparks;
     engine::Color burstColor = engine::Color::FromHex(0xFFF2A0FF);
 
 protected:

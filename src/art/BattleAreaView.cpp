@@ -6,6 +6,7 @@
 
 #include "art/BattleBackdrop.h"
 #include "art/BotArt.h"
+#include "art/EffectParticles.h"
 #include "art/IconArt.h"
 #include "art/JellyArt.h"
 
@@ -71,7 +72,8 @@ void BattleAreaView::Draw(engine::ui::DrawContext& context) const {
 }
 
 BattleAreaView::Detail BattleAreaView::DetailFor(int qualityLevel) {
-    static constexpr Detail kDetails[] = {{8, false}, {16, true}, {32, true}, {64, true}};
+    static constexpr Detail kDetails[] = {
+        {8, false, 0.25f}, {16, true, 0.5f}, {32, true, 0.75f}, {64, true, 1.0f}};
     return kDetails[std::clamp(qualityLevel, 0, 3)];
 }
 
@@ -82,7 +84,7 @@ void BattleAreaView::DrawScenery(engine::DrawList& list, const Rect& r) const {
     if (moved) {
         list.PushClip(r);
     }
-    BattleBackdrop::Draw(list, framed, environment, time);
+    BattleBackdrop::Draw(list, framed, environment, time, environmentLap);
     if (moved) {
         list.PopClip();
     }
@@ -205,14 +207,73 @@ float RowShare(const BattleSnapshot& b, float z) {
     return b.rowDepth > 0.0f ? std::clamp(z / b.rowDepth, -1.0f, 2.0f) : 0.0f;
 }
 
-void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
-              const BattleSnapshot::Glow& g, float alpha, bool halos) {
+// The particles of an effect kind (none for the gold, whose coins are its particles).
+void DrawParticles(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
+                   const BattleSnapshot::Glow& g, float a, const BattleAreaView::Detail& detail) {
     using Kind = BattleSnapshot::Glow::Kind;
+    const float base = area.height * 0.12f;
+    EffectParticles::Emitter e;
+    e.halo = detail.halos;
+    e.size = std::max(1.5f, base * 0.05f);
+    engine::ui::Vec2 from{at.x, at.y - base * 0.8f};
+    switch (g.kind) {
+        case Kind::Spawn:
+            // Motes rising around the new unit.
+            e = {16,     0.3f,         0.7f,   base * 0.3f, base * 1.1f, 90.0f,
+                 120.0f, -base * 1.5f, e.size, g.color,     e.halo,      false};
+            break;
+        case Kind::Upgrade:
+            // Golden sparkles thrown up, falling back with streaks.
+            e = {20,     0.2f,   0.8f,        base * 1.2f,   base * 2.6f,
+                 90.0f,  100.0f, base * 5.0f, e.size * 1.1f, Color::FromHex(0xFFE46BFF),
+                 e.halo, true};
+            break;
+        case Kind::Death:
+            e = {18,     0.0f,        0.6f,          base * 1.0f, base * 3.0f, 90.0f,
+                 360.0f, base * 6.0f, e.size * 1.3f, g.color,     e.halo,      false};
+            break;
+        case Kind::Zap:
+            // Electric sparks where the bolt lands.
+            from = {at.x, at.y - base};
+            e = {14,     0.0f,   0.35f,       base * 2.0f,   base * 4.5f,
+                 90.0f,  200.0f, base * 8.0f, e.size * 0.8f, Color::FromHex(0xBFF8FFFF),
+                 e.halo, true};
+            break;
+        case Kind::Heal:
+            e = {10,     0.4f,  0.9f,         base * 0.2f, base * 0.7f,
+                 90.0f,  60.0f, -base * 1.0f, e.size,      Color::FromHex(0x9CF5A6FF),
+                 e.halo, false};
+            break;
+        case Kind::Hit:
+            // A spray of sparks off the struck body.
+            e = {10,     0.0f,   0.3f,        base * 1.5f,   base * 3.5f,
+                 90.0f,  300.0f, base * 6.0f, e.size * 0.8f, Color::FromHex(0xFFF1C9FF),
+                 e.halo, true};
+            break;
+        case Kind::GoldDrop:
+            // A shower of golden glints.
+            e = {12,     0.0f,   0.5f,        base * 1.0f, base * 2.4f,
+                 90.0f,  160.0f, base * 5.0f, e.size,      Color::FromHex(0xFFE27AFF),
+                 e.halo, false};
+            break;
+        case Kind::Other:
+            return;
+    }
+    e.count =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(e.count) * detail.particles)));
+    EffectParticles::Draw(list, from, e, g.seed, g.age, a);
+}
+
+void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
+              const BattleSnapshot::Glow& g, float alpha, const BattleAreaView::Detail& detail) {
+    using Kind = BattleSnapshot::Glow::Kind;
+    const bool halos = detail.halos;
     float base = area.height * 0.12f;
     float a = std::clamp(g.strength, 0.0f, 1.0f) * alpha;
     if (a <= 0.0f) {
         return;
     }
+    DrawParticles(list, area, at, g, a, detail);
     // One second of growth, then it holds its size while it fades.
     float grow = std::clamp(g.age / 0.6f, 0.0f, 1.0f);
     Rect box{at.x - base, at.y - base * 2.0f, base * 2.0f, base * 2.0f};
@@ -238,11 +299,12 @@ void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
                            g.color.Faded(a));
             break;
         case Kind::GoldDrop: {
-            float rise = base * 0.9f * grow;
-            for (int i = 0; i < 3; ++i) {
-                float dx = (static_cast<float>(i) - 1.0f) * base * 0.45f;
-                float s = base * 0.42f;
-                IconArt::Coin(list, {at.x + dx - s * 0.5f, at.y - base - rise - s * 0.5f, s, s}, a);
+            // The coins themselves are the battle screen's pickups: here only the glint of
+            // gold where the Bot fell.
+            const float flash = std::max(0.0f, 1.0f - g.age / 0.3f);
+            if (flash > 0.0f && halos) {
+                list.FillCircle({at.x, at.y - base * 0.6f}, base * (0.3f + 0.3f * grow),
+                                Color::FromHex(0xFFE27AFF).Faded(0.35f * flash * a));
             }
             break;
         }
@@ -274,6 +336,15 @@ void DrawGlow(engine::DrawList& list, const Rect& area, engine::ui::Vec2 at,
             float lift = base * 0.6f * grow;
             list.FillRect({c0.x - s * 0.2f, c0.y - s - lift, s * 0.4f, s * 2}, c.Faded(a), 2);
             list.FillRect({c0.x - s, c0.y - s * 0.2f - lift, s * 2, s * 0.4f}, c.Faded(a), 2);
+            break;
+        }
+        case Kind::Hit: {
+            // A quick white flash on the struck body.
+            const float flash = std::max(0.0f, 1.0f - g.age / 0.15f);
+            if (flash > 0.0f) {
+                list.FillCircle({at.x, at.y - base * 0.8f}, base * (0.25f + 0.2f * flash),
+                                Color::White().Faded(0.6f * flash * a));
+            }
             break;
         }
         case Kind::Other:
@@ -412,6 +483,19 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
             continue;
         }
         Rect box = FighterBox(r, battle, *f);
+        const bool blob = f->groundBlob > 0.0f;
+        if (blob) {
+            // The unit's patch of shade: soft, a dark core in a fainter rim; it shrinks while
+            // a Jelly hops.
+            const float hop = f->type == UnitType::Jelly && !f->knockedOut ? 0.85f : 1.0f;
+            const float w = box.width * 0.62f * std::min(f->groundBlob, 3.0f) * hop;
+            const float h = w * 0.22f;
+            const float y = box.Bottom() - box.height * 0.07f;
+            list.FillEllipse({box.Center().x - w * 0.6f, y - h * 0.6f, w * 1.2f, h * 1.2f},
+                             Color::FromHex(0x00000026).Faded(alpha));
+            list.FillEllipse({box.Center().x - w * 0.5f, y - h * 0.5f, w, h},
+                             Color::FromHex(0x00000048).Faded(alpha));
+        }
         float phase = time * (f->enemy ? 2.0f : 3.1f) + static_cast<float>(f->seed % 97) * 1.3f;
         if (f->type == UnitType::Jelly) {
             JellyPose pose;
@@ -423,11 +507,16 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
             pose.dead = down;
             pose.alpha = alpha;
             pose.blink = std::fmod(phase, 4.0f) > 3.85f ? 1.0f : 0.0f;
+            pose.shadow = !blob;
+            if (boosted && !down) {
+                DrawBoostMotes(list, box, time, f->seed, alpha, detail);
+            }
             JellyArt::Draw(list, box, f->level, pose);
         } else {
             BotPose pose;
             pose.phase = phase;
             pose.alpha = alpha;
+            pose.shadow = !blob;
             BotArt::Draw(list, box, f->type, pose);
         }
         if (f->hitFlash > 0.0f) {
@@ -473,7 +562,82 @@ void BattleAreaView::DrawLive(engine::ui::DrawContext& context,
     const std::size_t shown = std::min(glows, static_cast<std::size_t>(detail.maxGlows));
     for (std::size_t i = glows - shown; i < glows; ++i) {
         const BattleSnapshot::Glow& glow = battle.glows[i];
-        DrawGlow(list, r, FieldToArea(r, battle, glow.position), glow, context.alpha, detail.halos);
+        DrawGlow(list, r, FieldToArea(r, battle, glow.position), glow, context.alpha, detail);
+    }
+    DrawCoins(context, battle);
+}
+
+void BattleAreaView::DrawBoostMotes(engine::DrawList& list, const Rect& box, float time, int seed,
+                                    float alpha, const Detail& detail) {
+    // A steady stream: each mote rises through the Jelly's height and starts again, the motes
+    // spread over the cycle so the stream never pulses.
+    const int motes = std::max(2, static_cast<int>(std::lround(8.0f * detail.particles)));
+    for (int k = 0; k < motes; ++k) {
+        const float offset = static_cast<float>(k) / static_cast<float>(motes);
+        const float jitter = static_cast<float>((seed * 37 + k * 53) % 100) / 100.0f;
+        float phase = time * 0.9f + offset + jitter * 0.3f;
+        phase -= std::floor(phase);
+        const float x = box.x + box.width * (0.15f + 0.7f * jitter);
+        const float y = box.Bottom() - box.height * (0.1f + 0.85f * phase);
+        const float fade = std::sin(phase * 3.14159265f) * alpha;
+        const float r = std::max(2.0f, box.width * 0.04f);
+        const Color warm = Color::FromHex(0xFFC84AFF);
+        if (detail.halos) {
+            list.FillCircle({x, y}, r * 2.5f, warm.Faded(0.2f * fade));
+        }
+        list.Line({x, y + r * 3.0f}, {x, y}, warm.Faded(0.5f * fade), r);
+        list.FillCircle({x, y}, r, Color::FromHex(0xFFF3C0FF).Faded(fade));
+    }
+}
+
+engine::ui::Vec2 BattleAreaView::CoinFlightPoint(engine::ui::Vec2 from, engine::ui::Vec2 to,
+                                                 float share) {
+    const float t = std::clamp(share, 0.0f, 1.0f);
+    // Slow off the ground, fast into the counter; the path bows up and away from the target.
+    const float eased = t * t * (3.0f - 2.0f * t) * 0.4f + t * t * 0.6f;
+    engine::ui::Vec2 p = Lerp(from, to, eased);
+    const float bow = 4.0f * t * (1.0f - t);
+    p.y -= bow * std::max(40.0f, std::fabs(to.x - from.x) * 0.25f);
+    return p;
+}
+
+void BattleAreaView::DrawCoins(engine::ui::DrawContext& context,
+                               const BattleSnapshot& battle) const {
+    engine::DrawList& list = context.list;
+    const Rect& r = context.rect;
+    const float size = std::max(12.0f, r.height * 0.075f);
+    const engine::ui::Vec2 target = coinTarget.value_or(engine::ui::Vec2{r.x + 30.0f, r.y + 30.0f});
+    // Lying coins first, so the flying ones pass in front of them.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const BattleSnapshot::Coin& coin : battle.coins) {
+            const bool flying = coin.flight > 0.0f;
+            if (flying != (pass == 1)) {
+                continue;
+            }
+            engine::ui::Vec2 ground = FieldToArea(r, battle, coin.position);
+            const Scales s = ScalesFor(r, battle);
+            engine::ui::Vec2 at{ground.x, ground.y - coin.lift * s.gap - size * 0.5f};
+            float width = size;
+            if (!flying) {
+                // A shadow that shrinks while the coin is up, and a slow spin.
+                const float shadow = size * (0.8f - std::min(0.5f, coin.lift * 0.3f));
+                list.FillEllipse(
+                    {ground.x - shadow * 0.5f, ground.y - size * 0.12f, shadow, size * 0.24f},
+                    Color::FromHex(0x00000050).Faded(context.alpha));
+                const float spin =
+                    std::cos(coin.age * 5.0f + static_cast<float>(coin.seed % 360) * 0.1f);
+                width = size * (0.35f + 0.65f * std::fabs(spin));
+            } else {
+                at = CoinFlightPoint(at, target, coin.flight);
+                // A short golden trail behind it.
+                const engine::ui::Vec2 back =
+                    CoinFlightPoint({ground.x, ground.y - size * 0.5f}, target,
+                                    std::max(0.0f, coin.flight - 0.08f));
+                list.Line(back, at, Color::FromHex(0xFFE27A90).Faded(context.alpha), size * 0.45f);
+            }
+            IconArt::Coin(list, {at.x - width * 0.5f, at.y - size * 0.5f, width, size},
+                          context.alpha);
+        }
     }
 }
 

@@ -36,6 +36,8 @@ public:
     struct Detail {
         int maxGlows = 0;
         bool halos = true;
+        // Particles each effect throws (its own count scaled to this share of the most).
+        float particles = 1.0f;
     };
     // Low 0 .. Ultra 3 (values beyond are clamped).
     static Detail DetailFor(int qualityLevel);
@@ -46,6 +48,11 @@ public:
     int qualityLevel = 3;
 
     Environment environment = Environment::Lab;
+    // How often the stages have gone round the environments before this one (a later lap is
+    // drawn after dark or at sunset).
+    int environmentLap = 0;
+    // An ad boost runs: warm motes stream up around the fighting Jellies.
+    bool boosted = false;
     // Seconds; moves the scenery and the idle bounce.
     float time = 0.0f;
     std::vector<Fighter> jellies;
@@ -55,6 +62,13 @@ public:
     float dropHighlight = 0.0f;
     // The running fight; none shows the waiting line-up above.
     std::optional<BattleSnapshot> live;
+    // Where the coins fly to: the gold counter's coin, in canvas pixels (none: the area's
+    // upper left corner).
+    std::optional<engine::ui::Vec2> coinTarget;
+    // Where a flying coin is drawn (pixels): from its spot on the battlefield up and over to
+    // the target, on a curve, faster towards the end.
+    static engine::ui::Vec2 CoinFlightPoint(engine::ui::Vec2 from, engine::ui::Vec2 to,
+                                            float share);
     // The scenery and the units each show through their raw image: the render target the UI
     // root picks for the quality level (none: drawn straight onto the screen).
     // Shared, so that the UI root, in a scene of its own, finds out when the view has gone.
@@ -88,6 +102,10 @@ protected:
     void DrawLive(engine::ui::DrawContext& context, const BattleSnapshot& battle) const;
     // The place a dragged Jelly would take: a glowing spot where its feet would stand.
     void DrawDropSpot(engine::ui::DrawContext& context) const;
+    static void DrawBoostMotes(engine::DrawList& list, const engine::ui::Rect& box, float time,
+                               int seed, float alpha, const Detail& detail);
+    // The coins the Bots dropped, lying and on their way to the gold counter.
+    void DrawCoins(engine::ui::DrawContext& context, const BattleSnapshot& battle) const;
     void DrawScenery(engine::DrawList& list, const engine::ui::Rect& r) const;
     void Draw(engine::ui::DrawContext& context) const override;
     std::unique_ptr<engine::ui::Node> CloneSelf() const override;

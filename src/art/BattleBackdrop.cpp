@@ -189,6 +189,56 @@ void Airport(DrawList& list, const Rect& a, float time) {
     }
 }
 
+// The light of a later lap over the scenery, with its own motion.
+void LaterLap(DrawList& list, const Rect& a, float time, int lap) {
+    const Rect sky = Sky(a);
+    if (lap % 2 == 1) {
+        // After dark: a deep blue veil, a moon, twinkling stars and fireflies over the ground.
+        list.FillRect(
+            a, ColorGradient::Vertical(Color::FromHex(0x0A0C2ED0), Color::FromHex(0x1A1445A0)));
+        // Clear of the counters over the top of the fight.
+        const Vec2 moon{a.x + a.width * 0.6f, sky.y + sky.height * 0.5f};
+        const float mr = a.height * 0.06f;
+        list.FillCircle(moon, mr * 1.8f, Color::FromHex(0xFFF6D020));
+        list.FillCircle(moon, mr, Color::FromHex(0xFFF4D6FF));
+        list.FillCircle({moon.x + mr * 0.35f, moon.y - mr * 0.2f}, mr * 0.8f,
+                        Color::FromHex(0x1A1B4AFF));
+        for (uint32_t i = 0; i < 28; ++i) {
+            const float x = a.x + a.width * Hash01(i * 7u + 1u);
+            const float y = sky.y + sky.height * 0.6f * Hash01(i * 13u + 5u);
+            const float twinkle =
+                0.5f + 0.5f * std::sin(time * (1.5f + Hash01(i) * 2.0f) + static_cast<float>(i));
+            list.FillCircle({x, y}, 1.0f + 1.2f * Hash01(i * 3u),
+                            Color::White().Faded(0.35f + 0.6f * twinkle));
+        }
+        for (uint32_t i = 0; i < 10; ++i) {
+            const float phase = time * 0.4f + Hash01(i * 17u) * 6.28f;
+            const float x = a.x + a.width * std::fmod(Hash01(i * 5u + 2u) + time * 0.015f, 1.0f);
+            const float y = sky.y + sky.height * (0.55f + 0.4f * Hash01(i * 11u)) +
+                            std::sin(phase) * a.height * 0.03f;
+            const float glow = 0.5f + 0.5f * std::sin(phase * 2.3f);
+            list.FillCircle({x, y}, 6.0f, Color::FromHex(0xD8FF6A30).Faded(glow));
+            list.FillCircle({x, y}, 2.0f, Color::FromHex(0xF4FFB0FF).Faded(0.4f + 0.6f * glow));
+        }
+    } else {
+        // Sunset: a warm wash, a low sun on the horizon and dust drifting in its light.
+        list.FillRect(
+            sky, ColorGradient::Vertical(Color::FromHex(0xFF7A4A40), Color::FromHex(0xFFC36A70)));
+        const Vec2 sun{a.x + a.width * 0.2f, sky.Bottom() - sky.height * 0.12f};
+        list.FillCircle(sun, a.height * 0.16f, Color::FromHex(0xFFD27A30));
+        list.FillCircle(sun, a.height * 0.08f, Color::FromHex(0xFFE6A8E0));
+        list.FillRect(Ground(a), Color::FromHex(0x8A3A2040));
+        for (uint32_t i = 0; i < 22; ++i) {
+            const float x =
+                a.x + a.width * std::fmod(Hash01(i * 19u + 3u) + time * (0.01f + 0.02f * Hash01(i)),
+                                          1.0f);
+            const float y = a.y + a.height * (0.2f + 0.7f * Hash01(i * 23u + 7u)) +
+                            std::sin(time * 0.7f + static_cast<float>(i)) * 4.0f;
+            list.FillCircle({x, y}, 1.2f + 1.5f * Hash01(i * 29u), Color::FromHex(0xFFE3B070));
+        }
+    }
+}
+
 }  // namespace
 
 float BattleBackdrop::GroundY(const Rect& area) {
@@ -209,7 +259,8 @@ const char* BattleBackdrop::DisplayName(Environment environment) {
     return "Lab";
 }
 
-void BattleBackdrop::Draw(DrawList& list, const Rect& area, Environment environment, float time) {
+void BattleBackdrop::Draw(DrawList& list, const Rect& area, Environment environment, float time,
+                          int lap) {
     if (area.IsEmpty()) {
         return;
     }
@@ -228,6 +279,9 @@ void BattleBackdrop::Draw(DrawList& list, const Rect& area, Environment environm
         default:
             Lab(list, area, time);
             break;
+    }
+    if (lap > 0) {
+        LaterLap(list, area, time, lap);
     }
     list.PopClip();
 }

@@ -15,8 +15,11 @@ public:
     static constexpr float kGroundLine = 0.74f;
 
     // Draws the scenery of `environment` over `area` (pixels); `time` (seconds) moves it.
+    // `lap` counts how often the stages have gone round the environments before: the same
+    // place comes back after dark (odd laps: stars and fireflies) or at sunset (even laps from
+    // 2: a low sun and drifting dust), so a later stage never looks like an earlier one.
     static void Draw(engine::DrawList& list, const engine::ui::Rect& area, Environment environment,
-                     float time);
+                     float time, int lap = 0);
     // The y of the ground line in `area`: the feet of the units.
     static float GroundY(const engine::ui::Rect& area);
     // The name shown for an environment ("Lab", "City", "Beach", "Airport").

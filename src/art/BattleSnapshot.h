@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct BattleSnapshot {
         float fade = 1.0f;
         // 0..1 just after a hit.
         float hitFlash = 0.0f;
+        // The width (against a unit's usual one) of the patch of shade under the unit; 0:
+        // none, the picture's own shadow is drawn.
+        float groundBlob = 0.0f;
         // Keeps a unit's idle bounce steady from frame to frame.
         int seed = 0;
         // The unit's own health gauge (HealthSlider), when its object carries one and it shows.
@@ -47,7 +51,7 @@ struct BattleSnapshot {
 
     // A visual effect of the battle: spawn, upgrade, death, gold drop, Zap, heal.
     struct Glow {
-        enum class Kind { Spawn, Upgrade, Death, GoldDrop, Zap, Heal, Other };
+        enum class Kind { Spawn, Upgrade, Death, GoldDrop, Zap, Heal, Hit, Other };
         Kind kind = Kind::Other;
         engine::Vector3 position;
         // 1 while it plays; falls to 0 as it dies out.
@@ -55,6 +59,8 @@ struct BattleSnapshot {
         // Seconds since it started, for the rings that grow.
         float age = 0.0f;
         engine::Color color = engine::Color::White();
+        // The effect's particle seed: the same effect throws the same particles every frame.
+        uint32_t seed = 0;
     };
 
     // How the formations stand: each front is `frontX` from the middle (x = 0), a formation is
@@ -79,6 +85,16 @@ struct BattleSnapshot {
     std::vector<Fighter> fighters;
     std::vector<Shot> shots;
     std::vector<Glow> glows;
+    // A coin a Bot dropped: lying where it fell (bouncing up by `lift` battlefield units) or,
+    // with `flight` above 0, on its way to the gold counter (1: arrived).
+    struct Coin {
+        engine::Vector3 position;
+        float lift = 0.0f;
+        float flight = 0.0f;
+        float age = 0.0f;
+        int seed = 0;
+    };
+    std::vector<Coin> coins;
     // Where the Jellies' formation places stand, front first: a Jelly joining the fight takes
     // the first one no Jelly stands on.
     std::vector<engine::Vector3> jellyPlaces;

@@ -7,6 +7,7 @@
 #include "balancing/UnitBalancing.h"
 #include "battle/BattleController.h"
 #include "battle/BattleManager.h"
+#include "battle/GroundBlob.h"
 #include "battle/HealthSlider.h"
 #include "battle/Projectile.h"
 #include "battle/Unit.h"
@@ -72,6 +73,9 @@ Glow::Kind BattleSnapshotReader::KindOf(const std::string& name, const EffectNam
     }
     if (Contains(name, "Upgrade")) {
         return Glow::Kind::Upgrade;
+    }
+    if (Contains(name, "Hit") || Contains(name, "Impact")) {
+        return Glow::Kind::Hit;
     }
     if (Contains(name, "Spawn")) {
         return Glow::Kind::Spawn;
@@ -189,6 +193,11 @@ void BattleSnapshotReader::Read(const BattleManager& manager, const EffectNames&
             f.sliderValue = slider->Value();
             f.sliderColor = slider->FillColor();
         }
+        if (const GroundBlob* blob =
+                unit->Owner() != nullptr ? unit->Owner()->GetComponent<GroundBlob>() : nullptr;
+            blob != nullptr && blob->HasRenderer()) {
+            f.groundBlob = std::max(blob->Width, 0.0f);
+        }
         if (const UnitBalancing* balancing = unit->Balancing()) {
             f.boss = balancing->isBoss;
             f.radius = balancing->radius;
@@ -288,6 +297,11 @@ void BattleSnapshotReader::ReadEffects(const BattleManager& manager, const Effec
         g.position = vfx->Position();
         g.strength = vfx->Intensity();
         g.age = vfx->Age();
+        // Unseeded effects still differ from each other: the position picks their particles.
+        g.seed = vfx->Seed() != 0
+                     ? vfx->Seed()
+                     : static_cast<uint32_t>(static_cast<int32_t>(g.position.x * 97.0f) * 31 +
+                                             static_cast<int32_t>(g.position.z * 13.0f));
         engine::Color tint = vfx->Color();
         // An untinted effect (no colour set yet) glows white.
         g.color = tint.a == 0 ? engine::Color::White() : tint;

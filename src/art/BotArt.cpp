@@ -78,8 +78,10 @@ void BotArt::Draw(engine::DrawList& list, const Rect& box, UnitType type, const 
     float dir = pose.facingRight ? 1.0f : -1.0f;
 
     // Shadow and treads.
-    list.FillEllipse({cx - w * 0.55f, ground - h * 0.04f, w * 1.1f, h * 0.1f},
-                     Color::FromHex(0x00000055).Faded(a));
+    if (pose.shadow) {
+        list.FillEllipse({cx - w * 0.55f, ground - h * 0.04f, w * 1.1f, h * 0.1f},
+                         Color::FromHex(0x00000055).Faded(a));
+    }
     Rect tread{cx - w * 0.5f, ground - h * 0.2f, w, h * 0.2f};
     list.FillRect(tread, Color::FromHex(0x2A2E36FF).Faded(a), h * 0.1f);
     for (int i = 0; i < 4; ++i) {

@@ -13,6 +13,8 @@ struct BotPose {
     float alpha = 1.0f;
     // Facing left (towards the Jellies) is the default.
     bool facingRight = false;
+    // The Bot's own shadow; off where the ground under it is shaded already.
+    bool shadow = true;
 };
 
 // Draws Bots as small machines: a body on treads, a head with a glowing visor and an antenna.

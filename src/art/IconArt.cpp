@@ -329,6 +329,51 @@ void IconArt::Talent(engine::DrawList& list, const Rect& box, TalentIcon icon, f
     DrawBadge(list, box, look.badge, alpha);
 }
 
+void IconArt::MergeBurst(engine::DrawList& list, const Rect& box, float progress, Color color) {
+    if (progress <= 0.0f || progress >= 1.0f) {
+        return;
+    }
+    constexpr float kPi = std::numbers::pi_v<float>;
+    const Vec2 c = box.Center();
+    const float base = std::min(box.width, box.height) * 0.5f;
+    const float fade = 1.0f - progress;
+    // The flash of the two bodies meeting, gone in the first third.
+    const float flash = std::max(0.0f, 1.0f - progress * 3.0f);
+    if (flash > 0.0f) {
+        list.FillCircle(c, base * (0.35f + 0.35f * progress), Color::White().Faded(0.7f * flash));
+    }
+    // A thick ring of goo in the Jelly's colour, thinning as it spreads.
+    const float ring = base * (0.35f + 0.6f * progress);
+    list.OutlineEllipse({c.x - ring, c.y - ring, ring * 2.0f, ring * 2.0f}, color.Faded(fade),
+                        1.0f + base * 0.12f * fade);
+    // Droplets thrown up and out, falling back as they fly.
+    constexpr int kDrops = 8;
+    for (int i = 0; i < kDrops; ++i) {
+        const float a = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / kDrops;
+        const float reach = base * (0.3f + 0.75f * progress) * (i % 2 == 0 ? 1.0f : 0.8f);
+        const Vec2 p{c.x + std::cos(a) * reach,
+                     c.y + std::sin(a) * reach + base * 0.5f * progress * progress};
+        const float r = base * 0.08f * fade + 1.0f;
+        list.FillEllipse({p.x - r, p.y - r * 1.2f, r * 2.0f, r * 2.4f}, color.Faded(fade));
+        list.FillCircle({p.x - r * 0.3f, p.y - r * 0.4f}, r * 0.35f,
+                        Color::White().Faded(0.8f * fade));
+    }
+    // Five small stars turning out from the middle.
+    for (int i = 0; i < 5; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / 5.0f - kPi * 0.5f + progress * 1.2f;
+        const float reach = base * (0.2f + 0.55f * progress);
+        const Vec2 p{c.x + std::cos(a) * reach, c.y + std::sin(a) * reach};
+        const float s = base * 0.1f * (0.4f + fade);
+        std::vector<Vec2> star;
+        for (int k = 0; k < 10; ++k) {
+            const float b = kPi * static_cast<float>(k) / 5.0f + progress * 3.0f;
+            const float len = k % 2 == 0 ? s : s * 0.45f;
+            star.push_back({p.x + len * std::cos(b), p.y + len * std::sin(b)});
+        }
+        list.FillPolygon(star, Color::FromHex(0xFFF2A0FF).Faded(fade));
+    }
+}
+
 void IconArt::Burst(engine::DrawList& list, const Rect& box, float progress, Color color) {
     if (progress <= 0.0f || progress >= 1.0f) {
         return;

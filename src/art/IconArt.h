@@ -44,6 +44,10 @@ public:
     // `progress` 0..1: the ring grows and fades.
     static void Burst(engine::DrawList& list, const engine::ui::Rect& box, float progress,
                       engine::Color color);
+    // Two Jellies becoming one: a flash, a ring of goo, droplets thrown out that fall back, and
+    // stars, over `progress` 0..1 (nothing outside it).
+    static void MergeBurst(engine::DrawList& list, const engine::ui::Rect& box, float progress,
+                           engine::Color color);
 };
 
 }  // namespace VorlApp

@@ -11,6 +11,7 @@ class EffectHandler;
 namespace VorlApp {
 
 class BattleManager;
+class CoinPickups;
 class GameData;
 class BattleTextSink;
 class GameEvent;
@@ -31,6 +32,8 @@ struct BattleContext {
     // headless simulator, most tests). The HUD binds itself here.
     UnitHealthBarSink* healthBars = nullptr;
     BattleTextSink* battleTexts = nullptr;
+    // The coins the player sees of the gold that defeated Bots paid (none without a window).
+    CoinPickups* coins = nullptr;
     GameEvent* PrimaryAttack = nullptr;
     GameEvent* SecondaryAttack = nullptr;
     // Every draw of the battle (units, effects, encounters, the Zap) comes from here, so a

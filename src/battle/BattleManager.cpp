@@ -14,6 +14,7 @@
 #include "balancing/ZapBalancing.h"
 #include "battle/BattleSceneAttributes.h"
 #include "battle/BattleTemplates.h"
+#include "battle/CoinPickups.h"
 #include "battle/EncounterManager.h"
 #include "battle/FilterImpl.h"
 #include "battle/Projectile.h"
@@ -777,6 +778,9 @@ void BattleManager::UpdateDyingUnits() {
             if (!isJelly) {
                 dying.vfxGoldDrop = PlayOnce(_initContext.vfx_goldDrop, at);
                 const VorlLib::BigInt gold = DropGold(isBoss);
+                if (_context->coins != nullptr) {
+                    _context->coins->Drop(gold, unit.PelvisPosition());
+                }
                 // The gold floats up where the Bot fell, so the player sees what a Bot is worth.
                 if (gold > VorlLib::BigInt(0)) {
                     ShowBattleText(BattleText::Type::Collect, BattleText::Tint::Gold,

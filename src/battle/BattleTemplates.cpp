@@ -3,6 +3,7 @@
 #include "battle/AreaRobot.h"
 #include "battle/AssaultBot.h"
 #include "battle/EnemyUnit.h"
+#include "battle/GroundBlob.h"
 #include "battle/PlayerUnit.h"
 #include "battle/SimpleProjectile.h"
 #include "battle/Unit.h"
@@ -25,6 +26,8 @@ void FillUnitObject(engine::SceneObject& object, const BattleConnector& connecto
     look->Prefab = connector.Prefab;
     look->Connector = connector;
     look->IsUnit = true;
+    // Every unit stands on its patch of shade.
+    object.AddComponent<GroundBlob>()->Material = GroundBlob::kDefaultMaterial;
 }
 
 void FillProjectileObject(engine::SceneObject& object, const ProjectileAttributes& attributes) {

@@ -334,18 +334,16 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     };
     // The window times its own frames to pick the quality level. A screenshot keeps the level
     // the game starts at, so its picture does not depend on the machine that takes it.
-    if (!screenshot) {
-        gameOptions.hooks.initializeQuality = [] {
-            if (QualityManager* quality = QualityManager::Instance()) {
+    // The player's choice in the settings applies in both.
+    gameOptions.hooks.initializeQuality = [screenshot] {
+        if (QualityManager* quality = QualityManager::Instance()) {
+            if (screenshot) {
+                quality->InitializeWithoutMeasuring();
+            } else {
                 quality->Initialize(std::make_unique<engine::SteadyStopwatch>());
             }
-        };
-    } else {
-        gameOptions.hooks.initializeQuality = [] {
-            GameData::Instance().state.qualitySettings.quality =
-                State::QualitySettings::Quality::Default;
-        };
-    }
+        }
+    };
     // Analytics stay on the player's computer: after the consent, one line per event in the
     // data folder, written on a thread of its own so that no frame waits for the disk. The
     // lines are dated on the real calendar even in a screenshot (they are not part of it).

@@ -292,6 +292,7 @@ const RecordType& Player::Fields() {
         MakeField<&Player::passedTutorials>("passedTutorials", Limits{.mask = kAllPassedTutorials}),
         MakeField<&Player::seenEnvironments>("seenEnvironments",
                                              Limits{.min = 0, .maxItems = 1'024}),
+        MakeField<&Player::qualityOverride>("qualityOverride", Limits{.min = -1, .max = 3}),
     };
     static constexpr RecordType type{"Player", fields};
     return type;

@@ -372,6 +372,11 @@ struct Player {
     UnlockedFeatures unlockedFeatures = UnlockedFeatures::None;
     PassedTutorials passedTutorials = PassedTutorials::None;
     std::vector<int32_t> seenEnvironments;
+    // The graphics level the player picked in the settings (Low 0 .. Ultra 3), or
+    // kAutomaticQuality: the level the machine's benchmark measured. Saves from before the
+    // choice existed have no key and stay automatic.
+    static constexpr int32_t kAutomaticQuality = -1;
+    int32_t qualityOverride = kAutomaticQuality;
 
     // Recomputes the level and, once per player, hands out the initial currencies.
     void Init(const Balancing& balancing);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "art/ArtImage.h"
+#include "art/LevelPalette.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/ui/Node.h"
@@ -74,6 +75,12 @@ void MergeGridVFXAnimationBehavior::OnStateEnter(engine::Animator& animator,
         instance->active = true;
         if (auto* art = dynamic_cast<ArtImage*>(instance)) {
             art->burst = 0.01f;
+            // A merge splashes in the colour of the Jelly it made.
+            const auto* picture = dynamic_cast<const ArtImage*>(instance->Parent());
+            if (art->burstStyle == ArtImage::BurstStyle::Merge && picture != nullptr &&
+                picture->kind == ArtImage::Kind::Jelly) {
+                art->burstColor = LevelPalette::JellyColorsForLevel(picture->level).body;
+            }
         }
         _playing = true;
     }

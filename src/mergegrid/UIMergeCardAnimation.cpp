@@ -52,15 +52,22 @@ std::shared_ptr<const engine::AnimatorController> UIMergeCardAnimation::Controll
         c->AddState("BuyReady", 1.2f, true);
         c->AddState("TimeReward", 2.0f, true);
         c->AddState("MergeTarget", 0.8f, true);
-        // Both pops throw a ring of sparks around the card's picture, on the grid only.
-        auto sparks = std::make_shared<ArtImage>("Sparks");
-        sparks->SetStretch(-14, -14, -14, -14);
-        auto vfx = std::make_shared<MergeGridVFXAnimationBehavior>();
-        vfx->Vfx = sparks;
-        vfx->VfxParentName = "IconImage";
-        vfx->ConditionalParameters = {"isOnGrid"};
-        c->AddState("Merged", kPopSeconds, false).Behaviour(vfx);
-        c->AddState("Bought", kPopSeconds, false).Behaviour(vfx);
+        // Both pops throw a burst around the card's picture, on the grid only: a merge splashes
+        // goo and stars, a buy throws a ring of sparks.
+        auto effect = [](const char* name, ArtImage::BurstStyle style) {
+            auto art = std::make_shared<ArtImage>(name);
+            art->SetStretch(-14, -14, -14, -14);
+            art->burstStyle = style;
+            auto vfx = std::make_shared<MergeGridVFXAnimationBehavior>();
+            vfx->Vfx = art;
+            vfx->VfxParentName = "IconImage";
+            vfx->ConditionalParameters = {"isOnGrid"};
+            return vfx;
+        };
+        c->AddState("Merged", kPopSeconds, false)
+            .Behaviour(effect("Sparks", ArtImage::BurstStyle::Merge));
+        c->AddState("Bought", kPopSeconds, false)
+            .Behaviour(effect("BuySparks", ArtImage::BurstStyle::Sparks));
         c->SetDefaultState("Idle");
 
         // States that override everything else, highest first. Each one's entry excludes the

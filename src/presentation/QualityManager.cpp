@@ -13,17 +13,27 @@ QualityManager::~QualityManager() {
     Bind(nullptr);
 }
 
-void QualityManager::Initialize(std::unique_ptr<engine::Stopwatch> stopwatch,
-                                SettingsSource source) {
+void QualityManager::Initialize(std::unique_ptr<engine::Stopwatch> stopwatch, SettingsSource source,
+                                ChoiceSource choice) {
     _stopwatch = stopwatch ? std::move(stopwatch) : std::make_unique<engine::SteadyStopwatch>();
     _source = source ? std::move(source) : SettingsSource([]() -> Settings* {
         return &GameData::Instance().state.qualitySettings;
     });
+    _choice = choice ? std::move(choice) : ChoiceSource([]() -> const int32_t* {
+        return &GameData::Instance().player.qualityOverride;
+    });
+    _appliedChoice = kAutomatic;
+    _measure = true;
     Bind(nullptr);
     _frameTimes.clear();
     _measuredMeans.clear();
     SetState(State::State_Idle);
     Bind(_source());
+}
+
+void QualityManager::InitializeWithoutMeasuring(SettingsSource source, ChoiceSource choice) {
+    Initialize(nullptr, std::move(source), std::move(choice));
+    _measure = false;
 }
 
 void QualityManager::Bind(Settings* settings) {
@@ -47,6 +57,9 @@ void QualityManager::Bind(Settings* settings) {
 }
 
 void QualityManager::OnStartCalibration() {
+    if (!_measure) {
+        return;
+    }
     if (_qualitySettings != nullptr) {
         _qualitySettings->isCalibrationRunning = true;
     }
@@ -73,6 +86,7 @@ void QualityManager::Step(float unscaledDeltaSeconds) {
         return;
     }
     Settings& settings = *_qualitySettings;
+    FollowChoice(settings);
     const State before = _state;
     const float delta =
         std::isfinite(unscaledDeltaSeconds) ? std::max(unscaledDeltaSeconds, 0.0f) : 0.0f;
@@ -149,6 +163,24 @@ void QualityManager::Step(float unscaledDeltaSeconds) {
     }
     if (_state == before) {
         _stateTime += delta;
+    }
+}
+
+void QualityManager::FollowChoice(Settings& settings) {
+    const int32_t* choice = _choice ? _choice() : nullptr;
+    if (choice == nullptr || *choice == _appliedChoice) {
+        return;
+    }
+    _appliedChoice = *choice;
+    std::optional<Quality> forced;
+    if (*choice >= static_cast<int32_t>(Quality::Low) &&
+        *choice <= static_cast<int32_t>(Quality::Ultra)) {
+        forced = static_cast<Quality>(*choice);
+    }
+    if (_state == State::State_Idle) {
+        settings.qualityOverride = forced;
+    } else {
+        _lastOverride = forced;
     }
 }
 

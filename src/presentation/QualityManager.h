@@ -42,12 +42,19 @@ public:
     // it is looked up every frame, before the battle's step, so a progress reset that replaces
     // the record is followed before the new battle asks for a benchmark.
     using SettingsSource = std::function<Settings*()>;
+    // The level the player picked in the settings (Low 0 .. Ultra 3; below 0: automatic), kept
+    // in the save. By default the shared player's; none: the player has no say.
+    using ChoiceSource = std::function<const int32_t*()>;
 
     QualityManager() = default;
     ~QualityManager() override;
 
     // `stopwatch` null: the steady clock.
-    void Initialize(std::unique_ptr<engine::Stopwatch> stopwatch, SettingsSource source = {});
+    void Initialize(std::unique_ptr<engine::Stopwatch> stopwatch, SettingsSource source = {},
+                    ChoiceSource choice = {});
+    // Follows the player's choice but never measures: a request for a benchmark is left
+    // unanswered and the level stays as it is (a screenshot must not depend on the machine).
+    void InitializeWithoutMeasuring(SettingsSource source = {}, ChoiceSource choice = {});
     bool IsInitialized() const { return _stopwatch != nullptr; }
 
     void Step(float unscaledDeltaSeconds);
@@ -64,6 +71,10 @@ private:
     void Bind(Settings* settings);
     void SetState(State state);
     void Finish();
+    // A new choice of the player becomes the forced level (put aside while measuring, like
+    // any forced level); a forced level set otherwise (the debug tools) stays until the
+    // player chooses again.
+    void FollowChoice(Settings& settings);
 
     State _state = State::State_Idle;
     float _stateTime = 0.0f;
@@ -74,6 +85,11 @@ private:
     std::optional<Quality> _lastOverride;
 
     SettingsSource _source;
+    ChoiceSource _choice;
+    bool _measure = true;
+    // The player's choice last applied; automatic at first, which forces nothing.
+    int32_t _appliedChoice = kAutomatic;
+    static constexpr int32_t kAutomatic = -1;
     std::shared_ptr<Event> _subscribed;
     // The level before the benchmark, kept when it cannot finish.
     Quality _qualityBefore = Quality::Default;

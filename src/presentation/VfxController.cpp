@@ -113,7 +113,17 @@ void VfxController::StopVfx(std::function<void()> onStopped, StopBehavior behavi
         }
         return;
     }
-    _onStopped = std::move(onStopped);
+    // Whoever already waits for the end (WaitForEnd, an earlier stop) still hears of it.
+    if (onStopped) {
+        if (_onStopped) {
+            _onStopped = [first = std::move(_onStopped), then = std::move(onStopped)] {
+                first();
+                then();
+            };
+        } else {
+            _onStopped = std::move(onStopped);
+        }
+    }
     Stop(behavior);
 }
 
@@ -124,7 +134,14 @@ void VfxController::WaitForEnd(std::function<void()> onStopped) {
         }
         return;
     }
-    _onStopped = std::move(onStopped);
+    if (_onStopped && onStopped) {
+        _onStopped = [first = std::move(_onStopped), then = std::move(onStopped)] {
+            first();
+            then();
+        };
+    } else if (onStopped) {
+        _onStopped = std::move(onStopped);
+    }
 }
 
 void VfxController::Step(float seconds) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/AudioSink.h"
 #include "app/GameEvent.h"
 #include "art/BattleAreaView.h"
 #include "art/OutlinedText.h"
@@ -65,6 +66,10 @@ BattleScreen::BattleScreen(GameData& gameData, MergeGridController& grid)
     : _gameData(gameData), _canvas(std::make_unique<engine::ui::Canvas>("Battle")), _grid(&grid) {}
 
 BattleScreen::~BattleScreen() {
+    if (BattleManager* bound = _coinsBattle.Get();
+        bound != nullptr && bound->Context().coins == &_coins) {
+        bound->Context().coins = nullptr;
+    }
     // The views go before the canvas they hang in.
     _gridView.reset();
 }
@@ -139,7 +144,15 @@ void BattleScreen::Build() {
     _lowHealth = _battleArea->CreateChild<UILowHealthGlow>();
     _lowHealth->SetStretch();
     _zap.Build(*_battleArea, *_battleArea);
-    _zap.ToViewport = [this](engine::ui::Vec2 p) { return BattleViewportAt(p); };
+    _zap.ToViewport = [this](engine::ui::Vec2 p) {
+        // A press on the fight also picks up the coins lying near it.
+        if (_battleArea != nullptr && _battleArea->live) {
+            const engine::Vector3 field =
+                BattleAreaView::AreaToField(_battleArea->WorldRect(), *_battleArea->live, p);
+            _coins.CollectNear(field, kCoinTapRadius);
+        }
+        return BattleViewportAt(p);
+    };
     BuildGems(*top);
     BuildZapButton();
     BuildPauseButton(canvas);
@@ -213,6 +226,10 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
                 *_gameData.Balancing->Stages, stageIndex)) {
             _battleArea->environment = env->Environment;
         }
+        const int environments =
+            static_cast<int>(_gameData.Balancing->Stages->StageEnvironmentAttributes.size());
+        _battleArea->boosted = player.ads.adBoostActiveSeconds > 0.0;
+        _battleArea->environmentLap = environments > 0 ? std::max(stageIndex, 0) / environments : 0;
     }
     if (_battle.Get() == nullptr) {
         engine::SceneManager* scenes = Owner() != nullptr ? Owner()->Manager() : nullptr;
@@ -224,6 +241,17 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
         BattleSnapshotReader::AddKnockedOutJellies(*battle, player, snapshot);
         FilmBattle(&snapshot, deltaSeconds);
         ApplyQuality();
+        for (const CoinPickups::Coin& coin : _coins.Coins()) {
+            snapshot.coins.push_back({coin.position, CoinPickups::BounceHeight(coin.age),
+                                      CoinPickups::FlightShare(coin) +
+                                          (coin.state == CoinPickups::State::Flying ? 1e-3f : 0.0f),
+                                      coin.age, coin.seed});
+        }
+        if (const engine::ui::Node* pill = _gold.Root()) {
+            const engine::ui::Rect counter = pill->WorldRect();
+            _battleArea->coinTarget = engine::ui::Vec2{counter.x + counter.height * 0.5f + 2.0f,
+                                                       counter.y + counter.height * 0.5f};
+        }
         _battleArea->live = std::move(snapshot);
     } else {
         FilmBattle(nullptr, deltaSeconds);
@@ -242,6 +270,32 @@ void BattleScreen::UpdateBattleArea(float deltaSeconds) {
                     drag.draggedSlot->saved->content == ContentType::Jelly &&
                     drag.draggedSlot->type == MergeGridController::Slot::Type::Regular;
     _battleArea->dropHighlight = offering ? (drag.isHoveringSpawnSlot ? 1.0f : 0.45f) : 0.0f;
+}
+
+void BattleScreen::UpdateCoins(float deltaSeconds) {
+    BattleController* battle = _battle.Get();
+    BattleManager* manager = battle != nullptr ? battle->Manager() : nullptr;
+    BattleManager* bound = _coinsBattle.Get();
+    if (bound != manager) {
+        if (bound != nullptr && bound->Context().coins == &_coins) {
+            bound->Context().coins = nullptr;
+        }
+        _coinsBattle = manager;
+        // The coins of a fight that has gone fly home at once.
+        _coins.CollectAll();
+    }
+    if (manager != nullptr) {
+        manager->Context().coins = &_coins;
+    } else {
+        _coins.CollectAll();
+    }
+    const int arrived = _coins.NumArrived();
+    _coins.Step(deltaSeconds);
+    // Each coin that lands on the counter clinks (the sound is optional in the data).
+    if (_coins.NumArrived() > arrived && _gameData.Balancing != nullptr &&
+        _gameData.Balancing->Coins != nullptr) {
+        AudioSink::Shared().PlayOneShot(_gameData.Balancing->Coins->Sfx_Collect);
+    }
 }
 
 void BattleScreen::FilmBattle(BattleSnapshot* live, float deltaSeconds) {
@@ -354,7 +408,8 @@ engine::Vector2 BattleScreen::BattleViewportAt(engine::ui::Vec2 canvasPoint) con
 void BattleScreen::Update(const engine::FrameClock& clock) {
     _canvas->Layout();
     _gridView->Update(clock);
-    _gold.Update(_gameData.player.currencies.gold, clock.UnscaledDeltaTime());
+    UpdateCoins(clock.DeltaTime());
+    _gold.Update(_coins.CounterValue(_gameData.player.currencies.gold), clock.UnscaledDeltaTime());
     // The Bolts show once the player has any use for them.
     const Player& player = _gameData.player;
     const bool showBolts = player.HasFeature(Player::UnlockedFeatures::Talents) ||

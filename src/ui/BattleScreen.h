@@ -4,6 +4,7 @@
 
 #include "art/BattleFilm.h"
 #include "art/BattleSnapshotReader.h"
+#include "battle/CoinPickups.h"
 #include "engine/Component.h"
 #include "engine/Random.h"
 #include "engine/SceneRef.h"
@@ -31,6 +32,7 @@ namespace VorlApp {
 
 class BattleAreaView;
 class BattleController;
+class BattleManager;
 class GameData;
 class MergeGridController;
 class MergeGridView;
@@ -49,6 +51,8 @@ public:
     // Canvas units from the top: the battle area's height and where the grid's panel begins.
     static constexpr float kBattleHeight = 420.0f;
     static constexpr float kGridTop = kBattleHeight - 18.0f;
+    // A press on the fight picks up the coins this far from it (battlefield units).
+    static constexpr float kCoinTapRadius = 2.5f;
 
     // `grid`: the battle scene's grid controller.
     BattleScreen(GameData& gameData, MergeGridController& grid);
@@ -59,6 +63,9 @@ public:
     MergeGridView& GridView() { return *_gridView; }
     BattleAreaView* BattleArea() const { return _battleArea; }
     const CurrencyCounter& Gold() const { return _gold; }
+    // The coins of the gold the Bots dropped, from the fight to the gold counter (which shows
+    // their gold once they arrive).
+    CoinPickups& Coins() { return _coins; }
     const CurrencyCounter& Bolts() const { return _bolts; }
     const CurrencyCounter& Gems() const { return _gems; }
     UIZapButton& ZapButton() { return _zapButton; }
@@ -93,6 +100,8 @@ protected:
 private:
     void Build();
     void UpdateBattleArea(float deltaSeconds);
+    // The coins follow the fight's manager, fly on the fight's time and are drawn with it.
+    void UpdateCoins(float deltaSeconds);
     // Frames the live fight through the battle camera (none: the camera waits for the next).
     void FilmBattle(BattleSnapshot* live, float deltaSeconds);
     // The battle area spends on effects what the quality level allows.
@@ -125,6 +134,8 @@ private:
     BattleAreaView* _battleArea = nullptr;
     engine::ui::Text* _hintText = nullptr;
     CurrencyCounter _gold;
+    CoinPickups _coins;
+    engine::SceneRef<BattleManager> _coinsBattle;
     CurrencyCounter _bolts;
     CurrencyCounter _gems;
     UIZapButton _zapButton;

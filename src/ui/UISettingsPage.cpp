@@ -93,6 +93,16 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
         }
     };
     SetSaveTransfer(_saveTransfer);
+    _quality = page->CreateChild<FancyButton>("QualityButton", engine::Color::FromHex(0x5B4A9AFF));
+    // Beside the title, where it moves nothing else of the page.
+    _quality->SetFixed({1.0f, 0.0f}, {-16.0f, 12.0f}, {264.0f, 48.0f});
+    _quality->pivot = {1.0f, 0.0f};
+    _quality->onClick = [this] {
+        // Auto (below 0), then each level, then Auto again; kept in the save, applied by the
+        // quality manager on its next frame.
+        int32_t& choice = _gameData->player.qualityOverride;
+        choice = choice < 0 ? 0 : choice >= 3 ? Player::kAutomaticQuality : choice + 1;
+    };
     _textPage.Build(*page);
     if (const Balancing* balancing = gameData.Balancing) {
         for (FancyToggleButton* toggle : {_sound, _music, _bonusVideos}) {
@@ -174,6 +184,22 @@ void UISettingsPage::Update(float unscaledDeltaSeconds) {
     Enable(*_sound, _toggleSound != nullptr);
     Enable(*_music, _toggleMusic != nullptr);
     Enable(*_bonusVideos, _videos != nullptr);
+    _quality->SetLabel(
+        QualityLabel(_gameData->player.qualityOverride,
+                     static_cast<int32_t>(_gameData->state.qualitySettings.quality)));
+}
+
+std::string UISettingsPage::QualityLabel(int32_t choice, int32_t measured) {
+    using Quality = State::QualitySettings::Quality;
+    const std::string_view chosen =
+        State::QualitySettings::GetQualityStr(static_cast<Quality>(choice));
+    if (choice >= 0 && !chosen.empty()) {
+        return "Graphics: " + std::string(chosen);
+    }
+    const std::string_view level =
+        State::QualitySettings::GetQualityStr(static_cast<Quality>(measured));
+    return level.empty() ? std::string("Graphics: Auto")
+                         : "Graphics: Auto (" + std::string(level) + ")";
 }
 
 }  // namespace VorlApp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,6 +43,10 @@ public:
     FancyToggleButton* SoundToggle() const { return _sound; }
     FancyToggleButton* MusicToggle() const { return _music; }
     FancyToggleButton* BonusVideosToggle() const { return _bonusVideos; }
+    // The graphics level: a press steps the player's saved choice Auto, Low, Middle, High,
+    // Ultra and round again; the label names the choice and, on Auto, the measured level.
+    FancyButton* QualityButton() const { return _quality; }
+    static std::string QualityLabel(int32_t choice, int32_t measured);
     FancyText* AnalyticsText() const { return _analyticsText; }
     // The player's id as the publisher's bridge reports it (empty on the page's first frame).
     FancyText* UserIdText() const { return _userIdText; }
@@ -66,6 +71,7 @@ private:
     FancyToggleButton* _sound = nullptr;
     FancyToggleButton* _music = nullptr;
     FancyToggleButton* _bonusVideos = nullptr;
+    FancyButton* _quality = nullptr;
     void Open(const LegalText& legal);
 
     FancyText* _analyticsText = nullptr;

@@ -214,3 +214,97 @@ TEST(BattleAreaView, LowerQualityLevelsDrawFewerEffects) {
 
 }  // namespace
 }  // namespace VorlApp
+
+namespace VorlApp {
+namespace {
+
+// A running ad boost streams motes around the standing Jellies (not the knocked-out ones, not
+// the Bots); coins lie and fly as the battle screen says; a hit flashes and sprays sparks.
+TEST(BattleAreaView, BoostsCoinsAndHitsAddTheirOwnPictures) {
+    BattleSnapshot b;
+    BattleSnapshot::Fighter jelly;
+    jelly.position = {-10.0f, 0.0f, 0.0f};
+    b.fighters.push_back(jelly);
+    BattleSnapshot::Fighter bot;
+    bot.type = UnitType::Robot_Assault;
+    bot.enemy = true;
+    bot.position = {10.0f, 0.0f, 0.0f};
+    b.fighters.push_back(bot);
+
+    auto commands = [](BattleAreaView& view) { return Draw(view).Commands().size(); };
+    BattleAreaView plain;
+    plain.live = b;
+    BattleAreaView boosted;
+    boosted.live = b;
+    boosted.boosted = true;
+    EXPECT_GT(commands(boosted), commands(plain));
+    BattleSnapshot knockedOut = b;
+    knockedOut.fighters[0].knockedOut = true;
+    BattleAreaView boostedDown;
+    boostedDown.live = knockedOut;
+    boostedDown.boosted = true;
+    BattleAreaView down;
+    down.live = knockedOut;
+    EXPECT_EQ(commands(boostedDown), commands(down));
+
+    BattleAreaView withCoins;
+    withCoins.live = b;
+    withCoins.live->coins.push_back({{8.0f, 0.0f, 0.0f}, 0.5f, 0.0f, 0.2f, 3});
+    withCoins.live->coins.push_back({{9.0f, 0.0f, 0.0f}, 0.0f, 0.5f, 2.0f, 4});
+    EXPECT_GT(commands(withCoins), commands(plain));
+
+    BattleAreaView hit;
+    hit.live = b;
+    BattleSnapshot::Glow spark;
+    spark.kind = BattleSnapshot::Glow::Kind::Hit;
+    spark.position = bot.position;
+    spark.age = 0.05f;
+    hit.live->glows.push_back(spark);
+    EXPECT_GT(commands(hit), commands(plain) + 5);
+}
+
+TEST(BattleAreaView, AFlyingCoinLeavesTheFieldAndEndsOnTheCounter) {
+    const engine::ui::Vec2 from{400.0f, 300.0f};
+    const engine::ui::Vec2 to{40.0f, 30.0f};
+    EXPECT_EQ(BattleAreaView::CoinFlightPoint(from, to, 0.0f), from);
+    const engine::ui::Vec2 end = BattleAreaView::CoinFlightPoint(from, to, 1.0f);
+    EXPECT_NEAR(end.x, to.x, 1e-3f);
+    EXPECT_NEAR(end.y, to.y, 1e-3f);
+    float previous = from.x;
+    for (float t = 0.1f; t <= 1.0f; t += 0.1f) {
+        const engine::ui::Vec2 p = BattleAreaView::CoinFlightPoint(from, to, t);
+        EXPECT_LT(p.x, previous) << "always on its way";
+        previous = p.x;
+    }
+}
+
+}  // namespace
+}  // namespace VorlApp
+
+namespace VorlApp {
+namespace {
+
+// A unit on its ground blob stands on the blob's soft shade instead of its picture's shadow.
+TEST(BattleAreaView, AGroundBlobTakesThePlaceOfThePicturesShadow) {
+    for (UnitType type : {UnitType::Jelly, UnitType::Robot_Assault}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        BattleSnapshot b;
+        BattleSnapshot::Fighter f;
+        f.type = type;
+        f.enemy = type != UnitType::Jelly;
+        f.position = {f.enemy ? 10.0f : -10.0f, 0.0f, 0.0f};
+        b.fighters.push_back(f);
+        BattleAreaView plain;
+        plain.live = b;
+        b.fighters[0].groundBlob = 1.0f;
+        BattleAreaView onBlob;
+        onBlob.live = b;
+        const engine::DrawList without = Draw(plain);
+        const engine::DrawList with = Draw(onBlob);
+        // Two soft ellipses for one shadow.
+        EXPECT_EQ(with.Commands().size(), without.Commands().size() + 1);
+    }
+}
+
+}  // namespace
+}  // namespace VorlApp

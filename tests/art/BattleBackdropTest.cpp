@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "art/BattleAreaView.h"
 
@@ -40,6 +41,42 @@ TEST(BattleBackdrop, EachEnvironmentHasItsOwnSceneryInsideTheArea) {
     EXPECT_EQ(looks.size(), 4u);
     EXPECT_GT(BattleBackdrop::GroundY(area), area.height * BattleBackdrop::kGroundLine);
     EXPECT_LT(BattleBackdrop::GroundY(area), area.Bottom());
+}
+
+TEST(BattleBackdrop, ALaterLapOfTheSameEnvironmentLooksAndMovesDifferently) {
+    const engine::ui::Rect area{0, 0, 540, 420};
+    for (Environment e :
+         {Environment::Lab, Environment::City, Environment::Beach, Environment::Airport}) {
+        SCOPED_TRACE(BattleBackdrop::DisplayName(e));
+        std::vector<engine::DrawList> laps(3);
+        std::vector<engine::DrawList> later(3);
+        for (int lap = 0; lap < 3; ++lap) {
+            BattleBackdrop::Draw(laps[static_cast<size_t>(lap)], area, e, 1.5f, lap);
+            BattleBackdrop::Draw(later[static_cast<size_t>(lap)], area, e, 4.0f, lap);
+            for (const engine::DrawCommand& c : laps[static_cast<size_t>(lap)].Commands()) {
+                ASSERT_TRUE(c.clipped);
+            }
+        }
+        // Stage 5 (lap 1) is not stage 1 (lap 0), nor stage 9 (lap 2).
+        EXPECT_NE(laps[0].Commands().size(), laps[1].Commands().size());
+        EXPECT_NE(laps[1].Commands().size(), laps[2].Commands().size());
+        // Its own motion: the later lap's scenery (drawn over the place's own, whose amount may
+        // change with the time) moves between two moments.
+        const size_t ownNow = laps[0].Commands().size();
+        const size_t ownLater = later[0].Commands().size();
+        for (int lap = 1; lap < 3; ++lap) {
+            const auto& a = laps[static_cast<size_t>(lap)].Commands();
+            const auto& b = later[static_cast<size_t>(lap)].Commands();
+            ASSERT_EQ(a.size() - ownNow, b.size() - ownLater);
+            int moved = 0;
+            for (size_t i = 0; i < a.size() - ownNow; ++i) {
+                const auto& x = a[ownNow + i];
+                const auto& y = b[ownLater + i];
+                moved += x.rect == y.rect && x.color == y.color ? 0 : 1;
+            }
+            EXPECT_GT(moved, 5) << lap;
+        }
+    }
 }
 
 TEST(BattleBackdrop, EmptyAreaDrawsNothing) {

@@ -1,5 +1,8 @@
 #include "art/JellyArt.h"
 
+#include <set>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "art/LevelPalette.h"
@@ -78,6 +81,62 @@ TEST(JellyArt, PoseSquashesLiftsFadesAndGreysOut) {
     JellyArt::Draw(grey, box, 3, dead);
     EXPECT_FALSE(UsesColor(grey, LevelPalette::JellyColorsForLevel(3).body));
     EXPECT_TRUE(UsesColor(grey, LevelPalette::Dead(LevelPalette::JellyColorsForLevel(3)).body));
+}
+
+}  // namespace
+}  // namespace VorlApp
+
+namespace VorlApp {
+namespace {
+
+TEST(JellyArt, EveryShippedLevelHasADesignOfItsOwnAndItsGlowGrows) {
+    constexpr int kShippedLevels = 30;
+    std::set<std::tuple<int, int, int>> seen;
+    float glow = 0.0f;
+    const Rect box{100, 200, 120, 120};
+    for (int level = 1; level <= kShippedLevels; ++level) {
+        SCOPED_TRACE(level);
+        const JellyDesign d = JellyArt::DesignFor(level);
+        EXPECT_TRUE(seen.insert({static_cast<int>(d.shape), static_cast<int>(d.face),
+                                 static_cast<int>(d.topping)})
+                        .second)
+            << "two levels look alike";
+        EXPECT_GE(d.glow, glow);
+        glow = d.glow;
+        EXPECT_EQ(d.glow > 0.0f, level > JellyArt::kFamilySize) << "the first family has no glow";
+        engine::DrawList list;
+        JellyArt::Draw(list, box, level, {});
+        EXPECT_TRUE(InsideBox(list, box, 6.0f));
+    }
+    EXPECT_FLOAT_EQ(glow, 1.0f);
+}
+
+}  // namespace
+}  // namespace VorlApp
+
+#include "art/IconArt.h"
+
+namespace VorlApp {
+namespace {
+
+TEST(IconArt, AMergeSplashesInTheJellysColourUnlikeTheBuysSparks) {
+    const Rect box{0, 0, 100, 100};
+    const engine::Color goo = LevelPalette::JellyColorsForLevel(4).body;
+    for (float progress : {0.1f, 0.5f, 0.9f}) {
+        SCOPED_TRACE(progress);
+        engine::DrawList merge;
+        engine::DrawList buy;
+        IconArt::MergeBurst(merge, box, progress, goo);
+        IconArt::Burst(buy, box, progress, goo);
+        EXPECT_NE(merge.Commands().size(), buy.Commands().size());
+        EXPECT_TRUE(UsesColor(merge, goo.Faded(1.0f - progress)));
+        EXPECT_TRUE(InsideBox(merge, box, 40.0f));
+    }
+    for (float outside : {0.0f, 1.0f}) {
+        engine::DrawList none;
+        IconArt::MergeBurst(none, box, outside, goo);
+        EXPECT_TRUE(none.Commands().empty());
+    }
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ inline Player FullyPopulatedPlayer() {
     p.unlockedFeatures = static_cast<Player::UnlockedFeatures>(71);
     p.passedTutorials = static_cast<Player::PassedTutorials>(135);
     p.seenEnvironments = {0, 1};
+    p.qualityOverride = 1;
     return p;
 }
 

@@ -82,8 +82,15 @@ TEST(SaveFormat, HandWrittenVersion4FileIsAcceptedAsIsAndWrittenBackIdentically)
     EXPECT_EQ(loaded.ads.adBoostActiveSeconds, 1800.5);
     EXPECT_EQ(static_cast<int>(loaded.passedTutorials), 135);
 
-    // Same keys in the same order, same values: the writer produces this format exactly.
-    EXPECT_EQ(Json::parse(SaveFormat::Write(loaded)), Json::parse(text));
+    // A file from before the graphics choice existed stays automatic.
+    EXPECT_EQ(loaded.qualityOverride, Player::kAutomaticQuality);
+
+    // Same keys in the same order, same values: the writer produces this format exactly, and a
+    // file from before the graphics choice gains that one key, with its default, at the end.
+    Json expected = Json::parse(text);
+    ASSERT_FALSE(expected.contains("qualityOverride"));
+    expected["qualityOverride"] = Player::kAutomaticQuality;
+    EXPECT_EQ(Json::parse(SaveFormat::Write(loaded)), expected);
 }
 
 TEST(SaveFormat, WriterIndentsAndKeepsDeclarationOrder) {
@@ -115,7 +122,8 @@ TEST(SaveFormat, WriterIndentsAndKeepsDeclarationOrder) {
                                          "quest",
                                          "unlockedFeatures",
                                          "passedTutorials",
-                                         "seenEnvironments"};
+                                         "seenEnvironments",
+                                         "qualityOverride"};
     EXPECT_EQ(keys, expected);
     // Not-saved fields stay out of the file.
     const Json& progression = document["progression"];
@@ -178,6 +186,7 @@ TEST(SaveFormat, WrongTypesKeepTheirDefaultsAndTheRestLoads) {
          "statistic.totalNumberOfCardLevelsReached"},
         {R"("unlockedFeatures": 1.5)", "unlockedFeatures"},
         {R"("seenEnvironments": [true])", "seenEnvironments[0]"},
+        {R"("qualityOverride": "High")", "qualityOverride"},
     };
     for (const Case& c : cases) {
         Player loaded;
@@ -295,7 +304,8 @@ TEST(SaveFormat, OutOfRangeValuesAreClampedOrNormalised) {
         },
         "statistic": {"dayLastPlayed": 400, "totalNumberOfCardLevelsReached": [3, 2]},
         "unlockedFeatures": 65535,
-        "passedTutorials": -1
+        "passedTutorials": -1,
+        "qualityOverride": 9
     })",
                                              loaded);
     ASSERT_EQ(result.status, SaveFormat::Status::Loaded);
@@ -336,6 +346,7 @@ TEST(SaveFormat, OutOfRangeValuesAreClampedOrNormalised) {
     EXPECT_EQ(loaded.statistic.totalNumberOfCardLevelsReached[0], 3);
     EXPECT_EQ(static_cast<int>(loaded.unlockedFeatures), 127);
     EXPECT_EQ(static_cast<int>(loaded.passedTutorials), 255);
+    EXPECT_EQ(loaded.qualityOverride, 3) << "a graphics level beyond Ultra is Ultra";
     EXPECT_FALSE(result.warnings.empty());
     EXPECT_TRUE(AnyWarningMentions(result, "mergeGrid.spawnSlots[1].content"));
     EXPECT_TRUE(AnyWarningMentions(result, "battle.stage.stageIndex"));

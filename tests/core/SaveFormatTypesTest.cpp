@@ -122,6 +122,7 @@ const std::map<std::string, Kind>& ExpectedKinds() {
         {"unlockedFeatures", Kind::Integer},
         {"passedTutorials", Kind::Integer},
         {"seenEnvironments", Kind::IntegerList},
+        {"qualityOverride", Kind::Integer},
     };
     return kinds;
 }

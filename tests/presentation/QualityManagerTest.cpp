@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,14 @@ std::vector<double> NineFrames(double middle) {
 struct Bench {
     State::QualitySettings settings;
     std::deque<double> times;
+    // The player's saved choice: automatic.
+    int32_t choice = -1;
     QualityManager manager;
 
     Bench() {
-        manager.Initialize(std::make_unique<ScriptedStopwatch>(&times),
-                           [this] { return &settings; });
+        manager.Initialize(
+            std::make_unique<ScriptedStopwatch>(&times), [this] { return &settings; },
+            [this] { return &choice; });
     }
     void Script(const std::vector<double>& frames) {
         for (double t : frames) {
@@ -135,6 +139,57 @@ TEST(QualityManagerTest, AnOverrideIsPutAsideWhileMeasuringAndRestoredAfter) {
     EXPECT_EQ(b.settings.GetQuality(), Quality::Low);
 }
 
+TEST(QualityManagerTest, ThePlayersChoiceForcesTheLevelAndSurvivesABenchmark) {
+    struct Case {
+        int32_t choice;
+        std::optional<Quality> forced;
+    };
+    const Case cases[] = {{-1, std::nullopt}, {0, Quality::Low},   {1, Quality::Middle},
+                          {2, Quality::High}, {3, Quality::Ultra}, {7, std::nullopt},
+                          {-5, std::nullopt}};
+    for (const Case& c : cases) {
+        Bench b;
+        b.choice = c.choice;
+        b.manager.Step(1.0f / 60.0f);
+        EXPECT_EQ(b.settings.qualityOverride, c.forced) << c.choice;
+        b.Script(NineFrames(30.0));
+        b.Script(NineFrames(30.0));
+        b.Script(NineFrames(30.0));
+        b.settings.StartCalibration->Raise();
+        b.RunToIdle();
+        EXPECT_EQ(b.settings.quality, Quality::Low) << "the machine is still measured";
+        EXPECT_EQ(b.settings.GetQuality(), c.forced.value_or(Quality::Low)) << c.choice;
+    }
+}
+
+TEST(QualityManagerTest, AChoiceMadeWhileMeasuringAppliesOnceTheBenchmarkEnds) {
+    Bench b;
+    b.Script(NineFrames(10.0));
+    b.settings.StartCalibration->Raise();
+    b.manager.Step(1.0f / 60.0f);
+    b.choice = 0;
+    b.manager.Step(1.0f / 60.0f);
+    EXPECT_EQ(b.settings.GetQuality(), Quality::High) << "measuring runs at the measured level";
+    b.RunToIdle();
+    EXPECT_EQ(b.settings.GetQuality(), Quality::Low);
+    // Back to automatic: the measured level again.
+    b.choice = -1;
+    b.manager.Step(1.0f / 60.0f);
+    EXPECT_EQ(b.settings.GetQuality(), Quality::High);
+}
+
+TEST(QualityManagerTest, ALevelForcedByTheDebugToolsStaysUntilThePlayerChoosesAgain) {
+    Bench b;
+    b.choice = 1;
+    b.manager.Step(1.0f / 60.0f);
+    b.settings.qualityOverride = Quality::Ultra;
+    b.manager.Step(1.0f / 60.0f);
+    EXPECT_EQ(b.settings.GetQuality(), Quality::Ultra);
+    b.choice = 0;
+    b.manager.Step(1.0f / 60.0f);
+    EXPECT_EQ(b.settings.GetQuality(), Quality::Low);
+}
+
 TEST(QualityManagerTest, ARequestDuringABenchmarkRunsAnotherOne) {
     Bench b;
     b.Script(NineFrames(10.0));
@@ -182,6 +237,20 @@ TEST(QualityManagerTest, ABenchmarkThatCannotFinishStopsAndKeepsThePreviousLevel
         EXPECT_NE(log.Texts(engine::LogLevel::Warning)[0].find("could not finish"),
                   std::string::npos);
     }
+}
+
+TEST(QualityManagerTest, WithoutMeasuringTheChoiceAppliesAndARequestChangesNothing) {
+    State::QualitySettings settings;
+    int32_t choice = 1;
+    QualityManager manager;
+    manager.InitializeWithoutMeasuring([&] { return &settings; }, [&] { return &choice; });
+    settings.StartCalibration->Raise();
+    manager.Step(1.0f / 60.0f);
+    manager.Step(1.0f / 60.0f);
+    EXPECT_FALSE(settings.isCalibrationRunning);
+    EXPECT_EQ(manager.CurrentState(), QState::State_Idle);
+    EXPECT_EQ(settings.quality, Quality::Ultra);
+    EXPECT_EQ(settings.GetQuality(), Quality::Middle);
 }
 
 TEST(QualityManagerTest, NoSettingsYetMeansNothingHappens) {

@@ -172,6 +172,36 @@ TEST(VfxControllerTest, InstantiateCopiesStoredTemplatesAndReusesPlacedOnes) {
     EXPECT_EQ(VfxController::Instantiate(nullptr, parent), nullptr);
 }
 
+TEST(VfxControllerTest, ALifetimeStretchesTheEmissionAndTheEffectReportsItsEnd) {
+    const struct {
+        float lifetime;
+        float finishedAfter;  // lifetime (or the template's emission) plus the fade
+    } cases[] = {{2.0f, 2.4f}, {0.5f, 0.9f}, {0.0f, -1.0f}, {-3.0f, -1.0f}};
+    for (const auto& c : cases) {
+        VfxController effect(VfxTemplate{"Vfx_Upgrade", 0.4f, 1.0f});
+        effect.SetLifetime(c.lifetime);
+        int finished = 0;
+        effect.Play();
+        effect.WaitForEnd([&finished] { ++finished; });
+        float t = 0.0f;
+        while (t < 5.0f && !effect.IsStopped()) {
+            effect.Step(0.05f);
+            t += 0.05f;
+        }
+        if (c.finishedAfter < 0.0f) {
+            // 0 or less: emits until stopped.
+            EXPECT_TRUE(effect.IsEmitting()) << c.lifetime;
+            EXPECT_EQ(finished, 0);
+            effect.StopVfx();
+            effect.Step(0.5f);
+        } else {
+            EXPECT_NEAR(t, c.finishedAfter, 0.051f) << c.lifetime;
+        }
+        EXPECT_TRUE(effect.IsStopped());
+        EXPECT_EQ(finished, 1) << "the end is reported once";
+    }
+}
+
 TEST(VfxControllerTest, SceneFramesStepItByScaledTime) {
     engine::SceneManager scenes;
     engine::FrameClock clock;

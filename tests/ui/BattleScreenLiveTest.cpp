@@ -295,6 +295,63 @@ TEST_F(BattleScreenLive, ADefeatedBotsGoldFloatsUpAsACollectText) {
         << "over the Bots' side";
 }
 
+// A defeated Bot's gold is paid at once (the save never waits for a coin) and shows up on the
+// counter when its coin lands there: a press near the coin sends it off, a coin left alone
+// goes by itself, and each coin's gold reaches the counter once.
+TEST_F(BattleScreenLive, ABotsCoinsCarryItsGoldToTheCounterByTapAndByTime) {
+    const Player& player = game->Data().player;
+    CoinPickups& coins = screen->Coins();
+    VorlLib::BigInt before = player.currencies.gold;
+    ASSERT_TRUE(game->Runner().RunUntil(
+        [&] {
+            if (!coins.Coins().empty()) {
+                return true;
+            }
+            before = player.currencies.gold;
+            return false;
+        },
+        2400));
+    ASSERT_FALSE(coins.Coins().empty());
+    const CoinPickups::Coin first = coins.Coins().front();
+    EXPECT_EQ(player.currencies.gold, before + coins.GoldOnTheWay())
+        << "paid once, when the Bot fell";
+    EXPECT_EQ(screen->Gold().Shown(), before.ToString()) << "the counter waits for the coin";
+    EXPECT_GT(first.position.x, 0.0f) << "it lies where the Bots fell";
+
+    // A press on the fight near the coin sends it to the counter.
+    const engine::ui::Rect area = screen->BattleArea()->WorldRect();
+    const BattleSnapshot live = *screen->BattleArea()->live;
+    const engine::ui::Vec2 at = BattleAreaView::FieldToArea(area, live, first.position);
+    events.PointerDown(0, at * screen->Canvas().Scale());
+    game->Step();
+    events.PointerUp(0, at * screen->Canvas().Scale());
+    ASSERT_FALSE(coins.Coins().empty());
+    EXPECT_EQ(coins.Coins().front().id, first.id);
+    EXPECT_EQ(coins.Coins().front().state, CoinPickups::State::Flying);
+    const int arrivedBefore = coins.NumArrived();
+    const VorlLib::BigInt goldArrived = coins.GoldArrived();
+    auto firstIsLying = [&] {
+        for (const auto& coin : coins.Coins()) {
+            if (coin.id == first.id) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(game->Runner().RunUntil([&] { return !firstIsLying(); },
+                                        static_cast<int>(CoinPickups::kFlightSeconds * 60) + 10));
+    EXPECT_GE(coins.GoldArrived(), goldArrived + first.gold);
+
+    // The next coins go by themselves; with none on the way the counter shows the gold.
+    ASSERT_TRUE(
+        game->Runner().RunUntil([&] { return coins.NumArrived() >= arrivedBefore + 3; }, 3600));
+    ASSERT_TRUE(game->Runner().RunUntil([&] { return coins.Coins().empty(); }, 600));
+    game->Step();
+    if (coins.Coins().empty()) {
+        EXPECT_EQ(screen->Gold().Shown(), player.currencies.gold.ToString());
+    }
+}
+
 // The Jellies' cards on the battle slots show their health with the same bar as the fight: it
 // comes up at the slot's health at once and animates when the health changes.
 TEST_F(BattleScreenLive, TheBattleSlotsCardsShowTheirJelliesHealthWithTheHudsBar) {

@@ -618,6 +618,29 @@ TEST_F(PageScreenTest, TheSettingsTogglesFlipThePlayersSettingsThroughTheUIRoot)
     EXPECT_TRUE(Shows("Music: Off"));
 }
 
+TEST_F(PageScreenTest, TheGraphicsButtonStepsThePlayersSavedChoiceAndNamesTheMeasuredLevel) {
+    Data().state.qualitySettings.quality = State::QualitySettings::Quality::Middle;
+    Data().ui.OnPageChanged->Raise(Page::Settings);
+    game->Run(1);
+    UISettingsPage& page = pages->Settings();
+    ASSERT_NE(page.QualityButton(), nullptr);
+    EXPECT_TRUE(Shows("Graphics: Auto (Middle)"));
+    const struct {
+        int32_t saved;
+        const char* label;
+    } steps[] = {{0, "Graphics: Low"},
+                 {1, "Graphics: Middle"},
+                 {2, "Graphics: High"},
+                 {3, "Graphics: Ultra"},
+                 {-1, "Graphics: Auto (Middle)"}};
+    for (const auto& step : steps) {
+        Press(*page.QualityButton());
+        game->Run(1);
+        EXPECT_EQ(Data().player.qualityOverride, step.saved);
+        EXPECT_TRUE(Shows(step.label)) << step.label;
+    }
+}
+
 TEST_F(PageScreenTest, TheSettingsLegalButtonsShowTheGamesTextsAndTheUserIdFollowsTheBridge) {
     Data().state.platformUserId = "player-7";
     Data().ui.OnPageChanged->Raise(Page::Settings);
