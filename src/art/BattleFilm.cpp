@@ -45,7 +45,8 @@ void BattleFilm::Reset() {
     _rig.ForceReset();
 }
 
-void BattleFilm::Step(BattleSnapshot& snapshot, int battleState, float deltaSeconds, float aspect) {
+void BattleFilm::Step(BattleSnapshot& snapshot, int battleState, float deltaSeconds, float aspect,
+                      DebugCamera debugCamera) {
     std::vector<CameraTargetGroup::UnitView> units;
     units.reserve(snapshot.fighters.size());
     std::unordered_map<int, UnitHealthCamShake> seen;
@@ -72,6 +73,17 @@ void BattleFilm::Step(BattleSnapshot& snapshot, int battleState, float deltaSeco
     const engine::Vector2 shake = _rig.Shake().Offset();
     snapshot.view.center = view.center - shake;
     snapshot.view.shake = shake;
+    switch (debugCamera) {
+        case DebugCamera::Overview:
+            snapshot.view.zoom = 1.0f;
+            snapshot.view.center = engine::Vector2{} - shake;
+            break;
+        case DebugCamera::CloseUp:
+            snapshot.view.zoom = 1.25f;
+            break;
+        case DebugCamera::Battle:
+            break;
+    }
 }
 
 }  // namespace VorlApp

@@ -23,9 +23,15 @@ public:
     BattleFilm(const BattleFilm&) = delete;
     BattleFilm& operator=(const BattleFilm&) = delete;
 
+    // The debug tools' camera cycle, in the order of their camera list: the fight camera as a
+    // player sees it, the whole area at rest, and the fight at the closest zoom.
+    enum class DebugCamera { Battle = 0, Overview = 1, CloseUp = 2 };
+
     // `battleState`: the battle's state (0 fighting, 1 idle, 2 advancing). `aspect`: the
-    // area's width over height.
-    void Step(BattleSnapshot& snapshot, int battleState, float deltaSeconds, float aspect);
+    // area's width over height. The film keeps following the fight under every debug camera,
+    // so switching back shows the player's frame at once.
+    void Step(BattleSnapshot& snapshot, int battleState, float deltaSeconds, float aspect,
+              DebugCamera debugCamera = DebugCamera::Battle);
     // A new battle: the camera cuts to its frame and forgets the units' health.
     void Reset();
 

@@ -1,5 +1,6 @@
 #include "ui/BattleScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/AudioSink.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "mergegrid/MergeGridController.h"
 #include "mergegrid/MergeGridView.h"
+#include "presentation/CameraSwitcher.h"
 #include "ui/UIButtonBar.h"
 #include "ui/UILowHealthGlow.h"
 
@@ -305,7 +307,14 @@ void BattleScreen::FilmBattle(BattleSnapshot* live, float deltaSeconds) {
     }
     const engine::ui::Rect area = _battleArea->WorldRect();
     const float aspect = area.height > 0.0f ? area.width / area.height : 1.0f;
-    _film.Step(*live, static_cast<int>(_gameData.ui.battle.battleState), deltaSeconds, aspect);
+    // The debug tools' camera cycle, when the battle scene has one.
+    BattleFilm::DebugCamera debugCamera = BattleFilm::DebugCamera::Battle;
+    if (CameraSwitcher::Instance() != nullptr) {
+        debugCamera = static_cast<BattleFilm::DebugCamera>(std::clamp(
+            CameraSwitcher::ActiveIndex(), 0, static_cast<int>(BattleFilm::DebugCamera::CloseUp)));
+    }
+    _film.Step(*live, static_cast<int>(_gameData.ui.battle.battleState), deltaSeconds, aspect,
+               debugCamera);
 }
 
 void BattleScreen::ApplyQuality() {

@@ -43,5 +43,37 @@ TEST(BattleFilmTest, AHurtUnitShakesTheFramedFightAndTheShakeSettles) {
     EXPECT_EQ(last, 0.0f);
 }
 
+// The debug camera cycle changes what the picture shows: the overview shows the whole area at
+// rest wherever the fight is, the close-up the fight at the closest zoom; back on the battle
+// camera the player's frame returns at once, since the film went on following the fight.
+TEST(BattleFilmTest, TheDebugCamerasShowTheAreaOrTheCloseUpAndTheBattleFrameReturns) {
+    BattleFilm film;
+    BattleSnapshot b;
+    b.fighters = {Fighter(1, 4.0f, false, 1.0f), Fighter(2, 9.5f, true, 1.0f)};
+    const float aspect = 540.0f / 420.0f;
+    BattleSnapshot battle;
+    for (int i = 0; i < 180; ++i) {
+        battle = b;
+        film.Step(battle, 0, 1.0f / 60.0f, aspect);
+    }
+    ASSERT_GT(battle.view.center.x, 0.5f);
+
+    BattleSnapshot overview = b;
+    film.Step(overview, 0, 1.0f / 60.0f, aspect, BattleFilm::DebugCamera::Overview);
+    EXPECT_EQ(overview.view.zoom, 1.0f);
+    EXPECT_EQ(overview.view.center.x, 0.0f);
+    EXPECT_EQ(overview.view.center.y, 0.0f);
+
+    BattleSnapshot closeUp = b;
+    film.Step(closeUp, 0, 1.0f / 60.0f, aspect, BattleFilm::DebugCamera::CloseUp);
+    EXPECT_EQ(closeUp.view.zoom, 1.25f);
+    EXPECT_NEAR(closeUp.view.center.x, battle.view.center.x, 0.1f);
+
+    BattleSnapshot back = b;
+    film.Step(back, 0, 1.0f / 60.0f, aspect);
+    EXPECT_NEAR(back.view.center.x, battle.view.center.x, 0.1f);
+    EXPECT_EQ(back.view.zoom, battle.view.zoom);
+}
+
 }  // namespace
 }  // namespace VorlApp
