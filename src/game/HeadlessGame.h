@@ -35,6 +35,9 @@ struct HeadlessGameOptions {
     LocalNotificationService* notifications = nullptr;
     // Services this build has beyond the game itself (SDK, ads, audio...).
     ApplicationHooks hooks;
+    // The player has been through every tutorial (the bits are set on whatever the save held):
+    // for tests and tools that play the game without guidance.
+    bool tutorialsPassed = false;
     // The save file written on a thread of its own (the desktop game) instead of in the frame.
     bool saveInBackground = false;
     // (An empty `initializeAds` starts the game's own ad manager after consent.)

@@ -24,7 +24,9 @@
 #include "ui/PauseScreen.h"
 #include "ui/PopupScreen.h"
 #include "ui/PopupSwitcher.h"
+#include "ui/UIAdvisorOverlay.h"
 #include "ui/UIController.h"
+#include "ui/UITutorialPointer.h"
 
 namespace VorlApp {
 
@@ -193,6 +195,16 @@ PauseScreen* PlayScreens::Pause() {
                                    SceneBuilders::kPauseScreenObjectName);
 }
 
+UIAdvisorOverlay* PlayScreens::Advisor() {
+    return FindScreen<UIAdvisorOverlay>(_game.Runner().Scenes(), SceneBuilders::kOverlaySceneName,
+                                        SceneBuilders::kAdvisorObjectName);
+}
+
+UITutorialPointer* PlayScreens::TutorialPointer() {
+    return FindScreen<UITutorialPointer>(_game.Runner().Scenes(), SceneBuilders::kOverlaySceneName,
+                                         SceneBuilders::kTutorialPointerObjectName);
+}
+
 void PlayScreens::Dress() {
     if (_recorder != nullptr) {
         _recorder->Dress();
@@ -271,6 +283,10 @@ void PlayScreens::Dress() {
     if (PauseScreen* pause = Pause()) {
         _events.AddCanvas(&pause->Canvas());
     }
+    // The tutorials' advisor takes the taps that go on to its next line.
+    if (UIAdvisorOverlay* advisor = Advisor()) {
+        _events.AddCanvas(&advisor->Canvas());
+    }
     // The consent screen is the first-start scene's own; the window only draws it and points.
     if (auto* screen = FindScreen<FirstStartScreen>(scenes, Application::s_gdprSceneName,
                                                     kFirstStartScreenObject)) {
@@ -303,6 +319,12 @@ void PlayScreens::SetScreenSize(engine::ui::Vec2 pixels) {
     if (PauseScreen* pause = Pause()) {
         pause->Canvas().SetScreenSize(pixels);
     }
+    if (UIAdvisorOverlay* advisor = Advisor()) {
+        advisor->Canvas().SetScreenSize(pixels);
+    }
+    if (UITutorialPointer* pointer = TutorialPointer()) {
+        pointer->Canvas().SetScreenSize(pixels);
+    }
     if (_popups != nullptr && !_popupsToken.expired()) {
         _popups->Canvas().SetScreenSize(pixels);
     }
@@ -331,6 +353,14 @@ void PlayScreens::Draw(engine::DrawList& list, engine::ui::Vec2 pixels, float ti
     }
     if (PauseScreen* pause = Pause()) {
         pause->Canvas().Draw(list);
+    }
+    if (UIAdvisorOverlay* advisor = Advisor()) {
+        if (advisor->Owner()->ActiveInHierarchy()) {
+            advisor->Canvas().Draw(list);
+        }
+    }
+    if (UITutorialPointer* pointer = TutorialPointer()) {
+        pointer->Canvas().Draw(list);
     }
     if (_popups != nullptr && !_popupsToken.expired()) {
         _popups->Canvas().Draw(list);

@@ -32,6 +32,10 @@ struct SceneBuilders {
     // The pause screen's scene, opened by the battle flow, and the object of its PauseScreen.
     static constexpr const char* kPauseSceneName = "UIPauseScreen";
     static constexpr const char* kPauseScreenObjectName = "PauseScreen";
+    // The overlay scene and its objects with the tutorials' advisor and pointer.
+    static constexpr const char* kOverlaySceneName = "UIOverlay";
+    static constexpr const char* kAdvisorObjectName = "Advisor";
+    static constexpr const char* kTutorialPointerObjectName = "TutorialPointer";
 
     // The battle's visual effect templates.
     static constexpr const char* kVfxPlayerUnitSpawn = "Vfx_PlayerUnitSpawn";
