@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "game/HeadlessGame.h"
 #include "game/PlayRecorder.h"
 #include "game/SceneBuilders.h"
@@ -282,6 +283,14 @@ void PlayScreens::Dress() {
     // The pause screen is the pause scene's own; it only needs the pointer.
     if (PauseScreen* pause = Pause()) {
         _events.AddCanvas(&pause->Canvas());
+    }
+    // The Zap tutorial's hand taps the Zap button of the battle screen.
+    if (UITutorialPointer* pointer = TutorialPointer()) {
+        BattleScreen* battle = Battle();
+        engine::ui::Button* zap = battle != nullptr ? battle->ZapButton().Button() : nullptr;
+        pointer->ZapButton = zap != nullptr && zap->ActiveInHierarchy()
+                                 ? std::optional<engine::ui::Vec2>(zap->WorldRect().Center())
+                                 : std::nullopt;
     }
     // The tutorials' advisor takes the taps that go on to its next line.
     if (UIAdvisorOverlay* advisor = Advisor()) {

@@ -295,6 +295,12 @@ void MergeGridTutorial::Advisor(State::TutorialData& data, int32_t stateFlag) {
             break;
         case ProgressionState::MergingJellies:
             pick([](const Slot& s) { return Holds(s, Content::Jelly); });
+            if (!_tutorialSlot.has_value()) {
+                // No fighter yet (a restart found the first Jelly still in the reserve): the
+                // merge is led onto the first front-row place, which the player fills first;
+                // without a slot the drag step would wait for a drop it can never see.
+                pick([](const Slot&) { return true; });
+            }
             _tutorialState =
                 index == 3 ? TutorialState::WaitForDrop : TutorialState::FinishTutorial;
             break;

@@ -17,6 +17,8 @@ using engine::Color;
 
 namespace {
 
+// Where the advisor stands (its top, canvas units): over the middle of the grid.
+constexpr float kAdvisorTop = 600.0f;
 // Characters of one line of the bubble at its font size.
 constexpr size_t kBubbleLineWidth = 30;
 
@@ -51,7 +53,7 @@ UIAdvisorOverlay::~UIAdvisorOverlay() = default;
 
 void UIAdvisorOverlay::Build() {
     // The whole window, dimmed: every touch lands here while the advisor speaks.
-    _root = _canvas->CreateChild<engine::ui::Image>("AdvisorRoot", Color::FromHex(0x120C2299));
+    _root = _canvas->CreateChild<engine::ui::Image>("AdvisorRoot", Color::FromHex(0x120C22B8));
     _root->SetStretch();
     _root->raycastTarget = true;
     _root->active = false;
@@ -75,12 +77,15 @@ void UIAdvisorOverlay::Build() {
     _text->style.fontSize = 24;
     _text->style.weight = engine::FontWeight::Bold;
     _text->SetColor(Color::FromHex(0x2B1D4DFF));
+    // Dark ink on the white bubble needs no outline.
+    _text->outlineWidth = 0.0f;
     _hint = _bubble->CreateChild<FancyText>("TapHint");
     _hint->SetFixed({1.0f, 1.0f}, {-18.0f, -8.0f}, {200.0f, 22.0f});
     _hint->pivot = {1.0f, 1.0f};
     _hint->style.fontSize = 15;
     _hint->style.align = engine::TextAlign::Right;
     _hint->SetColor(Color::FromHex(0x8C7BC9FF));
+    _hint->outlineWidth = 0.0f;
     _hint->SetText("tap to go on");
     Layout();
 }
@@ -88,12 +93,11 @@ void UIAdvisorOverlay::Build() {
 void UIAdvisorOverlay::Layout() {
     // The advisor stands over the middle of the grid, its bubble above it.
     constexpr float kAdvisorSize = 200.0f;
-    constexpr float kAdvisorTop = 600.0f;
-    const float hop = 0.0f;
-    _advisor->SetFixed({0.0f, 0.0f}, {30.0f, kAdvisorTop + hop}, {kAdvisorSize, kAdvisorSize});
+    _advisor->SetFixed({0.0f, 0.0f}, {30.0f, kAdvisorTop}, {kAdvisorSize, kAdvisorSize});
     _advisor->pivot = {0.0f, 0.0f};
     for (int i = 0; i < kJellies; ++i) {
-        _jellies[i]->SetFixed({0.0f, 0.0f}, {240.0f + 120.0f * i, kAdvisorTop + 70.0f},
+        _jellies[i]->SetFixed({0.0f, 0.0f},
+                              {240.0f + 120.0f * static_cast<float>(i), kAdvisorTop + 70.0f},
                               {120.0f, 120.0f});
         _jellies[i]->pivot = {0.0f, 0.0f};
     }
@@ -197,7 +201,7 @@ void UIAdvisorOverlay::Step(float unscaledDeltaSeconds) {
     _root->alpha = shown;
     _advisor->pose.time = _motionTime;
     const float slide = (1.0f - shown) * 60.0f;
-    _advisor->anchoredPosition.y = 600.0f + slide;
+    _advisor->anchoredPosition.y = kAdvisorTop + slide;
     _bubble->scale = {0.85f + 0.15f * shown, 0.85f + 0.15f * shown};
     if (_phase == Phase::Line) {
         // A new line pops in.

@@ -89,9 +89,13 @@ void UITutorialPointer::Update(const engine::FrameClock& clock) {
 
 void UITutorialPointer::Step(float unscaledDeltaSeconds) {
     GameData& data = GameData::Or(_gameData);
-    const State::TutorialData::PointerData& pointer = data.state.tutorialData.pointerData;
+    const State::TutorialData& wishes = data.state.tutorialData;
+    const State::TutorialData::PointerData& pointer = wishes.pointerData;
+    // The Zap overlay: the hand taps the Zap button until the tutorial has its Zaps.
+    const bool zapHint = !pointer.isVisible && wishes.zapOverlayActive && ZapButton.has_value();
     // A popup covers what the hand would point at: the hand waits for it to close.
-    const bool visible = pointer.isVisible && data.ui.currentPopUp == UI::PopupID::None;
+    const bool visible =
+        (pointer.isVisible || zapHint) && data.ui.currentPopUp == UI::PopupID::None;
     const bool appeared = visible && !_isVisible;
     _isVisible = visible;
     _hand->active = visible;
@@ -101,9 +105,10 @@ void UITutorialPointer::Step(float unscaledDeltaSeconds) {
     if (std::isfinite(unscaledDeltaSeconds) && unscaledDeltaSeconds > 0.0f) {
         _motionTime += unscaledDeltaSeconds;
     }
-    _hand->tip = {pointer.position.x, pointer.position.y};
-    if (appeared || pointer.motion != _motion) {
-        _motion = pointer.motion;
+    const Motion motion = zapHint ? Motion::Tap : pointer.motion;
+    _hand->tip = zapHint ? *ZapButton : engine::ui::Vec2{pointer.position.x, pointer.position.y};
+    if (appeared || motion != _motion) {
+        _motion = motion;
         _motionTime = 0.0f;
     }
     _hand->motion = _motion;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/State.h"
 #include "engine/Component.h"
@@ -33,6 +34,10 @@ public:
     // `gameData` none: the shared GameData::Instance().
     explicit UITutorialPointer(GameData* gameData = nullptr);
     ~UITutorialPointer() override;
+
+    // Where the Zap button is on screen (canvas units), set by the screens that show it: while
+    // the Zap tutorial's overlay is up the hand taps it (the tutorial itself points at nothing).
+    std::optional<engine::ui::Vec2> ZapButton;
 
     void Update(const engine::FrameClock& clock) override;
     void Step(float unscaledDeltaSeconds);
