@@ -81,6 +81,12 @@ void TutorialManager::Step(float unscaledDeltaTime) {
     }
     GameData& data = *_gameData;
     VorlApp::State::TutorialData& wishes = data.state.tutorialData;
+    if (!data.player.hasAcceptedPrivacyPolicy) {
+        // The consent screen comes first: no guidance over it, and none of its time counts.
+        wishes.ResetData();
+        _flags = Tutorial::StateFlag::None;
+        return;
+    }
     _tutorialsAreAllowedToBlock =
         data.ui.currentPopUp == UI::PopupID::None && !data.state.adIsPlaying;
     wishes.ResetData();

@@ -33,6 +33,7 @@ protected:
         balancing.Tutorials = &tutorials;
         data.Balancing = &balancing;
         data.state.appIsReady = true;
+        data.player.hasAcceptedPrivacyPolicy = true;
         // Only the ad boosts tutorial has anything to do.
         data.player.passedTutorials = static_cast<Passed>(
             Player::kAllPassedTutorials & ~static_cast<int32_t>(Passed::AdBoosts) &
@@ -129,6 +130,7 @@ TEST(PassedTutorials, BitsThatTheStateContradictsAreKeptAndTheirTutorialsNeverRu
     GameData data;
     data.Balancing = &balancing;
     data.state.appIsReady = true;
+    data.player.hasAcceptedPrivacyPolicy = true;
     // The grid tutorial passed with no card ever bought, the Zap tutorial with no Zap used.
     data.player.passedTutorials = Passed::MergeGrid | Passed::Zap;
     data.player.mergeGrid.numCardsBought = 0;
@@ -155,6 +157,7 @@ TEST(PassedTutorials, APlayerPastEveryTutorialGetsNoGuidance) {
     GameData data;
     data.Balancing = &balancing;
     data.state.appIsReady = true;
+    data.player.hasAcceptedPrivacyPolicy = true;
     data.player.unlockedFeatures =
         static_cast<Player::UnlockedFeatures>(Player::kAllUnlockedFeatures);
     TutorialManager::PassAll(data.player, &tutorials);

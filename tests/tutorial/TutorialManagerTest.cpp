@@ -58,6 +58,7 @@ public:  // the steps of the tables act on the fixture
         balancing.Tutorials = &tutorials;
         data.Balancing = &balancing;
         data.state.appIsReady = true;
+        data.player.hasAcceptedPrivacyPolicy = true;
         data.state.battle.stage.currentEncounterNumber = 1;
         auto& saved = data.player.mergeGrid;
         saved.spawnSlots.resize(2);

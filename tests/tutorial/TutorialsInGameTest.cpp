@@ -50,6 +50,12 @@ protected:
                            !game->Data().ui.loadingScreen->screenIsCovered;
                 },
                 600));
+            // The consent screen comes first: no advisor over it.
+            game->Run(60);
+            EXPECT_EQ(game->Data().state.tutorialData.tutorialSentence, nullptr);
+            UIAdvisorOverlay* advisor = Advisor();
+            ASSERT_NE(advisor, nullptr);
+            EXPECT_FALSE(advisor->Owner()->ActiveSelf());
             game->AcceptPrivacyPolicy();
         }
         ASSERT_TRUE(game->Runner().RunUntil(
