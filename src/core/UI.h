@@ -106,6 +106,10 @@ struct UI {
         engine::Vector3 adBoost;
         engine::Vector3 firstUpgrade;
         engine::Vector3 questWidget;
+        // Set by the page bar once the screens publish these places; until then (a game with no
+        // screens) no place counts as missing. A place left at the origin is a button the
+        // screens have not built.
+        bool published = false;
     };
 
     // Built in one place (UI.cpp) rather than member by member wherever a fresh record is made:

@@ -17,6 +17,7 @@
 #include "game/PlayRecorder.h"
 #include "game/SceneBuilders.h"
 #include "platform/DesktopNotificationService.h"
+#include "tutorial/TutorialManager.h"
 
 namespace VorlApp {
 
@@ -121,6 +122,11 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options)
         scenes.PersistentScene().CreateObject(Application::FullTypeName() + " (Singleton)");
     // Attaching wakes the application: its start-up runs before any frame.
     holder->AttachComponent(std::move(app));
+    if (options.tutorialsPassed) {
+        const Balancing* balancing = _gameData->Balancing;
+        TutorialManager::PassAll(_gameData->player,
+                                 balancing != nullptr ? balancing->Tutorials : nullptr);
+    }
 }
 
 HeadlessGame::~HeadlessGame() {

@@ -37,6 +37,9 @@ struct HeadlessGameOptions {
     ApplicationHooks hooks;
     // Every hook must be set (the programs): an empty one is an error at start-up.
     bool requireEveryHook = false;
+    // The player has been through every tutorial (the bits are set on whatever the save held):
+    // for tests and tools that play the game without guidance.
+    bool tutorialsPassed = false;
     // The save file written on a thread of its own (the desktop game) instead of in the frame.
     bool saveInBackground = false;
     // (An empty `initializeAds` starts the game's own ad manager after consent.)

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "game/HeadlessGame.h"
 #include "game/PlayRecorder.h"
 #include "game/SceneBuilders.h"
@@ -24,7 +25,9 @@
 #include "ui/PauseScreen.h"
 #include "ui/PopupScreen.h"
 #include "ui/PopupSwitcher.h"
+#include "ui/UIAdvisorOverlay.h"
 #include "ui/UIController.h"
+#include "ui/UITutorialPointer.h"
 
 namespace VorlApp {
 
@@ -193,6 +196,16 @@ PauseScreen* PlayScreens::Pause() {
                                    SceneBuilders::kPauseScreenObjectName);
 }
 
+UIAdvisorOverlay* PlayScreens::Advisor() {
+    return FindScreen<UIAdvisorOverlay>(_game.Runner().Scenes(), SceneBuilders::kOverlaySceneName,
+                                        SceneBuilders::kAdvisorObjectName);
+}
+
+UITutorialPointer* PlayScreens::TutorialPointer() {
+    return FindScreen<UITutorialPointer>(_game.Runner().Scenes(), SceneBuilders::kOverlaySceneName,
+                                         SceneBuilders::kTutorialPointerObjectName);
+}
+
 void PlayScreens::Dress() {
     if (_recorder != nullptr) {
         _recorder->Dress();
@@ -272,6 +285,18 @@ void PlayScreens::Dress() {
     if (PauseScreen* pause = Pause()) {
         _events.AddCanvas(&pause->Canvas());
     }
+    // The Zap tutorial's hand taps the Zap button of the battle screen.
+    if (UITutorialPointer* pointer = TutorialPointer()) {
+        BattleScreen* battle = Battle();
+        engine::ui::Button* zap = battle != nullptr ? battle->ZapButton().Button() : nullptr;
+        pointer->ZapButton = zap != nullptr && zap->ActiveInHierarchy()
+                                 ? std::optional<engine::ui::Vec2>(zap->WorldRect().Center())
+                                 : std::nullopt;
+    }
+    // The tutorials' advisor takes the taps that go on to its next line.
+    if (UIAdvisorOverlay* advisor = Advisor()) {
+        _events.AddCanvas(&advisor->Canvas());
+    }
     // The consent screen is the first-start scene's own; the window only draws it and points.
     if (auto* screen = FindScreen<FirstStartScreen>(scenes, Application::s_gdprSceneName,
                                                     kFirstStartScreenObject)) {
@@ -304,6 +329,12 @@ void PlayScreens::SetScreenSize(engine::ui::Vec2 pixels) {
     if (PauseScreen* pause = Pause()) {
         pause->Canvas().SetScreenSize(pixels);
     }
+    if (UIAdvisorOverlay* advisor = Advisor()) {
+        advisor->Canvas().SetScreenSize(pixels);
+    }
+    if (UITutorialPointer* pointer = TutorialPointer()) {
+        pointer->Canvas().SetScreenSize(pixels);
+    }
     if (_popups != nullptr && !_popupsToken.expired()) {
         _popups->Canvas().SetScreenSize(pixels);
     }
@@ -332,6 +363,14 @@ void PlayScreens::Draw(engine::DrawList& list, engine::ui::Vec2 pixels, float ti
     }
     if (PauseScreen* pause = Pause()) {
         pause->Canvas().Draw(list);
+    }
+    if (UIAdvisorOverlay* advisor = Advisor()) {
+        if (advisor->Owner()->ActiveInHierarchy()) {
+            advisor->Canvas().Draw(list);
+        }
+    }
+    if (UITutorialPointer* pointer = TutorialPointer()) {
+        pointer->Canvas().Draw(list);
     }
     if (_popups != nullptr && !_popupsToken.expired()) {
         _popups->Canvas().Draw(list);

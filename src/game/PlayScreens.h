@@ -20,6 +20,8 @@ class HeadlessGame;
 class PauseScreen;
 class PlayRecorder;
 class PopupScreen;
+class UIAdvisorOverlay;
+class UITutorialPointer;
 
 // What the player sees and touches: the screens put into the game's scenes as they load (the
 // scenes hold the game's own objects), and the pointer input that reaches them. The desktop
@@ -72,6 +74,8 @@ public:
     // The screens of the scenes that are up, or null.
     BattleScreen* Battle();
     PauseScreen* Pause();
+    UIAdvisorOverlay* Advisor();
+    UITutorialPointer* TutorialPointer();
 
     // Puts the screens into the scenes that have loaded since the last call; after each frame.
     void Dress();

@@ -33,6 +33,7 @@
 #include "presentation/CameraSwitcher.h"
 #include "presentation/Light.h"
 #include "presentation/VfxPool.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/CanvasCameraHelper.h"
 #include "ui/FirstStartScreen.h"
 #include "ui/GDPRController.h"
@@ -40,7 +41,9 @@
 #include "ui/OverlaySwitcher.h"
 #include "ui/PauseScreen.h"
 #include "ui/PopupScene.h"
+#include "ui/UIAdvisorOverlay.h"
 #include "ui/UIController.h"
+#include "ui/UITutorialPointer.h"
 
 namespace VorlApp {
 
@@ -78,6 +81,7 @@ struct InterfaceEvents {
     GameEvent adBoost;
     GameEvent stopPrestigeAnimation;
     GameEvent finishedPrestigeAnimation;
+    GameEvent advisorDone;
 };
 
 // The development panel's event assets, one per button, made once with the registry.
@@ -160,9 +164,19 @@ void BuildMain(engine::Scene& scene, GameData* gameData, engine::Random* random,
     // The quests and the page bar's badges run whichever page is shown.
     if (random != nullptr) {
         engine::SceneObject* quests = scene.CreateObject("Quests", root);
-        quests->AddComponent<QuestController>(*random,
-                                              QuestController::Services{gameData, nullptr});
+        auto* questController = quests->AddComponent<QuestController>(
+            *random, QuestController::Services{gameData, nullptr});
+        // The quest tutorial introduces the quests, so the first quest waits for it.
+        questController->QuestTutorialInGame = true;
     }
+    // The tutorials guide the first use of every feature, whichever page is shown; the advisor
+    // in the overlay scene says when it has finished its lines.
+    engine::SceneObject* tutorials = scene.CreateObject("Tutorials", root);
+    auto* tutorialManager = tutorials->AddComponent<TutorialManager>(gameData);
+    tutorialManager->AdvisorDone = &events.advisorDone;
+    tutorialManager->AdBoostVideoReady = [ads = popups.adManager] {
+        return ads != nullptr && ads->AdIsReady(AdManager::AdID::AdBoost);
+    };
     scene.CreateObject("Badges", root)->AddComponent<BadgeController>(gameData);
     BuildCheats(scene, root, gameData, cheatEvents);
 }
@@ -182,9 +196,16 @@ void BuildOverlay(engine::Scene& scene, GameData* gameData, InterfaceEvents& eve
     switcher->PrestigeTransition = transition;
     switcher->PrestigeAnimator = animator;
     switcher->ZapOverlay = zapOverlay;
-    // The advisor comes with the tutorials; its camera is here already.
+    switcher->AdvisorDone = &events.advisorDone;
     engine::SceneObject* advisorCamera = scene.CreateObject("AdvisorCamera", root);
     switcher->AdvisorCamera = advisorCamera->AddComponent<engine::Camera>();
+    // The tutorials' advisor and pointing hand.
+    engine::SceneObject* advisor = scene.CreateObject(SceneBuilders::kAdvisorObjectName, root);
+    switcher->Advisor = advisor->AddComponent<UIAdvisorOverlay>(gameData);
+    // It comes in when a tutorial has something to say.
+    advisor->SetActive(false);
+    scene.CreateObject(SceneBuilders::kTutorialPointerObjectName, root)
+        ->AddComponent<UITutorialPointer>(gameData);
 }
 
 // The effects the battle asks for by name, with their timing: one-shots emit briefly and

@@ -35,6 +35,10 @@ struct SceneBuilders {
     // The main scene's object of the CheatsController, and the battle scene's of the DebugUi.
     static constexpr const char* kCheatsObjectName = "Cheats";
     static constexpr const char* kDebugUiObjectName = "DebugUi";
+    // The overlay scene and its objects with the tutorials' advisor and pointer.
+    static constexpr const char* kOverlaySceneName = "UIOverlay";
+    static constexpr const char* kAdvisorObjectName = "Advisor";
+    static constexpr const char* kTutorialPointerObjectName = "TutorialPointer";
 
     // The battle's visual effect templates.
     static constexpr const char* kVfxPlayerUnitSpawn = "Vfx_PlayerUnitSpawn";

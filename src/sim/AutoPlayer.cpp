@@ -17,7 +17,12 @@
 #include "meta/Prestige.h"
 #include "meta/TalentsController.h"
 #include "platform/AdManager.h"
+#include "tutorial/MergeGridTutorial.h"
+#include "tutorial/TutorialManager.h"
+#include "tutorial/UpgradesTutorial.h"
 #include "ui/PopupController.h"
+#include "ui/UIAdvisorOverlay.h"
+#include "ui/UIController.h"
 
 namespace brume_sim {
 
@@ -109,6 +114,9 @@ void AutoPlayer::Step(VorlApp::HeadlessGame& game, MergeGridController* grid, fl
     }
     // A popup covers the grid: it is answered first.
     if (StepPopups(game, deltaSeconds)) {
+        return;
+    }
+    if (FollowTutorials(game, grid, deltaSeconds)) {
         return;
     }
     _zapWait -= deltaSeconds;
@@ -295,6 +303,178 @@ AutoPlayer::Gesture AutoPlayer::PlayGrid(MergeGridController& grid, const GameDa
     return Gesture::None;
 }
 
+// --- Tutorials ----------------------------------------------------------------------------------
+
+namespace {
+
+bool IsRegular(const Slot& slot) {
+    return slot.type == SlotType::Regular;
+}
+
+// What the grid tutorial's pointer shows: the buy button to press, or the drag of the reserve
+// Jelly onto the front row (onto the fighter of its level, which merges them, or onto the
+// first free place).
+bool PressWhereTheGridTutorialPoints(MergeGridController& grid, const GameData& data,
+                                     VorlApp::MergeGridTutorial::TutorialState state) {
+    using TutorialState = VorlApp::MergeGridTutorial::TutorialState;
+    std::vector<Slot*> slots;
+    for (const MergeGridController::SlotLink& link : grid.Links()) {
+        if (link.stateSlot != nullptr && IsOpen(*link.stateSlot)) {
+            slots.push_back(link.stateSlot);
+        }
+    }
+    if (state == TutorialState::BuyCard) {
+        for (Slot* slot : slots) {
+            if (IsRegular(*slot) && slot->saved->content == ContentType::BuyButton &&
+                CountdownDone(*slot) && data.player.currencies.gold >= slot->saved->goldCost) {
+                grid.OnBuyButtonPressed(slot);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (state != TutorialState::WaitForDrag && state != TutorialState::WaitForDrop) {
+        return false;
+    }
+    Slot* from = nullptr;
+    for (Slot* slot : slots) {
+        if (from == nullptr && IsRegular(*slot) && IsJelly(*slot)) {
+            from = slot;
+        }
+    }
+    if (from == nullptr) {
+        return false;
+    }
+    Slot* to = nullptr;
+    for (Slot* slot : slots) {
+        if (to == nullptr && slot->type == SlotType::Spawn && IsJelly(*slot) &&
+            MergeGridController::CanMerge(*from, *slot)) {
+            to = slot;
+        }
+    }
+    for (Slot* slot : slots) {
+        if (to == nullptr && slot->type == SlotType::Spawn && slot->IsEmpty()) {
+            to = slot;
+        }
+    }
+    if (to == nullptr) {
+        return false;
+    }
+    Drag(grid, *from, *to);
+    return true;
+}
+
+}  // namespace
+
+bool AutoPlayer::FollowTutorials(VorlApp::HeadlessGame& game, MergeGridController* grid,
+                                 float deltaSeconds) {
+    GameData& data = game.Data();
+    const VorlApp::State::TutorialData& wishes = data.state.tutorialData;
+    engine::SceneManager& scenes = game.Runner().Scenes();
+    _tutorialPressWait = std::max(0.0f, _tutorialPressWait - deltaSeconds);
+
+    // The advisor speaks: read its line, then tap the screen.
+    auto* advisor = scenes.FindObjectOfType<VorlApp::UIAdvisorOverlay>(true);
+    if (advisor != nullptr && advisor->Owner() != nullptr &&
+        advisor->Owner()->ActiveInHierarchy() &&
+        advisor->GetPhase() != VorlApp::UIAdvisorOverlay::Phase::Hidden) {
+        if (!advisor->TakesTap()) {
+            return true;
+        }
+        if (_advisorReading < 0.0f) {
+            _advisorReading =
+                _popupRandom.Range(kMinAdvisorReadingSeconds, kMaxAdvisorReadingSeconds);
+        }
+        _advisorReading -= deltaSeconds;
+        if (_advisorReading > 0.0f) {
+            return true;
+        }
+        _advisorReading = -1.0f;
+        advisor->OnScreenTapped();
+        ++_tally.advisorTaps;
+        _flags |= FollowedTutorial;
+        return true;
+    }
+    if (wishes.tutorialSentence != nullptr) {
+        // The advisor is on its way in.
+        return true;
+    }
+
+    const auto* manager = scenes.FindObjectOfType<VorlApp::TutorialManager>();
+    const VorlApp::Tutorial* holding = manager != nullptr ? manager->BlockingTutorial() : nullptr;
+    VorlApp::UI& ui = data.ui;
+
+    // A lit page button: open that page.
+    if (wishes.highlightedPage.has_value() && ui.buttonBar.currentPage != *wishes.highlightedPage) {
+        if (_tutorialPressWait <= 0.0f && ui.OnPageChanged != nullptr) {
+            _tutorialPressWait = kTutorialPressSeconds;
+            ui.OnPageChanged->Raise(*wishes.highlightedPage);
+            ++_tally.tutorialPresses;
+            _flags |= FollowedTutorial;
+        }
+        return true;
+    }
+    // The Zap overlay asks for Zaps on the Bots.
+    if (wishes.zapOverlayActive) {
+        _zapWait -= deltaSeconds;
+        if (_zapWait <= 0.0f) {
+            _zapWait = kZapTapSeconds;
+            if (TryZap(game)) {
+                _flags |= Zapped;
+                ++_tally.zaps;
+            }
+        }
+        return true;
+    }
+    if (wishes.pointerData.isVisible) {
+        if (_tutorialPressWait <= 0.0f) {
+            _tutorialPressWait = kTutorialPressSeconds;
+            bool pressed = false;
+            if (const auto* gridTutorial =
+                    dynamic_cast<const VorlApp::MergeGridTutorial*>(holding)) {
+                pressed =
+                    grid != nullptr && grid->IsRunning() &&
+                    PressWhereTheGridTutorialPoints(*grid, data, gridTutorial->GetTutorialState());
+            } else if (dynamic_cast<const VorlApp::UpgradesTutorial*>(holding) != nullptr) {
+                auto* talents = scenes.FindObjectOfType<VorlApp::TalentsController>();
+                pressed = talents != nullptr && TryBuyTalent(*talents, data);
+            } else if (holding == nullptr) {
+                // A tutorial that points without holding the game: the boost button on the
+                // boosts page, the prestige button on the prestige page.
+                if (ui.buttonBar.currentPage == VorlApp::ButtonBarPage::Boosts &&
+                    ui.adBoostsUIData.canPressBoostButton) {
+                    auto* root = scenes.FindObjectOfType<VorlApp::UIController>();
+                    if (root != nullptr && root->AdBoost != nullptr) {
+                        root->AdBoost->Raise();
+                        pressed = true;
+                    }
+                } else if (ui.buttonBar.currentPage == VorlApp::ButtonBarPage::Prestige &&
+                           ui.StartPrestige != nullptr) {
+                    ui.StartPrestige->Raise();
+                    pressed = true;
+                }
+            }
+            if (pressed) {
+                ++_tally.tutorialPresses;
+                _flags |= FollowedTutorial;
+            }
+        }
+        return holding != nullptr;
+    }
+    if (holding != nullptr) {
+        // Held without a pointer: the player watches (the fight up to the merge wave, the
+        // quest widget's highlight).
+        return true;
+    }
+    // Nothing asks for another page any more: back to the battle.
+    if (ui.buttonBar.currentPage != VorlApp::ButtonBarPage::Battle && ui.OnPageChanged != nullptr &&
+        _tutorialPressWait <= 0.0f) {
+        _tutorialPressWait = kTutorialPressSeconds;
+        ui.OnPageChanged->Raise(VorlApp::ButtonBarPage::Battle);
+    }
+    return false;
+}
+
 // --- Zap ----------------------------------------------------------------------------------------
 
 bool AutoPlayer::TryZap(VorlApp::HeadlessGame& game) {
@@ -411,6 +591,15 @@ AutoPlayer::PopupAnswer AutoPlayer::ChooseAnswer(const GameData& data, bool pres
                                                                  : PopupAnswer::Cancel;
         case PopupID::Prestige: {
             const VorlApp::Balancing* balancing = data.Balancing;
+            using Passed = VorlApp::Player::PassedTutorials;
+            // The prestige tutorial has shown the button: a new player takes its first prestige.
+            const bool tutorialAsks = data.player.HasPassed(Passed::PrestigeUnlocked) &&
+                                      !data.player.HasPassed(Passed::Prestige) &&
+                                      !(ui.prestigeUIData.bolts < BigInt::one);
+            if (tutorialAsks) {
+                return prestigeVideoReady ? PopupAnswer::PrestigeWithHeadStart
+                                          : PopupAnswer::Prestige;
+            }
             if (balancing == nullptr || balancing->Prestige == nullptr ||
                 !PrestigePaysWell(ui.prestigeUIData.bolts, data.player.currencies.bolts,
                                   data.player.battle.timesDefeatedInRun, *balancing->Prestige)) {

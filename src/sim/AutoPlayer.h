@@ -11,6 +11,7 @@ class GameData;
 class HeadlessGame;
 class MergeGridController;
 class PopupController;
+class Tutorial;
 class TalentsController;
 struct PrestigeBalancing;
 }  // namespace VorlApp
@@ -39,12 +40,13 @@ public:
     // Noted during a step, cleared at the start of the next one.
     enum StateFlags : uint32_t {
         None = 0,
-        GaveConsent = 1,      // consent was given in this step
-        Gestured = 2,         // a gesture on the grid was made in this step
-        AnsweredPopup = 4,    // a popup was answered in this step
-        PressedPrestige = 8,  // the prestige page's button was pressed in this step
-        BoughtTalent = 16,    // a talent upgrade was asked for in this step
-        Zapped = 32,          // a Zap was asked for in this step
+        GaveConsent = 1,        // consent was given in this step
+        Gestured = 2,           // a gesture on the grid was made in this step
+        AnsweredPopup = 4,      // a popup was answered in this step
+        PressedPrestige = 8,    // the prestige page's button was pressed in this step
+        BoughtTalent = 16,      // a talent upgrade was asked for in this step
+        Zapped = 32,            // a Zap was asked for in this step
+        FollowedTutorial = 64,  // the tutorial's advisor or pointer was answered in this step
     };
 
     // How a popup is answered.
@@ -73,14 +75,16 @@ public:
         int merges = 0;
         int fills = 0;
         int swaps = 0;
-        int buys = 0;            // cards bought for gold
-        int freeCards = 0;       // cards taken from a free buy button
-        int popups = 0;          // popups answered
-        int videos = 0;          // of them, answered with a video
-        int prestigeButton = 0;  // presses of the prestige page's button
-        int prestiges = 0;       // prestiges taken
-        int talents = 0;         // talent upgrades asked for
-        int zaps = 0;            // Zaps asked for (taps on a Bot)
+        int buys = 0;             // cards bought for gold
+        int freeCards = 0;        // cards taken from a free buy button
+        int popups = 0;           // popups answered
+        int videos = 0;           // of them, answered with a video
+        int prestigeButton = 0;   // presses of the prestige page's button
+        int prestiges = 0;        // prestiges taken
+        int talents = 0;          // talent upgrades asked for
+        int zaps = 0;             // Zaps asked for (taps on a Bot)
+        int advisorTaps = 0;      // taps that took the advisor to its next line or away
+        int tutorialPresses = 0;  // presses and drags where the tutorial pointed
     };
 
     // Shortest and longest pause after a gesture, and after looking without finding one.
@@ -99,6 +103,12 @@ public:
     static constexpr float kTalentLookSeconds = 5.0f;
     // Time between two taps on the battle when Zapping.
     static constexpr float kZapTapSeconds = 0.6f;
+    // Time taken to read one line of the tutorial advisor before tapping on.
+    static constexpr float kMinAdvisorReadingSeconds = 0.8f;
+    static constexpr float kMaxAdvisorReadingSeconds = 2.0f;
+    // Time between two presses where the tutorial points (a press the game did not take is
+    // tried again after this).
+    static constexpr float kTutorialPressSeconds = 1.0f;
 
     explicit AutoPlayer(uint64_t seed);
 
@@ -132,6 +142,13 @@ public:
     // energy pays for a Zap, the way the Zap area of the battle does; true when tapped.
     bool TryZap(VorlApp::HeadlessGame& game);
 
+    // The tutorials' part of a step, done as a new player would: the advisor's lines are read
+    // and tapped on, the page whose button is lit is opened, and what the pointer shows is
+    // pressed or dragged. True while a tutorial holds the player's attention (the rest of the
+    // step waits).
+    bool FollowTutorials(VorlApp::HeadlessGame& game, VorlApp::MergeGridController* grid,
+                         float deltaSeconds);
+
     State GetState() const { return _state; }
     uint32_t Flags() const { return _flags; }
     // The grid gesture of the last step, if any. The grid takes a gesture on its next frame, so
@@ -156,6 +173,10 @@ private:
     float _talentWait = 0.0f;
     // Seconds before the battle is tapped again.
     float _zapWait = 0.0f;
+    // Seconds left reading the advisor's line (below 0: not reading).
+    float _advisorReading = -1.0f;
+    // Seconds before the next press where the tutorial points.
+    float _tutorialPressWait = 0.0f;
     State _state = State::WaitingForConsentScreen;
     uint32_t _flags = None;
     Gesture _stepGesture = Gesture::None;

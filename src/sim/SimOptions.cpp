@@ -17,6 +17,7 @@ const char* const kSimUsage =
     "                       the share of bonus videos watched to their end, the others closed\n"
     "                       early: none, all, or P in [0, 1] (default 0.5)\n"
     "  --csv FILE           write one row per game minute to FILE\n"
+    "  --tutorials-passed   play as a player who has been through every tutorial\n"
     "  --quiet              no progress bar and no summary\n"
     "  --verbose            print the game's log lines (default: only progress and summary)\n"
     "  --check-data [DIR]   validate the balancing data in DIR (default: the shipped data)\n"
@@ -33,7 +34,7 @@ namespace {
 std::string CheckReplayOptions(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
         if (arg == "--data-dir" || arg == "--minutes" || arg == "--seed" || arg == "--csv" ||
-            arg == "--keep" || arg == "--speed") {
+            arg == "--tutorials-passed" || arg == "--keep" || arg == "--speed") {
             return "--replay takes its seed and length from the record and plays in a fresh "
                    "temporary folder; " +
                    arg + " cannot go with it";
@@ -73,6 +74,8 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
             o.verbose = true;
         } else if (arg == "--keep") {
             o.keep = true;
+        } else if (arg == "--tutorials-passed") {
+            o.tutorialsPassed = true;
         } else if (arg == "--data-dir") {
             if (!value(v) || v.empty()) {
                 return fail("--data-dir needs a folder");

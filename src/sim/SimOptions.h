@@ -29,6 +29,8 @@ struct SimOptions {
     bool verbose = false;
     // The share of bonus videos the auto-player watches to their end (--videos).
     double videoChance = 0.5;
+    // Play as a player who has been through every tutorial (--tutorials-passed).
+    bool tutorialsPassed = false;
 
     // The longest run: a year of game time.
     static constexpr double kMaxMinutes = 60.0 * 24.0 * 365.0;

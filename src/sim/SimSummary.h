@@ -9,6 +9,7 @@
 
 #include "sim/AutoPlayer.h"
 #include "sim/SimSample.h"
+#include "sim/TutorialTally.h"
 
 namespace brume_sim {
 
@@ -29,6 +30,7 @@ struct SimSummary {
     int64_t soundsRequested = 0;
     // Analytics events written, by name.
     std::map<std::string, int64_t> analyticsEvents;
+    TutorialTally tutorials;
 
     // The lines in a fixed order, without line ends.
     std::vector<std::pair<std::string, std::string>> Lines() const;

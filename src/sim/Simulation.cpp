@@ -57,6 +57,7 @@ Simulation::Simulation(SimulationSetup setup)
         VorlApp::GameData::Instance().state.qualitySettings.quality =
             VorlApp::State::QualitySettings::Quality::Default;
     };
+    options.tutorialsPassed = setup.tutorialsPassed;
     // The same analytics file as the desktop game's, in the run's data folder, written within
     // the frame (a run must not depend on a thread's timing) and dated on the run's calendar.
     options.hooks.buildPyxoSdk = [this, folder = setup.dataFolder] {
@@ -150,6 +151,7 @@ SimSummary Simulation::Summary(double wallSeconds) const {
     summary.videosSkipped = _videos.Skipped();
     summary.adBoostMinutes = _videos.AdBoostMinutes();
     summary.soundsRequested = _sounds.Requested();
+    summary.tutorials = TutorialTally::Take(_game->Data());
     if (_analytics) {
         summary.analyticsEvents = _analytics->Counts();
     }

@@ -33,6 +33,8 @@ struct SimulationSetup {
     std::function<void(const engine::LogRecord&)> onProblem;
     // The share of bonus videos watched to their end.
     double videoChance = 0.5;
+    // The player has been through every tutorial before the run (--tutorials-passed).
+    bool tutorialsPassed = false;
 };
 
 // One headless run: the whole game at 60 frames per second on a virtual calendar that starts

@@ -131,6 +131,7 @@ int Play(const SimOptions& options) {
     setup.dataFolder = folder.path;
     setup.seed = options.seed;
     setup.videoChance = options.videoChance;
+    setup.tutorialsPassed = options.tutorialsPassed;
     setup.balancing = std::move(loaded.balancing);
     // The run's own counts of warnings and errors are in the summary; the lines themselves only
     // when asked for, above the progress bar, which redraws at its next step.

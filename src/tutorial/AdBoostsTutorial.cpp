@@ -22,12 +22,15 @@ AdBoostsTutorial::AdBoostsTutorial(GameData& gameData, const TutorialBalancing* 
       _videoReady(std::move(videoReady)) {}
 
 void AdBoostsTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool allowedToBlock,
-                              float /*unscaledDeltaTime*/) {
+                              float unscaledDeltaTime) {
     if (HasPassed(Passed::AdBoosts)) {
         return;
     }
     switch (_tutorialState) {
         case TutorialState::CheckFollowState:
+            if (WaitsForLostButton()) {
+                break;
+            }
             if (_gameData.player.HasFeature(Player::UnlockedFeatures::AdBoosts) && VideoReady() &&
                 allowedToBlock) {
                 Hold(data);
@@ -37,6 +40,11 @@ void AdBoostsTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool
             }
             break;
         case TutorialState::WaitForAdBoostPage:
+            if (ButtonLost(_gameData.ui.tutorialButtons.adBoostPage, ButtonBarPage::Boosts,
+                           unscaledDeltaTime, "boosts page button")) {
+                _tutorialState = TutorialState::CheckFollowState;
+                break;
+            }
             if (SendToPage(data, _gameData.ui.tutorialButtons.adBoostPage, ButtonBarPage::Boosts)) {
                 _tutorialState = TutorialState::Advisor;
             }

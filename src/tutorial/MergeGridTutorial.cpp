@@ -68,6 +68,15 @@ bool MergeGridTutorial::AnySlot(SlotType type, const SlotTest& test) const {
     return FirstSlot(type, test) != nullptr;
 }
 
+bool MergeGridTutorial::DropLanded() const {
+    const Slot* target = TutorialSlot();
+    if (target == nullptr) {
+        return false;
+    }
+    return (_progressionState == ProgressionState::MergingJellies && HoldsJellyOf(*target, 2)) ||
+           (_progressionState == ProgressionState::SpawningJellies && HoldsJellyOf(*target, 1));
+}
+
 const MergeGridTutorial::Slot* MergeGridTutorial::TutorialSlot() const {
     const auto& slots = _gameData.state.mergeGrid.slots;
     if (!_tutorialSlot.has_value() || *_tutorialSlot >= slots.size()) {
@@ -162,19 +171,19 @@ void MergeGridTutorial::Update(State::TutorialData& data, int32_t stateFlag, boo
                 _lerpFraction = -1.0f;
             }
             _lerpFraction += unscaledDeltaTime;
-            if (_gameData.state.mergeGrid.dragItem.draggedSlot != nullptr) {
+            // A drag quicker than a frame lands without ever being seen under way: the landed
+            // Jelly counts as well, or the tutorial would wait for a drag that has already
+            // happened (and, with the reserve emptied, never comes again).
+            if (_gameData.state.mergeGrid.dragItem.draggedSlot != nullptr || DropLanded()) {
                 _tutorialState = TutorialState::WaitForDrop;
             }
             break;
         case TutorialState::WaitForDrop: {
             LockAll(data);
-            const Slot* target = TutorialSlot();
-            if (target != nullptr && HoldsJellyOf(*target, 2) &&
-                _progressionState == ProgressionState::MergingJellies) {
-                _tutorialState = TutorialState::DelayAdvisor;
-            } else if (target != nullptr && HoldsJellyOf(*target, 1) &&
-                       _progressionState == ProgressionState::SpawningJellies) {
-                _tutorialState = TutorialState::Advisor;
+            if (DropLanded()) {
+                _tutorialState = _progressionState == ProgressionState::MergingJellies
+                                     ? TutorialState::DelayAdvisor
+                                     : TutorialState::Advisor;
             } else if (_gameData.state.mergeGrid.dragItem.draggedSlot == nullptr) {
                 const Slot* jelly = FirstSlot(
                     SlotType::Regular, [](const Slot& s) { return Holds(s, Content::Jelly); });
@@ -286,6 +295,12 @@ void MergeGridTutorial::Advisor(State::TutorialData& data, int32_t stateFlag) {
             break;
         case ProgressionState::MergingJellies:
             pick([](const Slot& s) { return Holds(s, Content::Jelly); });
+            if (!_tutorialSlot.has_value()) {
+                // No fighter yet (a restart found the first Jelly still in the reserve): the
+                // merge is led onto the first front-row place, which the player fills first;
+                // without a slot the drag step would wait for a drop it can never see.
+                pick([](const Slot&) { return true; });
+            }
             _tutorialState =
                 index == 3 ? TutorialState::WaitForDrop : TutorialState::FinishTutorial;
             break;

@@ -55,6 +55,9 @@ private:
     const Slot* FirstSlot(Slot::Type type, const SlotTest& test) const;
     bool AnySlot(Slot::Type type, const SlotTest& test) const;
     const Slot* TutorialSlot() const;
+    // The Jelly the player was led to drop has landed on the tutorial's slot (level 1 when
+    // spawning, level 2 when merging).
+    bool DropLanded() const;
 
     TutorialState _tutorialState = TutorialState::CheckFollowState;
     ProgressionState _progressionState = ProgressionState::Start;

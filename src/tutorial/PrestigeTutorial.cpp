@@ -35,6 +35,9 @@ bool PrestigeTutorial::PrestigeAvailable() const {
 
 void PrestigeTutorial::CheckFollowState(State::TutorialData& data, bool allowed,
                                         float unscaledDeltaTime) {
+    if (WaitsForLostButton()) {
+        return;
+    }
     if (Prestiged()) {
         if (allowed) {
             Hold(data);
@@ -94,6 +97,11 @@ void PrestigeTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool
             }
             break;
         case TutorialState::WaitForPrestigePage:
+            if (ButtonLost(_gameData.ui.tutorialButtons.prestigePage, ButtonBarPage::Prestige,
+                           unscaledDeltaTime, "prestige page button")) {
+                _tutorialState = TutorialState::CheckFollowState;
+                break;
+            }
             if (SendToPage(data, _gameData.ui.tutorialButtons.prestigePage,
                            ButtonBarPage::Prestige)) {
                 _sequenceIndex = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/Player.h"
 #include "core/State.h"
@@ -34,6 +35,10 @@ public:
     // Disables every page button.
     static void LockAllPages(State::TutorialData& data);
 
+    // Real seconds a tutorial keeps pointing at a button that is not on screen before it lets
+    // go of the game.
+    static constexpr float kMissingButtonGraceSeconds = 5.0f;
+
     bool IsBlocking = false;
 
 protected:
@@ -52,10 +57,32 @@ protected:
     // `button`) and lights the page; true once the page is shown.
     bool SendToPage(State::TutorialData& data, const engine::Vector3& button, ButtonBarPage page);
 
+    // Whether the button at `button` cannot be pressed: the screens left its place at the
+    // origin (not built; a game without screens misses none), or it is the button of `page`
+    // and that page is still locked.
+    bool ButtonMissing(const engine::Vector3& button, std::optional<ButtonBarPage> page) const;
+    bool PageLocked(ButtonBarPage page) const;
+    // For a step that points at `button` and holds the game: counts the real time the button is
+    // missing and, once that passes the grace, says once why the tutorial gives up and returns
+    // true: the step must let go and wait in its follow state, where WaitsForLostButton keeps it
+    // from holding the game again until the button is back. `what` names the button.
+    bool ButtonLost(const engine::Vector3& button, std::optional<ButtonBarPage> page,
+                    float unscaledDeltaTime, const char* what);
+    // True while a button given up on is still missing (its place is watched through the UI's
+    // published record).
+    bool WaitsForLostButton();
+
     GameData& _gameData;
     // The pointer taps a little above a button's middle.
     engine::Vector3 _pointerOffset{0.0f, 0.25f, 0.0f};
     const TutorialBalancing* _tutorialBalancing = nullptr;
+
+private:
+    float _missingButtonSeconds = 0.0f;
+    // The button given up on, until it is back on screen.
+    const engine::Vector3* _lostButton = nullptr;
+    std::optional<ButtonBarPage> _lostPage;
+    bool _warnedOfLostButton = false;
 };
 
 }  // namespace VorlApp

@@ -1,7 +1,10 @@
 #include "tutorial/TutorialManager.h"
 
+#include <algorithm>
+
 #include "app/GameEvent.h"
 #include "balancing/Balancing.h"
+#include "balancing/TutorialBalancing.h"
 #include "core/GameData.h"
 #include "engine/FrameClock.h"
 #include "tutorial/AdBoostsTutorial.h"
@@ -17,6 +20,20 @@ namespace VorlApp {
 TutorialManager::TutorialManager(GameData* gameData) : _services(gameData) {}
 
 TutorialManager::~TutorialManager() = default;
+
+void TutorialManager::PassAll(Player& player, const TutorialBalancing* balancing) {
+    player.passedTutorials = static_cast<Player::PassedTutorials>(Player::kAllPassedTutorials);
+    if (balancing == nullptr) {
+        return;
+    }
+    for (const EnvironmentMonologueEntry& entry : balancing->EnvironmentMonologues) {
+        const auto environment = static_cast<int32_t>(entry.Environment);
+        auto& seen = player.seenEnvironments;
+        if (std::find(seen.begin(), seen.end(), environment) == seen.end()) {
+            seen.push_back(environment);
+        }
+    }
+}
 
 void TutorialManager::OnAdvisorDone() {
     _flags |= Tutorial::StateFlag::AdvisorDone;
@@ -64,6 +81,12 @@ void TutorialManager::Step(float unscaledDeltaTime) {
     }
     GameData& data = *_gameData;
     VorlApp::State::TutorialData& wishes = data.state.tutorialData;
+    if (!data.player.hasAcceptedPrivacyPolicy) {
+        // The consent screen comes first: no guidance over it, and none of its time counts.
+        wishes.ResetData();
+        _flags = Tutorial::StateFlag::None;
+        return;
+    }
     _tutorialsAreAllowedToBlock =
         data.ui.currentPopUp == UI::PopupID::None && !data.state.adIsPlaying;
     wishes.ResetData();

@@ -13,6 +13,7 @@ namespace VorlApp {
 
 class GameData;
 class GameEvent;
+struct TutorialBalancing;
 
 // Runs the tutorials in their fixed order and lets at most one of them hold the stage. Every
 // frame the tutorial record is reset and written afresh, so a wish lasts exactly as long as
@@ -37,6 +38,10 @@ public:
     void Step(float unscaledDeltaTime);
     // What a raise of `AdvisorDone` does.
     void OnAdvisorDone();
+
+    // A player who has been through every tutorial: every passed bit set and every environment
+    // with lines seen. For the tests and tools that play the game without guidance.
+    static void PassAll(Player& player, const TutorialBalancing* balancing);
 
     State GetState() const { return _state; }
     const std::vector<std::unique_ptr<Tutorial>>& Tutorials() const { return _tutorials; }

@@ -37,12 +37,15 @@ bool UpgradesTutorial::SomeUpgradePaid() const {
 }
 
 void UpgradesTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool allowedToBlock,
-                              float /*unscaledDeltaTime*/) {
+                              float unscaledDeltaTime) {
     if (HasPassed(Player::PassedTutorials::Upgrades)) {
         return;
     }
     switch (_tutorialState) {
         case TutorialState::CheckFollowState:
+            if (WaitsForLostButton()) {
+                break;
+            }
             if (SomeTalentRaised()) {
                 // Upgraded already: only the closing words are left.
                 if (allowedToBlock) {
@@ -78,6 +81,11 @@ void UpgradesTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool
                 _tutorialState = TutorialState::CheckFollowState;
                 break;
             }
+            if (ButtonLost(_gameData.ui.tutorialButtons.upgradesPage, ButtonBarPage::Talents,
+                           unscaledDeltaTime, "talents page button")) {
+                _tutorialState = TutorialState::CheckFollowState;
+                break;
+            }
             if (SendToPage(data, _gameData.ui.tutorialButtons.upgradesPage,
                            ButtonBarPage::Talents)) {
                 _sequenceIndex = 1;
@@ -92,6 +100,11 @@ void UpgradesTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool
                 break;
             }
             if (!SomeUpgradePaid()) {
+                _tutorialState = TutorialState::CheckFollowState;
+                break;
+            }
+            if (ButtonLost(_gameData.ui.tutorialButtons.firstUpgrade, std::nullopt,
+                           unscaledDeltaTime, "first talent's upgrade button")) {
                 _tutorialState = TutorialState::CheckFollowState;
                 break;
             }

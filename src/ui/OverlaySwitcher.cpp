@@ -8,6 +8,7 @@
 #include "engine/AnimatorController.h"
 #include "engine/SceneObject.h"
 #include "presentation/Camera.h"
+#include "ui/UIAdvisorOverlay.h"
 
 namespace VorlApp {
 
@@ -62,6 +63,13 @@ bool OverlaySwitcher::StartWhenReady() {
     if (PrestigeTransition != nullptr) {
         PrestigeTransition->SetActive(false);
     }
+    if (Advisor != nullptr) {
+        SubscribeTo(Advisor->OnFadedOut,
+                    Event::Action::Of<&OverlaySwitcher::OnAdvisorFadedOut>(this));
+        if (Advisor->Owner() != nullptr) {
+            Advisor->Owner()->SetActive(false);
+        }
+    }
     FollowSharedRecords();
     return true;
 }
@@ -87,6 +95,10 @@ void OverlaySwitcher::Update(const engine::FrameClock& /*clock*/) {
     FollowSharedRecords();
     UpdateAdvisorTexture();
     GameData& data = GameData::Or(_gameData);
+    if (Advisor != nullptr && Advisor->Owner() != nullptr && !Advisor->Owner()->ActiveSelf() &&
+        data.state.tutorialData.tutorialSentence != nullptr) {
+        Advisor->Owner()->SetActive(true);
+    }
     // The advisor is filmed only while it speaks, and never over the benchmark.
     if (AdvisorCamera != nullptr && AdvisorCamera->Owner() != nullptr) {
         const bool wanted = data.state.tutorialData.tutorialSentence != nullptr &&
@@ -152,6 +164,18 @@ void OverlaySwitcher::OnStopPrestigeAnimation() {
     }
     GameData& data = GameData::Or(_gameData);
     data.ui.prestigeLoadingScreenIsActive = true;
+}
+
+void OverlaySwitcher::OnAdvisorFadedOut() {
+    if (Advisor != nullptr && Advisor->Owner() != nullptr) {
+        Advisor->Owner()->SetActive(false);
+    }
+    if (AdvisorCamera != nullptr && AdvisorCamera->Owner() != nullptr) {
+        AdvisorCamera->Owner()->SetActive(false);
+    }
+    if (AdvisorDone != nullptr) {
+        AdvisorDone->Raise();
+    }
 }
 
 void OverlaySwitcher::OnFinishedPrestigeAnimation() {

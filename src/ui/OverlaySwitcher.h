@@ -18,14 +18,16 @@ namespace VorlApp {
 
 class GameData;
 class GameEvent;
+class UIAdvisorOverlay;
 
 // The overlay scene ("UIOverlay") over everything else: the Zap overlay of the Zap tutorial and
 // the prestige transition. The transition comes in when the battle flow starts a prestige,
 // holds once it covers the screen (that is when the battle may reset the run underneath), and
 // goes on when the battle says the new run is ready.
 //
-// The tutorial advisor of this scene comes with the tutorials; of it there is only the camera
-// that films it, with its render textures by quality level.
+// The tutorial advisor speaks here too: the switcher brings it in when a tutorial wants a
+// sentence said, and once it has faded out after its last line hides it again and tells the
+// tutorials (`AdvisorDone`).
 class OverlaySwitcher : public MonoController {
 public:
     // The transition's animation events; the switcher turns them into the two game events.
@@ -43,6 +45,9 @@ public:
     // Settings (set in the scene).
     GameEvent* StopPrestigeAnimation = nullptr;
     GameEvent* FinishedPrestigeAnimation = nullptr;
+    // Raised when the advisor has said its lines and faded out.
+    GameEvent* AdvisorDone = nullptr;
+    UIAdvisorOverlay* Advisor = nullptr;
     engine::SceneObject* ZapOverlay = nullptr;
     engine::SceneObject* PrestigeTransition = nullptr;
     engine::Animator* PrestigeAnimator = nullptr;
@@ -73,6 +78,7 @@ private:
     void OnPrestigeFinished();
     void OnStopPrestigeAnimation();
     void OnFinishedPrestigeAnimation();
+    void OnAdvisorFadedOut();
 
     GameData* _gameData = nullptr;
     bool _started = false;

@@ -298,6 +298,7 @@ void UIButtonBar::Update(float unscaledDeltaSeconds) {
     pointer.upgradesPage = CentreOf(_buttons[Index(Page::Talents)]);
     pointer.adBoostPage = CentreOf(_buttons[Index(Page::Boosts)]);
     pointer.prestigePage = CentreOf(_buttons[Index(Page::Prestige)]);
+    pointer.published = true;
 }
 
 engine::Vector3 UIButtonBar::CentreOf(const UIButtonBarButton& button) {

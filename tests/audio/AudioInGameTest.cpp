@@ -47,6 +47,8 @@ struct AudioInGame : ::testing::Test {
             std::filesystem::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json",
             folder / "brume_save.json");
         VorlApp::HeadlessGameOptions options;
+        // A player past the tutorials: these tests look at the game without guidance.
+        options.tutorialsPassed = true;
         options.dataFolder = folder;
         options.seed = 3;
         options.hooks.initializeAudio = [this] {

@@ -56,6 +56,8 @@ struct HeadlessBattle : ::testing::Test {
             std::filesystem::create_directories(folder);
         }
         VorlApp::HeadlessGameOptions options;
+        // A player past the tutorials: these tests look at the game without guidance.
+        options.tutorialsPassed = true;
         options.dataFolder = folder;
         options.seed = seed;
         options.hooks.buildPyxoSdk = [bridge = analytics] { return bridge; };

@@ -8,6 +8,7 @@
 #include "battle/BattleTestWorld.h"
 #include "battle/HeadlessBattle.h"
 #include "presentation/VfxPool.h"
+#include "tutorial/TutorialManager.h"
 
 namespace {
 
@@ -136,6 +137,11 @@ TEST_F(ZapInGame, WhileTheTutorialPausesTheBattleTapsStillZapButAutomaticZapsWai
     // An automatic-Zap ad boost runs (its timer keeps it on).
     PlayerData().ads.addBoosts.autoZapsPerSecond = 5.0f;
     PlayerData().ads.adBoostActiveSeconds = 300.0;
+    // The test writes the tutorials' wish itself: the tutorial manager, which writes the wishes
+    // afresh every frame, stands aside.
+    auto* tutorials = game->Runner().Scenes().FindObjectOfType<VorlApp::TutorialManager>();
+    ASSERT_NE(tutorials, nullptr);
+    tutorials->SetEnabled(false);
     StateData().tutorialData.pauseBattle = true;
     game->RunFor(1.0);
     EXPECT_EQ(PlayingEffects("Vfx_AutoZap"), 0);

@@ -19,6 +19,8 @@ TEST(QuestPlay, TheAutoPlayerCompletesQuestsAndTheirBoostsReachTheBattle) {
     {
         engine::LogCapture log;
         brume_sim::SimulationSetup setup;
+        // A player past the tutorials: these runs play the game without guidance.
+        setup.tutorialsPassed = true;
         setup.dataFolder = folder;
         setup.seed = 1;
         Simulation sim(std::move(setup));

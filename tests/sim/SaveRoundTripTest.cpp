@@ -125,6 +125,8 @@ TEST(SaveOnQuit, TheDesktopGamesLastSaveSaysWhetherItReachedTheDisk) {
         engine::LogCapture log;
         {
             VorlApp::HeadlessGameOptions options;
+            // A player past the tutorials: these tests look at the game without guidance.
+            options.tutorialsPassed = true;
             options.dataFolder = folder;
             options.seed = 5;
             options.saveInBackground = true;

@@ -31,6 +31,8 @@ struct SimulationTest : ::testing::Test {
 
     std::unique_ptr<Simulation> Start(uint64_t seed) {
         SimulationSetup setup;
+        // A player past the tutorials: these runs play the game without guidance.
+        setup.tutorialsPassed = true;
         setup.dataFolder = folder;
         setup.seed = seed;
         return std::make_unique<Simulation>(std::move(setup));

@@ -60,6 +60,8 @@ VideoRun Play(uint64_t seed, double chance, int minutes) {
     VideoRun run;
     {
         SimulationSetup setup;
+        // A player past the tutorials: these runs play the game without guidance.
+        setup.tutorialsPassed = true;
         setup.dataFolder = folder;
         setup.seed = seed;
         setup.videoChance = chance;

@@ -58,6 +58,7 @@ public:  // the steps of the tables act on the fixture
         balancing.Tutorials = &tutorials;
         data.Balancing = &balancing;
         data.state.appIsReady = true;
+        data.player.hasAcceptedPrivacyPolicy = true;
         data.state.battle.stage.currentEncounterNumber = 1;
         auto& saved = data.player.mergeGrid;
         saved.spawnSlots.resize(2);
@@ -752,6 +753,57 @@ TEST_F(TutorialTest, ARestartInTheMiddleStartsTheGridTutorialOver) {
     const auto& tutorial = static_cast<const MergeGridTutorial&>(*afterRestart.Tutorials().at(0));
     EXPECT_EQ(tutorial.GetTutorialState(), GridState::Advisor);
     EXPECT_EQ(tutorial.GetProgressionState(), Progression::SpawningJellies);
+}
+
+}  // namespace
+}  // namespace VorlApp
+
+namespace VorlApp {
+namespace {
+
+// After a restart the grid tutorial begins again with the first Jelly still in the reserve:
+// the merge it then leads to needs a front-row place to land on, or the drag step would wait
+// for a drop it can never see, holding the game for good.
+TEST_F(TutorialTest, AfterARestartWithTheFirstJellyInTheReserveTheMergeIsLedToTheFrontRow) {
+    data.player.mergeGrid.numCardsBought = 1;
+    Put(Regular(0), Content::Jelly, 1);
+    Put(Regular(1), Content::BuyButton, 0);
+    Frame();
+    ASSERT_EQ(GridTutorial().GetTutorialState(), GridState::BuyCard);
+    ASSERT_EQ(GridTutorial().GetProgressionState(), Progression::MergingJellies);
+    // The second card is bought.
+    Put(Regular(1), Content::Jelly, 1);
+    data.player.mergeGrid.numCardsBought = 2;
+    Frame();
+    ASSERT_EQ(GridTutorial().GetTutorialState(), GridState::Advisor);
+    Frame();
+    AdvisorDone();
+    Frame();
+    ASSERT_EQ(GridTutorial().GetTutorialState(), GridState::WaitForDrag);
+    // The drag is shown onto the first front-row place.
+    for (int i = 0; i < 25; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(Wishes().pointerData.position, Spawn(0).position);
+    // One Jelly to the front, the other onto it: the merge lands where it was shown.
+    Put(Spawn(0), Content::Jelly, 1);
+    Put(Regular(0), Content::Empty, 0);
+    Frame();
+    Frame();
+    EXPECT_NE(GridTutorial().GetTutorialState(), GridState::DelayAdvisor);
+    Put(Spawn(0), Content::Jelly, 2);
+    Put(Regular(1), Content::Empty, 0);
+    Frame();
+    Frame();
+    EXPECT_EQ(GridTutorial().GetTutorialState(), GridState::DelayAdvisor);
+    for (int i = 0; i < 20 && GridTutorial().GetTutorialState() != GridState::Advisor; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(GridTutorial().GetTutorialState(), GridState::Advisor);
+    Frame();
+    AdvisorDone();
+    Frame();
+    EXPECT_TRUE(data.player.HasPassed(Passed::MergeGrid));
 }
 
 }  // namespace

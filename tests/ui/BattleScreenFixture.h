@@ -40,6 +40,8 @@ protected:
     void StartOn(const std::string& save) {
         brume_test::WriteFileBytes(folder / "brume_save.json", save);
         HeadlessGameOptions options;
+        // A player past the tutorials: these tests look at the game without guidance.
+        options.tutorialsPassed = true;
         options.dataFolder = folder;
         options.notifications = &notifications;
         game = std::make_unique<HeadlessGame>(std::move(options));

@@ -33,6 +33,8 @@ TEST(BattleScreen, ShowsTheSavedGridTheStageAndTheGoldOfTheScenesOwnController) 
     RecordingNotificationService notifications;
     {
         HeadlessGameOptions options;
+        // A player past the tutorials: these tests look at the game without guidance.
+        options.tutorialsPassed = true;
         options.dataFolder = folder;
         options.notifications = &notifications;
         HeadlessGame game(std::move(options));
@@ -86,6 +88,8 @@ TEST(BattleScreen, AClickOnAReadyBuyButtonBuysTheCard) {
     RecordingNotificationService notifications;
     {
         HeadlessGameOptions options;
+        // A player past the tutorials: these tests look at the game without guidance.
+        options.tutorialsPassed = true;
         options.dataFolder = folder;
         options.notifications = &notifications;
         HeadlessGame game(std::move(options));
@@ -106,8 +110,12 @@ TEST(BattleScreen, AClickOnAReadyBuyButtonBuysTheCard) {
 
         MergeGridSlot* buy = nullptr;
         for (const auto& slot : screen->GridView().Slots()) {
+            // A ready one: a player past the grid tutorial finds new cards anywhere on the grid,
+            // so the first in slot order may still be counting down.
             if (slot->SlotData() != nullptr && slot->SlotData()->saved != nullptr &&
-                slot->SlotData()->saved->content == Player::MergeGrid::ContentType::BuyButton) {
+                slot->SlotData()->saved->content == Player::MergeGrid::ContentType::BuyButton &&
+                slot->SlotData()->saved->countdownTime >=
+                    slot->SlotData()->saved->countdownDuration) {
                 buy = slot.get();
                 break;
             }

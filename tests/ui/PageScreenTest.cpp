@@ -27,6 +27,7 @@
 #include "mergegrid/MergeGridSlot.h"
 #include "mergegrid/MergeGridView.h"
 #include "platform/LocalNotificationService.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/BattleScreen.h"
 #include "ui/FancyText.h"
 #include "ui/FancyToggleButton.h"
@@ -60,6 +61,8 @@ protected:
         fs::copy_file(fs::path(BRUME_TEST_FIXTURES) / "client" / "populated_grid.json",
                       folder / "brume_save.json");
         HeadlessGameOptions options;
+        // A player past the tutorials: these tests look at the game without guidance.
+        options.tutorialsPassed = true;
         options.dataFolder = folder;
         options.notifications = &notifications;
         game = std::make_unique<HeadlessGame>(std::move(options));
@@ -219,6 +222,11 @@ TEST_F(PageScreenTest, PageRulesFollowTheUnlocksThePrestigeThresholdsAndTheTutor
     // The bar's buttons follow the same rules, and the darkening shows while a page is
     // highlighted.
     Data().player.unlockedFeatures = static_cast<Features>(both);
+    // The test writes the tutorials' wish itself: the tutorial manager, which writes the wishes
+    // afresh every frame, stands aside.
+    auto* tutorials = game->Runner().Scenes().FindObjectOfType<VorlApp::TutorialManager>();
+    ASSERT_NE(tutorials, nullptr);
+    tutorials->SetEnabled(false);
     Data().state.tutorialData.highlightedPage = Page::Settings;
     game->Run(1);
     for (Page page : kPages) {
@@ -715,6 +723,8 @@ TEST(PageScreen, StaysHiddenUntilTheBattleIsUp) {
     RecordingNotificationService notifications;
     {
         HeadlessGameOptions options;
+        // A player past the tutorials: these tests look at the game without guidance.
+        options.tutorialsPassed = true;
         options.dataFolder = folder;
         options.notifications = &notifications;
         HeadlessGame game(std::move(options));
