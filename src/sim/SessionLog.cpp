@@ -60,7 +60,6 @@ int SessionLog::TalentTiers(const VorlApp::GameData& data) {
 void SessionLog::Frame(const VorlApp::GameData& data, double playSeconds) {
     const VorlApp::Player& player = data.player;
     const int stage = player.battle.stage.stageIndex + 1;
-    const BigInt& gold = player.currencies.gold;
     const BigInt& bolts = player.currencies.bolts;
     if (!_started) {
         _started = true;
@@ -68,10 +67,10 @@ void SessionLog::Frame(const VorlApp::GameData& data, double playSeconds) {
         _prestigesAtSessionStart = _lastPrestiges;
         _lastStage = stage;
         _lastBolts = bolts;
-        _lastGold = gold;
         _bestStage = _sessionBestStage = stage;
         _bestJelly = _sessionBestJelly = player.mergeGrid.GetMaxJellyLvl();
         _sessionStartSeconds = playSeconds;
+        _sessionGoldAtStart = player.statistic.totalGoldEarned;
     }
     if (player.battle.numPrestigeConverts != _lastPrestiges) {
         PrestigeLine line;
@@ -83,16 +82,10 @@ void SessionLog::Frame(const VorlApp::GameData& data, double playSeconds) {
         _prestiges.push_back(line);
         _lastPrestiges = player.battle.numPrestigeConverts;
     }
-    // The gold the play earned: every rise of the balance but the offline reward's.
-    if (gold > _lastGold && !_offlinePopupUp) {
-        _sessionGold += gold - _lastGold;
-    }
-    _offlinePopupUp = data.ui.currentPopUp == VorlApp::UI::PopupID::TimeReward;
     _sessionBestStage = std::max(_sessionBestStage, stage);
     _sessionBestJelly = std::max(_sessionBestJelly, player.mergeGrid.GetMaxJellyLvl());
     _lastStage = stage;
     _lastBolts = bolts;
-    _lastGold = gold;
 }
 
 void SessionLog::EndSession(const VorlApp::GameData& data, double playSeconds) {
@@ -107,9 +100,10 @@ void SessionLog::EndSession(const VorlApp::GameData& data, double playSeconds) {
     _bestJelly = std::max(_bestJelly, _sessionBestJelly);
     _tiers = std::max(_tiers, tiers);
     _prestigesAtSessionStart = data.player.battle.numPrestigeConverts;
-    _lastSessionGold = _sessionGold;
+    // The gold the fight earned (the coins of the Bots), without any reward.
+    _lastSessionGold = data.player.statistic.totalGoldEarned - _sessionGoldAtStart;
+    _sessionGoldAtStart = data.player.statistic.totalGoldEarned;
     _lastSessionMinutes = (playSeconds - _sessionStartSeconds) / 60.0;
-    _sessionGold = BigInt::zero;
     _sessionStartSeconds = playSeconds;
     const auto& currencies = data.player.currencies;
     _largestShown = BigInt::Max(_largestShown, currencies.gold);

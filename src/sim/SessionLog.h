@@ -75,8 +75,6 @@ private:
     int _lastPrestiges = 0;
     int _lastStage = 1;
     VorlLib::BigInt _lastBolts;
-    VorlLib::BigInt _lastGold;
-    bool _offlinePopupUp = false;
     // What counts as new: the bests at the end of the last session.
     int _bestStage = 1;
     int _bestJelly = 0;
@@ -88,7 +86,7 @@ private:
     int _plateau = 0;
     int _longestPlateau = 0;
     double _sessionStartSeconds = 0.0;
-    VorlLib::BigInt _sessionGold;
+    VorlLib::BigInt _sessionGoldAtStart;
     VorlLib::BigInt _lastSessionGold;
     double _lastSessionMinutes = 0.0;
     VorlLib::BigInt _largestShown;
