@@ -120,6 +120,12 @@ void Simulation::Away(double seconds) {
     if (_finished) {
         return;
     }
+    // A person who put the phone away would have watched a running video to its end first
+    // (leaving in the middle makes it fail); at most two minutes of it.
+    for (int64_t frame = 0;
+         frame < 2 * kFramesPerMinute && _game->Data().state.adIsPlaying && !_finished; ++frame) {
+        Step();
+    }
     EndSession();
     if (!(seconds > 0.0)) {
         return;

@@ -5,6 +5,8 @@
 
 #include "app/GameEvent.h"
 #include "balancing/Balancing.h"
+#include "core/BigInt.h"
+#include "core/BigIntegerFormat.h"
 #include "core/GameData.h"
 #include "platform/DesktopRewardedAdService.h"
 #include "ui/FancyButton.h"
@@ -71,6 +73,14 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
         button->onClick = [this, open] { (this->*open)(); };
     }
     _userIdText = PageLook::Line(*page, "UserIdText", 452.0f, 14.0f, PageLook::kSoftText);
+    _numbers = page->CreateChild<FancyButton>("NumbersButton", engine::Color::FromHex(0x5B4A9AFF));
+    // Beside the title: the page has no row left below.
+    _numbers->SetFixed({0.5f, 0.0f}, {118.0f, 14.0f}, {236.0f, 46.0f});
+    _numbers->pivot = {0.5f, 0.0f};
+    _numbers->onClick = [this] {
+        int& notation = _gameData->player.numberNotation;
+        notation = (notation + 1) % VorlLib::BigIntegerFormat::s_notationCount;
+    };
     _textPage.Build(*page);
     if (const Balancing* balancing = gameData.Balancing) {
         for (FancyToggleButton* toggle : {_sound, _music, _bonusVideos}) {
@@ -119,6 +129,11 @@ void UISettingsPage::Update(float unscaledDeltaSeconds) {
     // The id is emptied on the page's first frame, then follows the bridge's report.
     _userIdText->SetText(_userIdShown ? _gameData->state.platformUserId : std::string());
     _userIdShown = true;
+    if (_gameData->player.numberNotation != _numbersShown) {
+        _numbersShown = _gameData->player.numberNotation;
+        // The label shows the choice on a number of its own.
+        _numbers->SetLabel("Numbers: " + VorlLib::BigInt(12345678).ToString(_numbersShown));
+    }
     // A toggle reacts only to a change of its setting.
     _sound->SetValue(_gameData->player.enableSound);
     _music->SetValue(_gameData->player.enableMusic);
