@@ -1231,11 +1231,88 @@ const Fields<StageEnvironmentAttributes> kFields<StageEnvironmentAttributes> = {
 };
 
 template <>
+const Fields<LaterStagesAttributes> kFields<LaterStagesAttributes> = {
+    Whole("Count", &LaterStagesAttributes::Count, 0, kMaxStageNumber),
+    Whole("NumEncounters", &LaterStagesAttributes::NumEncounters, 1, kMaxEncounters),
+    Number("NumEncountersPerStage", &LaterStagesAttributes::NumEncountersPerStage, 0),
+    Whole("MaxEncounters", &LaterStagesAttributes::MaxEncounters, 1, kMaxEncounters),
+    Step<LaterStagesAttributes>([](Loader&, JsonReader& r, LaterStagesAttributes& a) {
+        if (r.IsValid() && r.Has("MaxEncounters") && a.MaxEncounters < a.NumEncounters) {
+            r.ReportAt("MaxEncounters", "found " + std::to_string(a.MaxEncounters) +
+                                            " (expected at least NumEncounters, " +
+                                            std::to_string(a.NumEncounters) + ")");
+        }
+    }),
+    Ref("Encounter", &LaterStagesAttributes::Encounter, &BalancingAssets::encounters),
+    Ref("EnemyUnits", &LaterStagesAttributes::EnemyUnits, &BalancingAssets::encounterUnits),
+    Function("BoltsReward", &LaterStagesAttributes::BoltsReward,
+             {"BalancingFunctionStageBoltsReward"},
+             "a stage's Bolts are evaluated with (stageNumber, numberOfPrestigeConverts)"),
+};
+
+template <>
 const Fields<StageBalancing> kFields<StageBalancing> = {
     Number("FirstTimeBoltsMultiplier", &StageBalancing::FirstTimeBoltsMultiplier, 0),
     List("StageAttributes", &StageBalancing::StageAttributes, true, kMaxStageNumber),
     List("StageEnvironmentAttributes", &StageBalancing::StageEnvironmentAttributes, true,
          kMaxStageNumber),
+    OptionalPart("LaterStages", &StageBalancing::LaterStages),
+    // The later stages join the list here; their count and their encounters are checked as
+    // the authored ones are.
+    Step<StageBalancing>([](Loader& loader, JsonReader& r, StageBalancing& a) {
+        a.NumAuthoredStages = static_cast<int>(a.StageAttributes.size());
+        if (!a.LaterStages || a.LaterStages->Count <= 0) {
+            return;
+        }
+        const LaterStagesAttributes& later = *a.LaterStages;
+        if (static_cast<long long>(later.Count) + a.NumAuthoredStages > kMaxStageNumber) {
+            r.ReportAt("LaterStages",
+                       "Count " + std::to_string(later.Count) + " after " +
+                           std::to_string(a.NumAuthoredStages) +
+                           " authored stages makes more than " + std::to_string(kMaxStageNumber) +
+                           " stages (expected at most " +
+                           std::to_string(kMaxStageNumber - a.NumAuthoredStages) + ")");
+            return;
+        }
+        a.StageAttributes.reserve(a.StageAttributes.size() + static_cast<size_t>(later.Count));
+        for (int k = 0; k < later.Count; ++k) {
+            a.StageAttributes.push_back(later.Make(k));
+        }
+        if (later.BoltsReward != nullptr) {
+            // The Bolts of every later stage, not only of the first hundred.
+            const int last = a.NumAuthoredStages + later.Count;
+            loader.CheckFinite(r, "LaterStages", later.BoltsReward,
+                               {"stageNumber", a.NumAuthoredStages + 1, last,
+                                "numberOfPrestigeConverts", 0, kCheckedSteps},
+                               [f = later.BoltsReward](int stageNumber, int prestiges) {
+                                   return f->Evaluate(stageNumber, prestiges);
+                               });
+        }
+        if (later.Encounter == nullptr) {
+            return;
+        }
+        std::string file = r.File();
+        std::string path = r.Path() + "/LaterStages/Encounter";
+        const int first = later.CalcNumEncounters(0);
+        const int most = later.CalcNumEncounters(later.Count - 1);
+        loader.AddCheck(
+            [&problems = loader.Problems(), encounter = later.Encounter, first, most, file, path] {
+                for (int n = first; n <= most; ++n) {
+                    for (int k = 0; k < n; ++k) {
+                        const auto* entry = encounter->GetSequenceEntry(k, n);
+                        if (entry == nullptr || entry->collection == nullptr) {
+                            problems.Add(file, path,
+                                         "EncounterBalancing \"" + encounter->name +
+                                             "\" has no collection for encounter " +
+                                             std::to_string(k + 1) + " of " + std::to_string(n) +
+                                             " (expected a MiddleSequence entry for every "
+                                             "encounter between the intro and the final ones)");
+                            return;
+                        }
+                    }
+                }
+            });
+    }),
 };
 
 template <>

@@ -1,10 +1,27 @@
 #include "balancing/StageBalancing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "balancing/BalancingFunction.h"
 
 namespace VorlApp {
+
+int LaterStagesAttributes::CalcNumEncounters(int k) const {
+    const double grown =
+        static_cast<double>(NumEncounters) + std::floor(NumEncountersPerStage * std::max(k, 0));
+    // Compared in double: a steep growth far out must not wrap an int.
+    return grown >= MaxEncounters ? MaxEncounters : std::max(1, static_cast<int>(grown));
+}
+
+StageAttributes LaterStagesAttributes::Make(int k) const {
+    StageAttributes stage;
+    stage.NumEncounters = CalcNumEncounters(k);
+    stage.Encounter = Encounter;
+    stage.EnemyUnits = EnemyUnits;
+    stage.BoltsReward = BoltsReward;
+    return stage;
+}
 
 std::string_view StageBalancing::GetEnvironmentSceneName(VorlApp::Environment environment) {
     switch (environment) {

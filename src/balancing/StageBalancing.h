@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,27 @@ struct StageAttributes {
     const BalancingFunction* BoltsReward = nullptr;
 };
 
+// The stages after the authored list, made from a formula when the data is loaded, so a long
+// game keeps meeting stages of its own instead of the last one over and over: `Count` stages,
+// the k-th of them (k = 0 right after the list) with
+// min(`MaxEncounters`, `NumEncounters` + floor(`NumEncountersPerStage` * k)) encounters of
+// `Encounter`; their Bots are `EnemyUnits` (whose levels grow with the stage number) and
+// their Bolts `BoltsReward`. Past them the last one is used again.
+struct LaterStagesAttributes {
+    int Count = 0;
+    int NumEncounters = 1;
+    double NumEncountersPerStage = 0.0;
+    int MaxEncounters = 1;
+    const EncounterBalancing* Encounter = nullptr;
+    const EncounterUnitBalancing* EnemyUnits = nullptr;
+    const BalancingFunction* BoltsReward = nullptr;
+
+    // The encounters of the k-th later stage (k from 0).
+    int CalcNumEncounters(int k) const;
+    // The k-th later stage.
+    StageAttributes Make(int k) const;
+};
+
 // The battle scenes the stages take turns in.
 enum class Environment : int { Lab = 0, City = 1, Beach = 2, Airport = 3 };
 
@@ -37,6 +59,11 @@ struct StageBalancing {
     double FirstTimeBoltsMultiplier = 2.0;
     std::vector<VorlApp::StageAttributes> StageAttributes;
     std::vector<VorlApp::StageEnvironmentAttributes> StageEnvironmentAttributes;
+    // The formula of the stages past the authored ones; the loader appends them to
+    // `StageAttributes`, so everything that asks for a stage finds them there.
+    std::optional<LaterStagesAttributes> LaterStages;
+    // How many of `StageAttributes` were authored (the rest are the later stages).
+    int NumAuthoredStages = 0;
 
     // "Lab_Stage_1", "City_Stage_1", "Beach_Stage_1", "Airport_Stage_1"; empty for a value
     // outside the enumeration.

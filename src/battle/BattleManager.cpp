@@ -823,6 +823,11 @@ void BattleManager::MoveUnitToGarbage(Unit& unit) {
     engine::SceneObject* object = unit.Owner();
     KeepWorldPosition(*object, _unitsGarbage);
     object->SetActive(false);
+    // Out of the battle's list its neighbours are no longer refreshed each frame: forgotten
+    // now, so an effect it still delivers never reaches a unit destroyed since.
+    if (SurroundingObjects* so = unit.GetSurroundingObjects()) {
+        so->ClearSegments();
+    }
     EraseValue(_so, unit.GetSurroundingObjects());
     EraseValue(_units, &unit);
     _garbageUnits.push_back(&unit);
@@ -836,6 +841,9 @@ void BattleManager::MoveProjectileToGarbage(Projectile& projectile) {
     engine::SceneObject* object = projectile.Owner();
     KeepWorldPosition(*object, _projectilesGarbage);
     object->SetActive(false);
+    if (SurroundingObjects* so = object->GetComponent<SurroundingObjects>()) {
+        so->ClearSegments();
+    }
     EraseValue(_so, object->GetComponent<SurroundingObjects>());
     EraseValue(_projectiles, &projectile);
     EraseValue(_spawnedProjectiles, &projectile);

@@ -313,6 +313,10 @@ float BigInt::ToFloat() const noexcept {
 }
 
 std::string BigInt::ToString() const {
+    return ToString(static_cast<int>(BigIntegerFormat::Notation::Suffixes));
+}
+
+std::string BigInt::ToString(int notation) const {
     const BigInt value = Normalize(*this);
     const int64_t m = value.mantissa;
     const int64_t e = value.exponent;
@@ -320,7 +324,10 @@ std::string BigInt::ToString() const {
     // The text is made in a buffer and copied once: the longest ("9.99e3000000002", 15
     // characters) fits inside the string itself, so no text touches the heap.
     Text text;
-    if (!BigIntegerFormat::HasSuffix(e)) {
+    const auto chosen = static_cast<BigIntegerFormat::Notation>(notation);
+    const bool scientific = chosen == BigIntegerFormat::Notation::Scientific && e > 0;
+    const bool engineering = chosen == BigIntegerFormat::Notation::Engineering && e > 0;
+    if (scientific || (!engineering && !BigIntegerFormat::HasSuffix(e))) {
         // Past the suffix table: three significant digits in powers of ten, "1.23e1890".
         int64_t digits = m >= 100 ? 3 : (m >= 10 ? 2 : 1);
         int64_t shown = m >= 100 ? m : (m >= 10 ? m * 10 + f / 100000000 : m * 100 + f / 10000000);
@@ -339,6 +346,11 @@ std::string BigInt::ToString() const {
         } else {
             text.TwoDigits(f / 10000000);
         }
+    }
+    if (engineering) {
+        text.Char('e');
+        text.Number(e * 3);
+        return text.String();
     }
     text.Append(BigIntegerFormat::Suffix(e));
     return text.String();

@@ -108,6 +108,9 @@ public:
 
     // "999", "125 k", "12.3 M", "1.05 k", "7.89 Ab"; beyond the suffix table "1.23e1890".
     std::string ToString() const;
+    // The text in a notation of BigIntegerFormat (an int, so this header needs no other): 0
+    // is ToString(), 1 scientific "1.23e45", 2 engineering "123e42"; any other value is 0.
+    std::string ToString(int notation) const;
     explicit operator std::string() const { return ToString(); }
 
     // "<digits>e<digits>" = BigInt(mantissa, exponent, 0); anything else gives nullopt.

@@ -12,6 +12,12 @@ namespace VorlLib {
 // letters Z and z are never used). Entries 630 .. 680 are empty.
 class BigIntegerFormat {
 public:
+    // How a big number is written: with the suffixes above ("1.23 Ab", the default),
+    // scientific ("1.23e45") or engineering, in powers of 1000 ("123e42"). Values below 1000
+    // are plain whole numbers in every notation. The values are the ones saved.
+    enum class Notation : int { Suffixes = 0, Scientific = 1, Engineering = 2 };
+    static constexpr int s_notationCount = 3;
+
     static constexpr size_t s_count = 681;
     // First exponent without a suffix.
     static constexpr int s_firstUnnamed = 630;

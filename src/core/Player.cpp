@@ -273,6 +273,7 @@ const RecordType& Player::Fields() {
         MakeField<&Player::hasCompletedTutorial>("hasCompletedTutorial"),
         MakeField<&Player::enableMusic>("enableMusic"),
         MakeField<&Player::enableSound>("enableSound"),
+        MakeField<&Player::numberNotation>("numberNotation", Limits{.min = 0, .max = 2}),
         MakeField<&Player::lifeTimeSeconds>("lifeTimeSeconds", kCount),
         MakeField<&Player::timeStampOfLastSaveInSeconds>(
             "timeStampOfLastSaveInSeconds", Limits{.min = 0, .max = kMaxTimeStampSeconds}),

@@ -354,6 +354,9 @@ struct Player {
     bool hasCompletedTutorial = true;
     bool enableMusic = true;
     bool enableSound = true;
+    // How the screens write big numbers: a VorlLib::BigIntegerFormat::Notation (0 the game's
+    // suffixes, 1 scientific, 2 engineering). Saves from before the choice read as 0.
+    int32_t numberNotation = 0;
     int32_t lifeTimeSeconds = 0;
     int64_t timeStampOfLastSaveInSeconds = 0;
     float offlineTimeInSeconds = 0.0f;

@@ -1,5 +1,7 @@
 #include "sim/SimOptions.h"
 
+#include <algorithm>
+
 #include "engine/CommandLine.h"
 
 namespace brume_sim {
@@ -10,6 +12,11 @@ const char* const kSimUsage =
     "  --data-dir DIR       data folder of the run (default: a fresh temporary folder)\n"
     "  --keep               keep the temporary data folder and print its path\n"
     "  --minutes M          game minutes to play, at most 525600 (default 1)\n"
+    "  --days D             calendar days to play, at most 365, instead of --minutes\n"
+    "  --sessions NxLEN/PERIOD\n"
+    "                       with --days: play like a person, N sessions of LEN a day, one\n"
+    "                       every PERIOD (s, m or h, e.g. 3x20m/8h), the rest of the time\n"
+    "                       away (default: one continuous run)\n"
     "  --seed N             seed of the random source (default 1)\n"
     "  --speed max|F        as fast as possible (default), or F >= 0.01 game seconds per wall\n"
     "                       second\n"
@@ -33,8 +40,9 @@ namespace {
 // say otherwise would be ignored, so they are refused.
 std::string CheckReplayOptions(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
-        if (arg == "--data-dir" || arg == "--minutes" || arg == "--seed" || arg == "--csv" ||
-            arg == "--tutorials-passed" || arg == "--keep" || arg == "--speed") {
+        if (arg == "--data-dir" || arg == "--minutes" || arg == "--days" || arg == "--sessions" ||
+            arg == "--seed" || arg == "--csv" || arg == "--tutorials-passed" || arg == "--keep" ||
+            arg == "--speed") {
             return "--replay takes its seed and length from the record and plays in a fresh "
                    "temporary folder; " +
                    arg + " cannot go with it";
@@ -94,6 +102,24 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
                 return fail("--minutes allows at most 525600 game minutes, a year (got '" + v +
                             "')");
             }
+        } else if (arg == "--days") {
+            double days = 0.0;
+            if (!value(v) || !engine::ParseFiniteNumber(v, days) || days <= 0.0) {
+                return fail("--days needs a number of days above 0 (got '" + v + "')");
+            }
+            if (days > SimOptions::kMaxDays) {
+                return fail("--days allows at most 365 days, a year (got '" + v + "')");
+            }
+            o.days = days;
+        } else if (arg == "--sessions") {
+            if (!value(v)) {
+                return fail("--sessions needs a pattern such as 3x20m/8h");
+            }
+            SessionPatternResult pattern = ParseSessionPattern(v);
+            if (!pattern.ok()) {
+                return fail(pattern.error);
+            }
+            o.sessions = pattern.pattern;
         } else if (arg == "--seed") {
             if (!value(v) || !engine::ParseWholeNumber(v, o.seed)) {
                 return fail("--seed needs a whole number >= 0 (got '" + v + "')");
@@ -133,6 +159,17 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         } else {
             return fail("unknown option '" + arg + "'");
         }
+    }
+    const bool hasMinutes =
+        std::find(args.begin(), args.end(), std::string("--minutes")) != args.end();
+    if (o.days && hasMinutes) {
+        return fail("--days and --minutes both give the run's length; choose one");
+    }
+    if (o.sessions && !o.days) {
+        return fail("--sessions needs --days, the number of days to play");
+    }
+    if (o.days) {
+        o.minutes = *o.days * 24.0 * 60.0;
     }
     if (o.mode == SimOptions::Mode::Replay) {
         if (std::string problem = CheckReplayOptions(args); !problem.empty()) {

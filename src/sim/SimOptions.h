@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/SessionPattern.h"
+
 namespace brume_sim {
 
 // What the headless program was asked to do.
@@ -18,6 +20,10 @@ struct SimOptions {
     // Folder of balancing data for --check-data; none = the shipped data.
     std::optional<std::filesystem::path> checkDataDir;
     double minutes = 1.0;
+    // --days: the run's length in calendar days (then `minutes` is unused). With `sessions`
+    // the days are played as sessions with time away between them; without, continuously.
+    std::optional<double> days;
+    std::optional<SessionPattern> sessions;
     uint64_t seed = 1;
     // Game seconds per wall second: 0 = as fast as possible.
     double speed = 0.0;
@@ -34,6 +40,7 @@ struct SimOptions {
 
     // The longest run: a year of game time.
     static constexpr double kMaxMinutes = 60.0 * 24.0 * 365.0;
+    static constexpr double kMaxDays = 365.0;
     // The slowest pace: one game second per 100 wall seconds.
     static constexpr double kMinSpeed = 0.01;
     // The record --replay plays again.

@@ -30,12 +30,13 @@ SimSample SimSample::Take(const VorlApp::GameData& data, double gameSeconds) {
     sample.merges = player.statistic.numCardsMerged;
     sample.cardsBought = player.mergeGrid.numCardsBought;
     sample.questsCompleted = player.statistic.numCompletedQuests;
+    sample.prestiges = player.battle.numPrestigeConverts;
     return sample;
 }
 
 std::string SimSample::CsvHeader() {
     return "time,gold,bolts,gems,stage,encounter,player_level,top_jelly_level,merges,"
-           "cards_bought,quests";
+           "cards_bought,quests,day,session,prestiges";
 }
 
 std::string SimSample::CsvRow() const {
@@ -45,7 +46,8 @@ std::string SimSample::CsvRow() const {
            std::to_string(stage) + "," + std::to_string(encounter) + "," +
            std::to_string(playerLevel) + "," + std::to_string(topJellyLevel) + "," +
            std::to_string(merges) + "," + std::to_string(cardsBought) + "," +
-           std::to_string(questsCompleted);
+           std::to_string(questsCompleted) + "," + std::to_string(day) + "," +
+           std::to_string(session) + "," + std::to_string(prestiges);
 }
 
 }  // namespace brume_sim

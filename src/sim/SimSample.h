@@ -24,6 +24,11 @@ struct SimSample {
     int merges = 0;
     int cardsBought = 0;
     int questsCompleted = 0;
+    // The day of the calendar (from 1) and the session of play (from 1; a continuous run is
+    // one session a day), and the prestiges so far: where a chart marks its boundaries.
+    int day = 1;
+    int session = 1;
+    int prestiges = 0;
 
     static SimSample Take(const VorlApp::GameData& data, double gameSeconds);
 

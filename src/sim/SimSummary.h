@@ -28,6 +28,11 @@ struct SimSummary {
     // Game minutes during which some ad boost ran.
     double adBoostMinutes = 0.0;
     int64_t soundsRequested = 0;
+    // Sessions played, calendar seconds away between them, and the most sessions in a row that
+    // brought no new stage, Jelly level, talent tier or prestige.
+    int sessions = 0;
+    double awaySeconds = 0.0;
+    int longestPlateau = 0;
     // Analytics events written, by name.
     std::map<std::string, int64_t> analyticsEvents;
     TutorialTally tutorials;

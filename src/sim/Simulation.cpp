@@ -1,5 +1,6 @@
 #include "sim/Simulation.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/Application.h"
@@ -114,6 +115,7 @@ void Simulation::Step() {
     const float frameSeconds = _game->Runner().FrameSeconds();
     _player.Step(*_game, FindGrid(), frameSeconds);
     _videos.Step(*_game, frameSeconds);
+    _log.Frame(_game->Data(), GameSeconds());
     if (_frames % kFramesPerMinute == 0) {
         _minutes.push_back(Sample());
     }
@@ -123,6 +125,38 @@ void Simulation::Run(int64_t frames) {
     for (int64_t i = 0; i < frames && !_finished; ++i) {
         Step();
     }
+}
+
+void Simulation::EndSession() {
+    _log.EndSession(_game->Data(), GameSeconds());
+    ++_session;
+}
+
+void Simulation::Away(double seconds) {
+    if (_finished) {
+        return;
+    }
+    // A person who put the phone away would have watched a running video to its end first
+    // (leaving in the middle makes it fail); at most two minutes of it.
+    for (int64_t frame = 0;
+         frame < 2 * kFramesPerMinute && _game->Data().state.adIsPlaying && !_finished; ++frame) {
+        Step();
+    }
+    EndSession();
+    if (!(seconds > 0.0)) {
+        return;
+    }
+    // As a phone does: the game goes to the background (its save and reminder), no frame runs
+    // while it is away, and it comes back to the front a calendar stretch later.
+    _game->Pause();
+    _game->Runner().Wall().AdvanceSeconds(seconds);
+    _awaySeconds += seconds;
+    _game->Resume();
+}
+
+void Simulation::EndDay() {
+    _log.EndDay(_game->Data(), GameSeconds());
+    ++_day;
 }
 
 void Simulation::Finish() {
@@ -135,7 +169,10 @@ void Simulation::Finish() {
 }
 
 SimSample Simulation::Sample() const {
-    return SimSample::Take(_game->Data(), GameSeconds());
+    SimSample sample = SimSample::Take(_game->Data(), GameSeconds());
+    sample.day = _day;
+    sample.session = _session;
+    return sample;
 }
 
 SimSummary Simulation::Summary(double wallSeconds) const {
@@ -152,6 +189,9 @@ SimSummary Simulation::Summary(double wallSeconds) const {
     summary.adBoostMinutes = _videos.AdBoostMinutes();
     summary.soundsRequested = _sounds.Requested();
     summary.tutorials = TutorialTally::Take(_game->Data());
+    summary.sessions = std::max(1, _log.Sessions());
+    summary.awaySeconds = _awaySeconds;
+    summary.longestPlateau = _log.LongestPlateau();
     if (_analytics) {
         summary.analyticsEvents = _analytics->Counts();
     }

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "sim/AnalyticsTally.h"
 #include "sim/AutoPlayer.h"
+#include "sim/SessionLog.h"
 #include "sim/SimSample.h"
 #include "sim/SimSummary.h"
 #include "sim/VideoWatcher.h"
@@ -66,6 +67,19 @@ public:
     void Finish();
     bool IsFinished() const { return _finished; }
 
+    // The player puts the game away for `seconds`: the platform pauses it (the save and the
+    // reminder), the calendar moves on without a frame, and the game comes back to the front
+    // (the offline reward is counted). Ends the current session; the next frames are the next
+    // session's.
+    void Away(double seconds);
+    // A new day begins (for the day lines); a continuous run calls it every 24 game hours.
+    void EndDay();
+    // Ends the session without time away (the last of a run, or a continuous run's day).
+    void EndSession();
+    const SessionLog& Log() const { return _log; }
+    // Seconds of calendar time spent away so far.
+    double AwaySeconds() const { return _awaySeconds; }
+
     int64_t Frames() const { return _frames; }
     double GameSeconds() const { return static_cast<double>(_frames) / kFramesPerSecond; }
     SimSample Sample() const;
@@ -113,6 +127,10 @@ private:
     int64_t _frames = 0;
     bool _finished = false;
     std::vector<SimSample> _minutes;
+    SessionLog _log;
+    double _awaySeconds = 0.0;
+    int _day = 1;
+    int _session = 1;
 };
 
 }  // namespace brume_sim

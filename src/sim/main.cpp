@@ -159,10 +159,15 @@ int Play(const SimOptions& options) {
         return 1;
     }
 
-    const auto totalFrames = static_cast<int64_t>(
-        std::llround(options.minutes * 60.0 * brume_sim::Simulation::kFramesPerSecond));
-    const double totalSeconds =
-        static_cast<double>(totalFrames) / brume_sim::Simulation::kFramesPerSecond;
+    constexpr int64_t kFps = brume_sim::Simulation::kFramesPerSecond;
+    auto framesOf = [](double seconds) {
+        return static_cast<int64_t>(std::llround(seconds * kFps));
+    };
+    // The frames of play: the whole run, or each day's sessions one after another.
+    const std::optional<brume_sim::SessionPattern>& sessions = options.sessions;
+    const int64_t totalFrames = sessions ? framesOf(sessions->PlaySecondsIn(*options.days))
+                                         : framesOf(options.minutes * 60.0);
+    const double totalSeconds = static_cast<double>(totalFrames) / kFps;
     const auto wallStart = std::chrono::steady_clock::now();
     size_t rowsWritten = 0;
     auto writeRows = [&] {
@@ -173,25 +178,68 @@ int Play(const SimOptions& options) {
             }
         }
     };
+    // Plays until `untilFrame` frames of play have run (or a stop is asked for).
+    auto playUntil = [&](int64_t untilFrame) {
+        while (sim.Frames() < untilFrame && g_stopRequested == 0) {
+            sim.Run(std::min<int64_t>(kFps, untilFrame - sim.Frames()));
+            writeRows();
+            const brume_sim::SimSample now = sim.Sample();
+            bar.Update(sim.GameSeconds(), totalSeconds,
+                       Clock(sim.GameSeconds()) + "  day " + std::to_string(now.day) + "  gold " +
+                           now.gold.ToString() + "  stage " + std::to_string(now.stage));
+            if (options.speed > 0.0) {
+                // Real time paced: game seconds per wall second. Waited in short naps, counted
+                // in seconds as doubles: no long wait overflows the clock's ticks, and Ctrl-C is
+                // heard within half a second.
+                const double due = sim.GameSeconds() / options.speed;
+                for (double ahead = due - WallSecondsSince(wallStart);
+                     ahead > 0.0 && g_stopRequested == 0;
+                     ahead = due - WallSecondsSince(wallStart)) {
+                    std::this_thread::sleep_for(
+                        std::chrono::duration<double>(std::min(ahead, 0.5)));
+                }
+            }
+        }
+    };
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    while (sim.Frames() < totalFrames && g_stopRequested == 0) {
-        sim.Run(
-            std::min<int64_t>(brume_sim::Simulation::kFramesPerSecond, totalFrames - sim.Frames()));
-        writeRows();
-        const brume_sim::SimSample now = sim.Sample();
-        bar.Update(sim.GameSeconds(), totalSeconds,
-                   Clock(sim.GameSeconds()) + "  gold " + now.gold.ToString() + "  merges " +
-                       std::to_string(now.merges) + "  bought " + std::to_string(now.cardsBought));
-        if (options.speed > 0.0) {
-            // Real time paced: game seconds per wall second. Waited in short naps, counted in
-            // seconds as doubles: no long wait overflows the clock's ticks, and Ctrl-C is
-            // heard within half a second.
-            const double due = sim.GameSeconds() / options.speed;
-            for (double ahead = due - WallSecondsSince(wallStart);
-                 ahead > 0.0 && g_stopRequested == 0; ahead = due - WallSecondsSince(wallStart)) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(std::min(ahead, 0.5)));
+    if (sessions) {
+        // Whole sessions of each day; a part day (--days 2.5) plays the sessions that begin in
+        // it, the last one cut at the run's end.
+        const double daySeconds = brume_sim::SessionPattern::kDaySeconds;
+        const double runSeconds = *options.days * daySeconds;
+        double calendar = 0.0;
+        int64_t played = 0;
+        for (int day = 0; calendar < runSeconds && g_stopRequested == 0; ++day) {
+            for (int s = 0;
+                 s < sessions->sessionsPerDay && calendar < runSeconds && g_stopRequested == 0;
+                 ++s) {
+                played = std::min(totalFrames, played + framesOf(sessions->playSeconds));
+                playUntil(played);
+                calendar += sessions->playSeconds;
+                const double away = sessions->AwaySecondsAfter(s);
+                if (played >= totalFrames || g_stopRequested != 0) {
+                    sim.EndSession();
+                    calendar = runSeconds;
+                } else {
+                    sim.Away(away);
+                    calendar += away;
+                }
+            }
+            sim.EndDay();
+        }
+    } else {
+        const int64_t dayFrames = framesOf(brume_sim::SessionPattern::kDaySeconds);
+        while (sim.Frames() < totalFrames && g_stopRequested == 0) {
+            const int64_t dayEnd =
+                std::min(totalFrames, (sim.Frames() / dayFrames + 1) * dayFrames);
+            playUntil(dayEnd);
+            // A day line for each whole day of a long run, and one for the run's end.
+            if (sim.Frames() % dayFrames == 0 || sim.Frames() >= totalFrames ||
+                g_stopRequested != 0) {
+                sim.EndSession();
+                sim.EndDay();
             }
         }
     }
@@ -213,6 +261,10 @@ int Play(const SimOptions& options) {
 
     if (!options.quiet) {
         std::fputs(sim.Summary(wallSeconds).Text().c_str(), stdout);
+        // The prestige and day lines belong to runs of days; a short run keeps its summary.
+        if (options.days) {
+            std::fputs(sim.Log().Text().c_str(), stdout);
+        }
     }
     if (folder.temporary && folder.keep) {
         std::printf("data folder: %s\n", folder.path.string().c_str());

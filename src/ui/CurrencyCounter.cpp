@@ -5,6 +5,7 @@
 #include "art/OutlinedText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "ui/FancyText.h"
 #include "ui/HudLook.h"
 
 namespace VorlApp {
@@ -34,7 +35,7 @@ void CurrencyCounter::Update(const VorlLib::BigInt& value, float deltaSeconds) {
     }
     _last = value;
     _hasValue = true;
-    std::string text = value.ToString();
+    std::string text = FancyText::BigNumberText(value);
     if (text != _shown) {
         _shown = text;
         if (_text != nullptr) {

@@ -147,7 +147,7 @@ void FancyButton::PlaceLabel() {
 }
 
 std::string FancyButton::PriceText(const VorlLib::BigInt& price) {
-    return price > VorlLib::BigInt(0) ? price.ToString() : "FREE";
+    return price > VorlLib::BigInt(0) ? FancyText::BigNumberText(price) : "FREE";
 }
 
 VorlLib::BigInt FancyButton::BalanceOf(const Player::Currencies* currencies,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/GameData.h"
 #include "ui/FontProperties.h"
 
 namespace VorlApp {
@@ -172,8 +173,12 @@ std::string FancyText::FormatNumber(double number, NumberFormat format, Rounding
     return {};
 }
 
+std::string FancyText::BigNumberText(const VorlLib::BigInt& number) {
+    return number.ToString(VorlApp::GameData::Instance().player.numberNotation);
+}
+
 std::string FancyText::FormatBigNumber(const VorlLib::BigInt& number, NumberFormat format) {
-    std::string t = number.ToString();
+    std::string t = BigNumberText(number);
     switch (format) {
         case NumberFormat::None:
         case NumberFormat::Number:

@@ -77,6 +77,9 @@ public:
     static std::string FormatNumber(double number, NumberFormat format, Rounding rounding,
                                     int decimalPlaces);
     static std::string FormatBigNumber(const VorlLib::BigInt& number, NumberFormat format);
+    // A big number as the player chose to see them (the saved `numberNotation`): every screen
+    // writes its big numbers through this.
+    static std::string BigNumberText(const VorlLib::BigInt& number);
     static std::string FormatProgressNumbers(double x, double y, NumberFormat format,
                                              Rounding rounding, int decimalPlaces);
     static std::string FormatTime(double seconds, TimeFormat format);

@@ -67,7 +67,7 @@ void UIPrestige::Update() {
     const auto& stage = player.battle.stage;
     _stage->SetText("Stage " + std::to_string(stage.stageIndex + 1) + "-" +
                     std::to_string(stage.encounterIndex + 1));
-    _bolts->SetText(_gameData->ui.prestigeUIData.bolts.ToString());
+    _bolts->SetText(FancyText::BigNumberText(_gameData->ui.prestigeUIData.bolts));
 
     const PrestigeBalancing* balancing =
         _gameData->Balancing != nullptr ? _gameData->Balancing->Prestige : nullptr;

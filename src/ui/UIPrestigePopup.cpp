@@ -70,7 +70,8 @@ void UIPrestigePopup::BuildContent(engine::ui::Node& root) {
 
 void UIPrestigePopup::Fill() {
     const UIData& data = Data().ui.prestigePopupUIData;
-    _boltsText->SetText("A prestige pays " + Data().ui.prestigeUIData.bolts.ToString() + " Bolts");
+    _boltsText->SetText("A prestige pays " +
+                        FancyText::BigNumberText(Data().ui.prestigeUIData.bolts) + " Bolts");
     _goldText->SetBigNumber(data.gold, NumberFormat::Number);
     _stageText->SetText("Stage " + std::to_string(data.stage) + "-" +
                         std::to_string(data.encounter));

@@ -5,6 +5,8 @@
 
 #include "app/GameEvent.h"
 #include "balancing/Balancing.h"
+#include "core/BigInt.h"
+#include "core/BigIntegerFormat.h"
 #include "core/GameData.h"
 #include "platform/DesktopRewardedAdService.h"
 #include "platform/SaveTransferService.h"
@@ -17,12 +19,12 @@ namespace VorlApp {
 
 namespace {
 
-// A toggle of the page, centred, `y` canvas units below the page's top edge; its label reads
-// "Sound: On" and the like.
+// A toggle of the page, half a row wide, `x` canvas units from the page's middle and `y` below
+// its top edge; its label reads "Sound: On" and the like.
 FancyToggleButton* Toggle(engine::ui::Node& page, const char* name, const std::string& what,
-                          float y, GameEvent*& event) {
+                          float x, float y, GameEvent*& event) {
     auto* toggle = page.CreateChild<FancyToggleButton>(name);
-    toggle->SetFixed({0.5f, 0.0f}, {0.0f, y}, {300.0f, 72.0f});
+    toggle->SetFixed({0.5f, 0.0f}, {x, y}, {228.0f, 72.0f});
     toggle->pivot = {0.5f, 0.0f};
     toggle->ButtonText->SetCustomFormat(what + ": {0}");
     toggle->onClick = [&event] {
@@ -45,10 +47,10 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
     auto* page = PageLook::Background(parent, "SettingsPage");
     _root = page;
     PageLook::Title(*page, "Settings");
-    _sound = Toggle(*page, "SoundToggle", "Sound", 70.0f, _toggleSound);
-    _music = Toggle(*page, "MusicToggle", "Music", 150.0f, _toggleMusic);
+    _sound = Toggle(*page, "SoundToggle", "Sound", -118.0f, 70.0f, _toggleSound);
+    _music = Toggle(*page, "MusicToggle", "Music", 118.0f, 70.0f, _toggleMusic);
     _bonusVideos = page->CreateChild<FancyToggleButton>("BonusVideosToggle");
-    _bonusVideos->SetFixed({0.5f, 0.0f}, {0.0f, 230.0f}, {300.0f, 72.0f});
+    _bonusVideos->SetFixed({0.5f, 0.0f}, {0.0f, 150.0f}, {300.0f, 72.0f});
     _bonusVideos->pivot = {0.5f, 0.0f};
     _bonusVideos->ButtonText->SetCustomFormat("Bonus videos: {0}");
     _bonusVideos->onClick = [this] {
@@ -94,14 +96,21 @@ void UISettingsPage::Build(engine::ui::Node& parent, GameData& gameData) {
     };
     SetSaveTransfer(_saveTransfer);
     _quality = page->CreateChild<FancyButton>("QualityButton", engine::Color::FromHex(0x5B4A9AFF));
-    // Beside the title, where it moves nothing else of the page.
-    _quality->SetFixed({1.0f, 0.0f}, {-16.0f, 12.0f}, {264.0f, 48.0f});
-    _quality->pivot = {1.0f, 0.0f};
+    // The graphics and the numbers share the row under the bonus videos.
+    _quality->SetFixed({0.5f, 0.0f}, {-118.0f, 234.0f}, {228.0f, 60.0f});
+    _quality->pivot = {0.5f, 0.0f};
     _quality->onClick = [this] {
         // Auto (below 0), then each level, then Auto again; kept in the save, applied by the
         // quality manager on its next frame.
         int32_t& choice = _gameData->player.qualityOverride;
         choice = choice < 0 ? 0 : choice >= 3 ? Player::kAutomaticQuality : choice + 1;
+    };
+    _numbers = page->CreateChild<FancyButton>("NumbersButton", engine::Color::FromHex(0x5B4A9AFF));
+    _numbers->SetFixed({0.5f, 0.0f}, {118.0f, 234.0f}, {228.0f, 60.0f});
+    _numbers->pivot = {0.5f, 0.0f};
+    _numbers->onClick = [this] {
+        int& notation = _gameData->player.numberNotation;
+        notation = (notation + 1) % VorlLib::BigIntegerFormat::s_notationCount;
     };
     _textPage.Build(*page);
     if (const Balancing* balancing = gameData.Balancing) {
@@ -174,6 +183,11 @@ void UISettingsPage::Update(float unscaledDeltaSeconds) {
     // The id is emptied on the page's first frame, then follows the bridge's report.
     _userIdText->SetText(_userIdShown ? _gameData->state.platformUserId : std::string());
     _userIdShown = true;
+    if (_gameData->player.numberNotation != _numbersShown) {
+        _numbersShown = _gameData->player.numberNotation;
+        // The label shows the choice on a number of its own.
+        _numbers->SetLabel("Numbers: " + VorlLib::BigInt(12345678).ToString(_numbersShown));
+    }
     // A toggle reacts only to a change of its setting.
     _sound->SetValue(_gameData->player.enableSound);
     _music->SetValue(_gameData->player.enableMusic);

@@ -17,6 +17,7 @@ namespace VorlApp {
 class DesktopRewardedAdService;
 class FancyButton;
 class FancyText;
+class FancyButton;
 class FancyToggleButton;
 class GameData;
 class GameEvent;
@@ -50,6 +51,8 @@ public:
     FancyText* AnalyticsText() const { return _analyticsText; }
     // The player's id as the publisher's bridge reports it (empty on the page's first frame).
     FancyText* UserIdText() const { return _userIdText; }
+    // Cycles the saved number notation: the game's suffixes, scientific, engineering.
+    FancyButton* NumbersButton() const { return _numbers; }
     // The privacy and terms buttons: the game's own texts on the page's text page, or their
     // address in the browser.
     void OpenPrivacyPolicy() { Open(_privacyPolicy); }
@@ -76,6 +79,8 @@ private:
 
     FancyText* _analyticsText = nullptr;
     FancyText* _userIdText = nullptr;
+    FancyButton* _numbers = nullptr;
+    int _numbersShown = -1;
     bool _userIdShown = false;
     LegalText _privacyPolicy;
     LegalText _termsOfService;

@@ -585,3 +585,83 @@ TEST(BalancingLoader, EveryCountOfTheDataIsBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+json LaterStages(int count, int start, double perStage, int most) {
+    return {
+        {"Count", count},        {"NumEncounters", start},    {"NumEncountersPerStage", perStage},
+        {"MaxEncounters", most}, {"Encounter", "Encounters"}, {"EnemyUnits", "Enemies"},
+        {"BoltsReward", "Bolts"}};
+}
+
+}  // namespace
+
+TEST(BalancingLoader, LaterStagesFollowTheirFormulaAfterTheAuthoredOnes) {
+    fs::path dir = BrokenCopy("Records.json", [](json& d) {
+        d["StageBalancing"][0]["LaterStages"] = LaterStages(6, 4, 0.5, 6);
+    });
+    BalancingLoadResult result = LoadBalancing(dir);
+    fs::remove_all(dir);
+    ASSERT_NE(result.balancing, nullptr) << ::testing::PrintToString(result.problems);
+    const StageBalancing& stages = *result.balancing->Stages;
+    EXPECT_EQ(stages.NumAuthoredStages, 1);
+    ASSERT_EQ(stages.StageAttributes.size(), 7u);
+    // Stage 1 is the authored one (3 encounters); then 4, 4, 5, 5, 6 and 6 (the cap).
+    const int expected[] = {3, 4, 4, 5, 5, 6, 6};
+    for (int number = 1; number <= 7; ++number) {
+        EXPECT_EQ(StageBalancing::CalculateNumberOfEncounters(stages, number), expected[number - 1])
+            << "stage " << number;
+    }
+    // Past the later stages the last one is used again.
+    EXPECT_EQ(StageBalancing::CalculateNumberOfEncounters(stages, 500), 6);
+    const StageAttributes* later = StageBalancing::GetStageAttributes(stages, 3);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->Encounter, stages.StageAttributes[0].Encounter);
+    EXPECT_NE(later->BoltsReward, nullptr);
+    EXPECT_GT(StageBalancing::CalcStageBoltRewards(stages, 5, 2, 0), VorlLib::BigInt::zero);
+}
+
+TEST(BalancingLoader, BadLaterStagesNameTheirFileAndField) {
+    const BrokenCase cases[] = {
+        {"fewer most encounters than at the start", "Records.json",
+         [](json& d) { d["StageBalancing"][0]["LaterStages"] = LaterStages(5, 8, 1, 4); },
+         "Records.json: /StageBalancing/0/LaterStages/MaxEncounters: found 4 (expected at least "
+         "NumEncounters, 8)"},
+        {"more stages than a save can hold", "Records.json",
+         [](json& d) { d["StageBalancing"][0]["LaterStages"] = LaterStages(100001, 4, 0, 4); },
+         "Records.json: /StageBalancing/0/LaterStages: Count 100001 after 1 authored stages makes "
+         "more than 100001 stages (expected at most 100000)"},
+        {"a negative growth", "Records.json",
+         [](json& d) { d["StageBalancing"][0]["LaterStages"] = LaterStages(5, 4, -1, 8); },
+         "Records.json: /StageBalancing/0/LaterStages/NumEncountersPerStage: found -1.0 (expected "
+         "a finite number of at least 0)"},
+        {"an unknown encounter list", "Records.json",
+         [](json& d) {
+             d["StageBalancing"][0]["LaterStages"] = LaterStages(5, 4, 0, 4);
+             d["StageBalancing"][0]["LaterStages"]["Encounter"] = "Nowhere";
+         },
+         "Records.json: /StageBalancing/0/LaterStages/Encounter: no EncounterBalancing named "
+         "\"Nowhere\" (expected the name of an EncounterBalancing)"},
+        {"a misspelt field", "Records.json",
+         [](json& d) {
+             d["StageBalancing"][0]["LaterStages"] = LaterStages(5, 4, 0, 4);
+             d["StageBalancing"][0]["LaterStages"]["Cuont"] = 5;
+         },
+         ""},
+    };
+    for (const BrokenCase& c : cases) {
+        fs::path dir = BrokenCopy(c.file, c.mutate);
+        BalancingLoadResult result = LoadBalancing(dir);
+        fs::remove_all(dir);
+        EXPECT_EQ(result.balancing, nullptr) << c.what;
+        ASSERT_FALSE(result.problems.empty()) << c.what;
+        if (c.expected.empty()) {
+            EXPECT_NE(result.problems.front().find("/StageBalancing/0/LaterStages/Cuont"),
+                      std::string::npos)
+                << c.what << ": " << result.problems.front();
+        } else {
+            EXPECT_EQ(result.problems.front(), c.expected) << c.what;
+        }
+    }
+}

@@ -14,6 +14,7 @@ namespace {
 
 using battle_test::BattleWorld;
 using VorlApp::BattleManager;
+using VorlApp::SurroundingObjects;
 using VorlApp::Unit;
 using VorlApp::UnitFaction;
 using VorlApp::UnitType;
@@ -221,6 +222,31 @@ TEST(BattleManager, AJellyTakenOffTheSlotsGoesAtOnceAndAFallenOneThroughItsDying
     world.Frames(60);
     EXPECT_TRUE(world.SavedJellies().empty());
     EXPECT_TRUE(world.UnitsOf(UnitFaction::Player).empty());
+}
+
+TEST(BattleManager, AUnitThatLeavesTheBattleForgetsItsNeighbours) {
+    // A unit out of the battle's list is no longer refreshed each frame; the neighbours it knew
+    // are destroyed in later frames, and an effect it still delivers must not reach them.
+    BattleWorld world;
+    world.SavedBots() = {BattleWorld::SavedBot(UnitType::Robot_Assault, 1, 0, 40)};
+    world.SetJellies({{1, 1, 100}, {2, 1, 100}});
+    world.StartManager();
+    // The fight runs (a held fight finds no neighbours).
+    world.HoldFire(false);
+    ASSERT_TRUE(world.RunUntilState(State::Battle_PlayEncounter));
+    world.Frame();
+    Unit* leaving = world.UnitsOf(UnitFaction::Player).at(0);
+    SurroundingObjects* so = leaving->GetSurroundingObjects();
+    ASSERT_NE(so, nullptr);
+    ASSERT_FALSE(leaving->Enemies().empty());
+
+    world.entries.erase(world.entries.begin());
+    world.Frame();
+    ASSERT_EQ(world.UnitsOf(UnitFaction::Player).size(), 1u);
+    ASSERT_NE(world.UnitsOf(UnitFaction::Player).at(0), leaving);
+    for (int segment = 0; segment < SurroundingObjects::kNumSegments; ++segment) {
+        EXPECT_TRUE(so->GetEntries(segment).empty()) << "segment " << segment;
+    }
 }
 
 TEST(BattleManager, AUnitThatLeavesDuringItsSpawnSequenceIsNeverActivated) {

@@ -1,4 +1,5 @@
 #include "core/BigInt.h"
+#include "core/BigIntegerFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -386,6 +387,46 @@ TEST(BigInt, WritesShortText) {
     for (const TextCase& c : cases) {
         EXPECT_EQ(c.value.ToString(), c.text) << c.value;
         EXPECT_EQ(static_cast<std::string>(c.value), c.text);
+    }
+}
+
+TEST(BigInt, WritesEachNotation) {
+    using Notation = VorlLib::BigIntegerFormat::Notation;
+    struct NotationCase {
+        BigInt value;
+        const char* suffixes;
+        const char* scientific;
+        const char* engineering;
+    };
+    const NotationCase cases[] = {
+        // Below 1000 every notation writes the plain whole number.
+        {BigInt::zero, "0", "0", "0"},
+        {BigInt(7), "7", "7", "7"},
+        {Raw(999, 0, 500000000), "999", "999", "999"},
+        {BigInt(1000), "1.00 k", "1.00e3", "1.00e3"},
+        {BigInt(1234), "1.23 k", "1.23e3", "1.23e3"},
+        {BigInt(12345), "12.3 k", "1.23e4", "12.3e3"},
+        {BigInt(125000), "125 k", "1.25e5", "125e3"},
+        {Raw(1, 1, 50000000), "1.05 k", "1.05e3", "1.05e3"},
+        {Raw(12, 2, 300000000), "12.3 M", "1.23e7", "12.3e6"},
+        {Raw(789, 6, 0), "789 Ab", "7.89e20", "789e18"},
+        {Raw(1, 15, 230000000), "1.23 Ak", "1.23e45", "1.23e45"},
+        {Raw(123, 14, 0), "123 Aj", "1.23e44", "123e42"},
+        {Raw(123, 629, 0), "123 Yy", "1.23e1889", "123e1887"},
+        // Past the suffix table the game's own notation turns scientific too.
+        {Raw(12, 630, 300000000), "1.23e1891", "1.23e1891", "12.3e1890"},
+        {kLargest, "9.99e3000000002", "9.99e3000000002", "999e3000000000"},
+    };
+    for (const NotationCase& c : cases) {
+        EXPECT_EQ(c.value.ToString(static_cast<int>(Notation::Suffixes)), c.suffixes) << c.value;
+        EXPECT_EQ(c.value.ToString(), c.suffixes) << c.value;
+        EXPECT_EQ(c.value.ToString(static_cast<int>(Notation::Scientific)), c.scientific)
+            << c.value;
+        EXPECT_EQ(c.value.ToString(static_cast<int>(Notation::Engineering)), c.engineering)
+            << c.value;
+        // A notation the game does not know writes the default.
+        EXPECT_EQ(c.value.ToString(7), c.suffixes) << c.value;
+        EXPECT_EQ(c.value.ToString(-1), c.suffixes) << c.value;
     }
 }
 

@@ -16,6 +16,7 @@ inline Player FullyPopulatedPlayer() {
     p.hasCompletedTutorial = false;
     p.enableMusic = false;
     p.enableSound = false;
+    p.numberNotation = 1;
     p.lifeTimeSeconds = 98765;
     p.timeStampOfLastSaveInSeconds = 63'912'345'678;
     p.offlineTimeInSeconds = 1234.5f;

@@ -82,15 +82,43 @@ TEST(SaveFormat, HandWrittenVersion4FileIsAcceptedAsIsAndWrittenBackIdentically)
     EXPECT_EQ(loaded.ads.adBoostActiveSeconds, 1800.5);
     EXPECT_EQ(static_cast<int>(loaded.passedTutorials), 135);
 
-    // A file from before the graphics choice existed stays automatic.
+    // A file from before the graphics and the number notation choices stays automatic and
+    // reads its numbers with the game's suffixes.
     EXPECT_EQ(loaded.qualityOverride, Player::kAutomaticQuality);
+    EXPECT_EQ(loaded.numberNotation, 0);
 
     // Same keys in the same order, same values: the writer produces this format exactly, and a
-    // file from before the graphics choice gains that one key, with its default, at the end.
+    // file from before those choices gains only their two keys, with their defaults.
     Json expected = Json::parse(text);
     ASSERT_FALSE(expected.contains("qualityOverride"));
-    expected["qualityOverride"] = Player::kAutomaticQuality;
-    EXPECT_EQ(Json::parse(SaveFormat::Write(loaded)), expected);
+    ASSERT_FALSE(expected.contains("numberNotation"));
+    Json written = Json::parse(SaveFormat::Write(loaded));
+    ASSERT_TRUE(written.contains("qualityOverride"));
+    ASSERT_TRUE(written.contains("numberNotation"));
+    EXPECT_EQ(written["qualityOverride"], Player::kAutomaticQuality);
+    EXPECT_EQ(written["numberNotation"], 0);
+    written.erase("qualityOverride");
+    written.erase("numberNotation");
+    EXPECT_EQ(written, expected);
+}
+
+TEST(SaveFormat, TheNumberNotationIsKeptAndAnUnknownOneReadsAsTheSuffixes) {
+    Player chosen;
+    chosen.numberNotation = 2;
+    Player loaded;
+    ASSERT_EQ(ReadText(SaveFormat::Write(chosen), loaded).status, SaveFormat::Status::Loaded);
+    EXPECT_EQ(loaded.numberNotation, 2);
+
+    for (const int bad : {-1, 3, 1000}) {
+        Json document = Json::parse(SaveFormat::Write(Player{}));
+        document["numberNotation"] = bad;
+        Player read;
+        SaveFormat::ReadResult result = ReadText(document.dump(), read);
+        ASSERT_EQ(result.status, SaveFormat::Status::Loaded) << bad;
+        EXPECT_GE(read.numberNotation, 0) << bad;
+        EXPECT_LE(read.numberNotation, 2) << bad;
+        EXPECT_FALSE(result.warnings.empty()) << bad;
+    }
 }
 
 TEST(SaveFormat, WriterIndentsAndKeepsDeclarationOrder) {
@@ -107,6 +135,7 @@ TEST(SaveFormat, WriterIndentsAndKeepsDeclarationOrder) {
                                          "hasCompletedTutorial",
                                          "enableMusic",
                                          "enableSound",
+                                         "numberNotation",
                                          "lifeTimeSeconds",
                                          "timeStampOfLastSaveInSeconds",
                                          "offlineTimeInSeconds",

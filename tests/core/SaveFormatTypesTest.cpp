@@ -25,6 +25,7 @@ const std::map<std::string, Kind>& ExpectedKinds() {
         {"hasCompletedTutorial", Kind::Bool},
         {"enableMusic", Kind::Bool},
         {"enableSound", Kind::Bool},
+        {"numberNotation", Kind::Integer},
         {"lifeTimeSeconds", Kind::Integer},
         {"timeStampOfLastSaveInSeconds", Kind::Integer},
         {"offlineTimeInSeconds", Kind::Number},

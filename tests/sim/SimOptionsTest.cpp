@@ -60,6 +60,15 @@ TEST(SimOptions, BadArgumentsNameWhatIsWrong) {
         {{"--speed", "1e-300"}, "--speed needs 'max' or a factor above 0 (got '1e-300')"},
         {{"--speed", "0x1p-9"}, "--speed needs 'max' or a factor above 0 (got '0x1p-9')"},
         {{"--speed", "-2"}, "--speed needs 'max' or a factor above 0 (got '-2')"},
+        // Runs of days and sessions.
+        {{"--days", "0"}, "--days needs a number of days above 0 (got '0')"},
+        {{"--days", "400"}, "--days allows at most 365 days, a year (got '400')"},
+        {{"--days", "3", "--minutes", "5"},
+         "--days and --minutes both give the run's length; choose one"},
+        {{"--sessions", "3x20m/8h"}, "--sessions needs --days, the number of days to play"},
+        {{"--days", "1", "--sessions", "3x20m"},
+         "bad --sessions '3x20m': sessions are written NxLEN/PERIOD, for example 3x20m/8h"},
+        {{"--days", "1", "--sessions"}, "--sessions needs a pattern such as 3x20m/8h"},
     };
     for (const Case& c : cases) {
         auto r = ParseSimOptions(c.args);
@@ -70,6 +79,22 @@ TEST(SimOptions, BadArgumentsNameWhatIsWrong) {
         EXPECT_TRUE(ParseSimOptions({"--minutes", edge}).ok()) << edge;
     }
     EXPECT_TRUE(ParseSimOptions({"--speed", "0.01"}).ok());
+}
+
+TEST(SimOptions, DaysAreAContinuousRunUnlessSessionsSplitThem) {
+    auto continuous = ParseSimOptions({"--days", "2"});
+    ASSERT_TRUE(continuous.ok()) << continuous.error;
+    EXPECT_DOUBLE_EQ(continuous.options.minutes, 2 * 24 * 60.0);
+    EXPECT_FALSE(continuous.options.sessions.has_value());
+
+    auto sessions = ParseSimOptions({"--days", "30", "--sessions", "3x20m/8h"});
+    ASSERT_TRUE(sessions.ok()) << sessions.error;
+    ASSERT_TRUE(sessions.options.sessions.has_value());
+    EXPECT_EQ(sessions.options.sessions->sessionsPerDay, 3);
+    EXPECT_DOUBLE_EQ(sessions.options.sessions->playSeconds, 1200.0);
+    EXPECT_DOUBLE_EQ(sessions.options.sessions->periodSeconds, 8 * 3600.0);
+    // A replay plays what was recorded: no days or sessions of its own.
+    EXPECT_FALSE(ParseSimOptions({"--replay", "r.json", "--days", "1"}).ok());
 }
 
 TEST(SimOptions, ReplayTakesARecordAndNothingTheRecordDecides) {

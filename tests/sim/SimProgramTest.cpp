@@ -167,9 +167,9 @@ TEST_F(SimProgramTest, TheCsvHasAHeaderAndARowForTheStartAndEachGameMinute) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0],
               "time,gold,bolts,gems,stage,encounter,player_level,top_jelly_level,merges,"
-              "cards_bought,quests");
-    // Before consent: the starting gold and nothing played yet.
-    EXPECT_EQ(lines[1], "0,40,0,0,1,1,1,0,0,0,0");
+              "cards_bought,quests,day,session,prestiges");
+    // Before consent: the starting gold and nothing played yet, on the first day's session.
+    EXPECT_EQ(lines[1], "0,40,0,0,1,1,1,0,0,0,0,1,1,0");
     EXPECT_EQ(lines[2].rfind("60,", 0), 0u);
     EXPECT_EQ(lines[3].rfind("120,", 0), 0u);
 }

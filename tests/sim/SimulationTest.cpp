@@ -113,6 +113,39 @@ TEST_F(SimulationTest, ALaterRunOnTheSameFolderGoesOnFromItsSaveWithoutAskingFor
     EXPECT_GE(sim->Sample().merges, merges);
 }
 
+TEST_F(SimulationTest, TimeAwayMovesTheCalendarWithoutFramesAndTheReturnOffersTheOfflineReward) {
+    std::unique_ptr<Simulation> sim = Start(5);
+    ASSERT_TRUE(sim->IsStarted());
+    sim->Run(3 * Simulation::kFramesPerMinute);
+    // The feature comes with a later player level; the rule of the return is what counts here.
+    VorlApp::GameData& data = sim->Game().Data();
+    data.player.unlockedFeatures = static_cast<Player::UnlockedFeatures>(
+        static_cast<int32_t>(data.player.unlockedFeatures) |
+        static_cast<int32_t>(Player::UnlockedFeatures::OfflineTimeRewards));
+    const int64_t frames = sim->Frames();
+    const int64_t before = sim->Game().Wall().Source().NowTicks();
+    const int savesBefore = sim->SavesWritten();
+
+    sim->Away(8 * 3600.0);
+
+    EXPECT_EQ(sim->Frames(), frames);
+    EXPECT_EQ(sim->Game().Wall().Source().NowTicks() - before,
+              8LL * 3600 * engine::kTicksPerSecond);
+    EXPECT_DOUBLE_EQ(sim->AwaySeconds(), 8 * 3600.0);
+    EXPECT_EQ(sim->Log().Sessions(), 1);
+    // Going to the background saved the game, as a phone's pause does.
+    EXPECT_GT(sim->SavesWritten(), savesBefore);
+    // Back at the front: the eight hours are priced and offered (or already taken).
+    bool offered = false;
+    for (int i = 0; i < 120 && !offered; ++i) {
+        offered = data.ui.currentPopUp == VorlApp::UI::PopupID::TimeReward;
+        sim->Step();
+    }
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(sim->Sample().session, 2);
+    EXPECT_EQ(sim->Errors(), 0);
+}
+
 TEST_F(SimulationTest, ThePlayersMomentsFollowTheSeed) {
     auto moments = [&](uint64_t seed) {
         std::error_code ignored;

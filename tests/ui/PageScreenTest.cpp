@@ -649,6 +649,24 @@ TEST_F(PageScreenTest, TheGraphicsButtonStepsThePlayersSavedChoiceAndNamesTheMea
     }
 }
 
+TEST_F(PageScreenTest, TheNumbersButtonCyclesTheSavedNotationAndShowsItOnANumber) {
+    Data().ui.OnPageChanged->Raise(Page::Settings);
+    game->Run(2);
+    UISettingsPage& page = pages->Settings();
+    ASSERT_EQ(Data().player.numberNotation, 0);
+    EXPECT_TRUE(Shows("Numbers: 12.3 M"));
+    const struct {
+        int notation;
+        const char* label;
+    } steps[] = {{1, "Numbers: 1.23e7"}, {2, "Numbers: 12.3e6"}, {0, "Numbers: 12.3 M"}};
+    for (const auto& step : steps) {
+        Press(*page.NumbersButton());
+        game->Run(1);
+        EXPECT_EQ(Data().player.numberNotation, step.notation);
+        EXPECT_TRUE(Shows(step.label)) << step.label;
+    }
+}
+
 TEST_F(PageScreenTest, TheSettingsLegalButtonsShowTheGamesTextsAndTheUserIdFollowsTheBridge) {
     Data().state.platformUserId = "player-7";
     Data().ui.OnPageChanged->Raise(Page::Settings);
