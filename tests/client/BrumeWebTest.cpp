@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/DataFolder.h"
+#include "support/BattleScreenPicture.h"
 #include "support/FileText.h"
 #include "support/PngReader.h"
 
@@ -109,23 +110,6 @@ std::string WhyThePageCannotRun(bool& mustRun) {
         ASSERT_EQ((run).exitCode, 0) << (run).output; \
     } while (false)
 
-// Share of pixels in the rectangle that differ clearly from `colour`.
-double ShareUnlike(const brume_test::Picture& p, int x0, int y0, int x1, int y1,
-                   const uint8_t* colour) {
-    long differ = 0;
-    long total = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const uint8_t* c = p.At(x, y);
-            int d = std::abs(c[0] - colour[0]) + std::abs(c[1] - colour[1]) +
-                    std::abs(c[2] - colour[2]);
-            differ += d > 24 ? 1 : 0;
-            ++total;
-        }
-    }
-    return total > 0 ? static_cast<double>(differ) / static_cast<double>(total) : 0.0;
-}
-
 // The game's own warnings and errors, as the page printed them to the browser's console.
 bool GameComplained(const std::string& consoleLog) {
     return consoleLog.find("[WARNING]") != std::string::npos ||
@@ -145,23 +129,7 @@ TEST(BrumeWeb, TheBrowserDrawsTheBattleScreenAndTheNextVisitFindsItsSave) {
     brume_test::PngReadResult read = brume_test::ReadPng(first.picture);
     ASSERT_TRUE(read.ok()) << read.error;
     const brume_test::Picture& p = read.picture;
-    ASSERT_EQ(p.width, 540);
-    ASSERT_EQ(p.height, 960);
-    // The same regions as the desktop's picture of the same save.
-    EXPECT_GT(ShareUnlike(p, 0, 0, p.width, p.height, p.At(0, 0)), 0.3);
-    const uint8_t* panel = p.At(8, 700);
-    EXPECT_GT(ShareUnlike(p, 20, 440, 520, 900, panel), 0.25);
-    EXPECT_GT(ShareUnlike(p, 0, 60, p.width, 380, panel), 0.5);
-    long barPixels = 0;
-    for (int y = 60; y < 400; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            const uint8_t* c = p.At(x, y);
-            barPixels += std::abs(c[0] - 0x6B) + std::abs(c[1] - 0xE3) + std::abs(c[2] - 0x6B) < 30;
-        }
-    }
-    EXPECT_GT(barPixels, 100) << "no health bar over the battle";
-    const uint8_t cover[3] = {0x6B, 0x55, 0xC8};
-    EXPECT_GT(ShareUnlike(p, 0, 0, p.width, 300, cover), 0.8);
+    ASSERT_NO_FATAL_FAILURE(brume_test::ExpectTheBattleScreen(p));
 
     // The battle's sounds and the music went through the page's Web Audio context.
     EXPECT_GT(first.report.value("audioFramesPlayed", 0L), 0L);
@@ -202,16 +170,16 @@ TEST(BrumeWeb, AMouseClickAndAFingerTapOpenTheSettingsPage) {
         brume_test::PngReadResult read = brume_test::ReadPng(run.picture);
         ASSERT_TRUE(read.ok()) << read.error;
         const brume_test::Picture& p = read.picture;
-        // The switched-on toggles' green, where the sound and music toggles stand (the battle
-        // screen has a fifth as much there, the price of a card).
+        // The switched-on toggles' green, where the sound, music and bonus video toggles stand
+        // (the battle screen has a fifth as much there, the prices of cards).
         long green = 0;
-        for (int y = 480; y < 700; ++y) {
-            for (int x = 320; x < 410; ++x) {
+        for (int y = 470; y < 620; ++y) {
+            for (int x = 160; x < 500; ++x) {
                 const uint8_t* c = p.At(x, y);
                 green += std::abs(c[0] - 0x4C) + std::abs(c[1] - 0xC9) + std::abs(c[2] - 0x5F) < 30;
             }
         }
-        EXPECT_GT(green, 3000) << "the settings page is not on screen after the tap";
+        EXPECT_GT(green, 4000) << "the settings page is not on screen after the tap";
     }
     fs::remove_all(folder);
 }
