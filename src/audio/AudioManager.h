@@ -24,6 +24,8 @@ struct Balancing;
 // source is silent. The widgets, popups and the battle reach it as the shared sound sink.
 class AudioManager : public Singleton<AudioManager>, public AudioSink {
 public:
+    // Its own Start below takes other arguments; the component's stays callable.
+    using engine::Component::Start;
     static constexpr const char* kTypeName = "VorlApp.AudioManager";
 
     // Sources made at start-up, so that ordinary requests reuse them.

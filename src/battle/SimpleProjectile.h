@@ -16,6 +16,8 @@ class VfxController;
 
 class SimpleProjectile : public Projectile {
 public:
+    // Its own Start below takes other arguments; the component's stays callable.
+    using engine::Component::Start;
     enum class SimpleState : int {
         Sleep = 0,
         Flying = 1,

@@ -27,7 +27,9 @@ AdManager::AdManager(std::shared_ptr<RewardedAdService> service, std::string gam
 AdManager::~AdManager() {
     _service->SetListener(nullptr);
     if (_focusEvent != nullptr) {
-        _focusEvent->Remove(Event::Action::Of<&AdManager::OnApplicationFocus>(this));
+        _focusEvent->Remove(
+            Event::Action::Of<static_cast<void (AdManager::*)()>(&AdManager::OnApplicationFocus)>(
+                this));
     }
     // A video cut short by the manager going away must not hold the battle for ever.
     if (_state == State::Running) {
@@ -58,7 +60,8 @@ void AdManager::FollowFocusEvent() {
     if (_gameData == nullptr || _gameData->ui.OnApplicationFocus == _focusEvent) {
         return;
     }
-    const Event::Action action = Event::Action::Of<&AdManager::OnApplicationFocus>(this);
+    const Event::Action action =
+        Event::Action::Of<static_cast<void (AdManager::*)()>(&AdManager::OnApplicationFocus)>(this);
     if (_focusEvent != nullptr) {
         _focusEvent->Remove(action);
     }

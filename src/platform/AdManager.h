@@ -34,6 +34,8 @@ struct State;
 // request ends `Failed`.
 class AdManager : public Singleton<AdManager>, private RewardedAdService::Listener {
 public:
+    // Its own OnApplicationFocus below takes other arguments; the component's stays callable.
+    using engine::Component::OnApplicationFocus;
     static constexpr const char* kTypeName = "VorlApp.AdManager";
     static constexpr const char* kPlacementId = "rewardedVideo";
     // Seconds beyond the service's clip length that a result may take to arrive.

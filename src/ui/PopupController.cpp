@@ -117,7 +117,8 @@ void PopupController::FollowSharedRecords() {
     }
     _focusEvent = _ui->OnApplicationFocus;
     _prestigeEvent = _ui->prestigePopupUIData.ExecutePrestige;
-    SubscribeTo(*_focusEvent, Event::Action::Of<&PopupController::OnApplicationFocus>(this));
+    SubscribeTo(*_focusEvent, Event::Action::Of<static_cast<void (PopupController::*)()>(
+                                  &PopupController::OnApplicationFocus)>(this));
     SubscribeTo(*_prestigeEvent,
                 EventWithData<bool>::Action::Of<&PopupController::OnExecutePrestige>(this));
 }

@@ -34,6 +34,8 @@ struct TimeRewardBalancing;
 // application to save after every answer that paid something or moved a seen level on.
 class PopupController : public MonoController {
 public:
+    // Its own OnApplicationFocus below takes other arguments; the component's stays callable.
+    using engine::Component::OnApplicationFocus;
     using PopupID = UI::PopupID;
     using PopupRequest = VorlApp::State::PopupRequest;
     using AdID = AdManager::AdID;

@@ -24,7 +24,8 @@ UIController::UIController(GameData* gameData, const engine::WallClock* wallCloc
 
 UIController::~UIController() {
     if (_focusEvent != nullptr) {
-        _focusEvent->Remove(Event::Action::Of<&UIController::OnApplicationFocus>(this));
+        _focusEvent->Remove(Event::Action::Of<static_cast<void (UIController::*)()>(
+                                &UIController::OnApplicationFocus)>(this));
     }
 }
 
@@ -81,7 +82,8 @@ void UIController::FollowSharedRecords() {
         }
     }
     if (_focusEvent != data.ui.OnApplicationFocus) {
-        const Event::Action action = Event::Action::Of<&UIController::OnApplicationFocus>(this);
+        const Event::Action action = Event::Action::Of<static_cast<void (UIController::*)()>(
+            &UIController::OnApplicationFocus)>(this);
         if (_focusEvent != nullptr) {
             _focusEvent->Remove(action);
         }

@@ -35,6 +35,8 @@ struct AdBoostsBalancing;
 // timer (AdBoostTimer), and the timer runs down in real time and while the game is away.
 class UIController : public MonoController {
 public:
+    // Its own OnApplicationFocus below takes other arguments; the component's stays callable.
+    using engine::Component::OnApplicationFocus;
     using Page = ButtonBarPage;
 
     static constexpr const char* kOverlaySceneName = "UIOverlay";
