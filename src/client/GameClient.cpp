@@ -284,6 +284,7 @@ int GameClient::Run(const ClientOptions& options, const std::filesystem::path& d
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
     windowOptions.hidden = screenshot;
+    windowOptions.frameTexture = screenshot;
     // A screenshot renders as fast as it can: each picture is one fixed frame of game time.
     windowOptions.vsync = !fixedFrames;
     windowOptions.paced = !fixedFrames;

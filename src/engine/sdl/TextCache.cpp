@@ -29,18 +29,19 @@ int WholeSize(float fontSize) {
 struct TextCache::Impl {
     SDL_Renderer* renderer = nullptr;
     size_t maxTextures = 16;
-    size_t maxFonts = 48;
     std::string files[2] = {kRegularFont, kBoldFont};
     std::unordered_set<std::string> reportedMissing;
     FixedAdvanceTextMeasurer fallback;
 
-    // Least recently used first.
-    struct FontEntry {
-        int key;
-        TTF_Font* font;
+    // One open font per weight, set to the size each text asks for: every size kept open
+    // would hold its own copy of the font's tables and glyphs, the better part of a megabyte
+    // each, while texts are only rendered and measured when they are not cached yet.
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        int size = 0;
     };
-    std::list<FontEntry> fonts;
-    std::unordered_map<int, std::list<FontEntry>::iterator> fontIndex;
+    OpenFont fonts[2];
+    std::unordered_set<int> reportedSizes;
 
     // Texts too big for the atlas, with textures of their own; least recently used first.
     struct TextEntry {
@@ -85,11 +86,12 @@ struct TextCache::Impl {
         }
         texts.clear();
         textIndex.clear();
-        for (auto& f : fonts) {
-            TTF_CloseFont(f.font);
+        for (OpenFont& f : fonts) {
+            if (f.font != nullptr) {
+                TTF_CloseFont(f.font);
+            }
+            f = {};
         }
-        fonts.clear();
-        fontIndex.clear();
         measured.clear();
     }
 
@@ -172,38 +174,40 @@ struct TextCache::Impl {
     }
 
     TTF_Font* Font(FontWeight weight, int size) {
-        int face = weight == FontWeight::Bold ? 1 : 0;
-        int key = size * 2 + face;
-        if (auto it = fontIndex.find(key); it != fontIndex.end()) {
-            fonts.splice(fonts.end(), fonts, it->second);
-            return it->second->font;
-        }
-        const std::string& file = files[face];
-        TTF_Font* font = TTF_OpenFont(file.c_str(), size);
-        if (font == nullptr) {
-            if (reportedMissing.insert(file).second) {
-                LogError("TextCache > cannot open the font \"" + file + "\": " + TTF_GetError());
+        const int face = weight == FontWeight::Bold ? 1 : 0;
+        OpenFont& open = fonts[face];
+        if (open.font == nullptr) {
+            const std::string& file = files[face];
+            open.font = TTF_OpenFont(file.c_str(), size);
+            if (open.font == nullptr) {
+                if (reportedMissing.insert(file).second) {
+                    LogError("TextCache > cannot open the font \"" + file +
+                             "\": " + TTF_GetError());
+                }
+                return nullptr;
             }
-            return nullptr;
+            TTF_SetFontHinting(open.font, TTF_HINTING_LIGHT);
+            open.size = size;
+            return open.font;
         }
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        fonts.push_back({key, font});
-        fontIndex[key] = std::prev(fonts.end());
-        while (fonts.size() > maxFonts) {
-            // Text textures made with it stay valid: they are plain images.
-            TTF_CloseFont(fonts.front().font);
-            fontIndex.erase(fonts.front().key);
-            fonts.pop_front();
+        if (open.size != size) {
+            // Text textures made at the old size stay valid: they are plain images.
+            if (TTF_SetFontSize(open.font, size) != 0) {
+                if (reportedSizes.insert(size * 2 + face).second) {
+                    LogError("TextCache > the font \"" + files[face] + "\" cannot be set to " +
+                             std::to_string(size) + " points: " + TTF_GetError());
+                }
+                return nullptr;
+            }
+            open.size = size;
         }
-        return font;
+        return open.font;
     }
 };
 
-TextCache::TextCache(SDL_Renderer* renderer, size_t maxTextures, size_t maxFonts)
-    : _impl(std::make_unique<Impl>()) {
+TextCache::TextCache(SDL_Renderer* renderer, size_t maxTextures) : _impl(std::make_unique<Impl>()) {
     _impl->renderer = renderer;
     _impl->maxTextures = std::max<size_t>(maxTextures, 1);
-    _impl->maxFonts = std::max<size_t>(maxFonts, 1);
 }
 
 TextCache::~TextCache() = default;
@@ -213,6 +217,7 @@ void TextCache::SetFontFiles(std::string regular, std::string bold) {
     _impl->files[0] = std::move(regular);
     _impl->files[1] = std::move(bold);
     _impl->reportedMissing.clear();
+    _impl->reportedSizes.clear();
 }
 
 ui::Vec2 TextCache::Measure(std::string_view text, float fontSize, FontWeight weight) const {

@@ -26,7 +26,7 @@ namespace engine::sdl {
 // what one screen shows; when it is full it is emptied as a whole (the texts still needed are drawn
 // again) and `onAtlasReset` is called first, so that the renderer can draw what it holds that uses
 // the old images. Texts too big for the atlas get textures of their own, at most `maxTextures` of
-// them (least recently used freed first), and at most `maxFonts` font sizes stay open.
+// them (least recently used freed first). One font per weight stays open, set to each size in turn.
 class TextCache final : public TextMeasurer {
 public:
     static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -34,7 +34,7 @@ public:
     static constexpr int kAtlasWidth = 1024;
     static constexpr int kAtlasHeight = 512;
 
-    explicit TextCache(SDL_Renderer* renderer, size_t maxTextures = 16, size_t maxFonts = 48);
+    explicit TextCache(SDL_Renderer* renderer, size_t maxTextures = 16);
     ~TextCache() override;
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;

@@ -44,13 +44,19 @@ struct Window::Impl {
     void UpdateOutputSize() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        if (w <= 0 || h <= 0 || (w == outputWidth && h == outputHeight && target != nullptr)) {
+        const bool targetWanted = options.frameTexture;
+        if (w <= 0 || h <= 0 ||
+            (w == outputWidth && h == outputHeight && (target != nullptr) == targetWanted)) {
             return;
         }
         outputWidth = w;
         outputHeight = h;
         if (target != nullptr) {
             SDL_DestroyTexture(target);
+            target = nullptr;
+        }
+        if (!targetWanted) {
+            return;
         }
         // Drawing into a texture of our own makes screenshots work on every
         // display, virtual ones included.
@@ -416,7 +422,7 @@ void Window::Draw(const DrawList& list) {
 
 bool Window::SaveScreenshot(const std::filesystem::path& file) {
     Impl& m = *_impl;
-    if (!IsOpen() || m.target == nullptr) {
+    if (!IsOpen() || (m.options.frameTexture && m.target == nullptr)) {
         LogError("Window > no frame to take a screenshot of.");
         return false;
     }
@@ -426,6 +432,7 @@ bool Window::SaveScreenshot(const std::filesystem::path& file) {
         LogSdlError("cannot make the screenshot image");
         return false;
     }
+    // Without a frame texture the back buffer is read, before it is shown.
     SDL_SetRenderTarget(m.renderer, m.target);
     bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
                                    surface->pitch) == 0;
@@ -457,9 +464,11 @@ void Window::EndFrame() {
     if (!IsOpen()) {
         return;
     }
-    SDL_SetRenderTarget(m.renderer, nullptr);
-    SDL_SetTextureBlendMode(m.target, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(m.renderer, m.target, nullptr, nullptr);
+    if (m.target != nullptr) {
+        SDL_SetRenderTarget(m.renderer, nullptr);
+        SDL_SetTextureBlendMode(m.target, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(m.renderer, m.target, nullptr, nullptr);
+    }
     SDL_RenderPresent(m.renderer);
 
     Uint64 frequency = SDL_GetPerformanceFrequency();

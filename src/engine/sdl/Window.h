@@ -31,6 +31,10 @@ struct WindowOptions {
     bool paced = true;
     // For tests and screenshots under a virtual display.
     bool hidden = false;
+    // Draw each frame into a texture of the window's own and copy it onto the screen. A hidden
+    // window on a virtual display may have no back buffer to read a screenshot from; shown,
+    // the frame goes straight to the screen and saves a full-screen pass.
+    bool frameTexture = false;
     Color clearColor = Color::FromHex(0x1B1F2AFF);
 };
 
