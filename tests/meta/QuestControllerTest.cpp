@@ -336,6 +336,23 @@ TEST_F(QuestControllerTest, EachQuestTypeCountsFromItsStartAndPaysItsBoostOnce) 
          },
          "100", 0.0f, [](GameData& d) { d.player.GiveGold(BigInt(50)); }, "50", 0.5f,
          [](GameData& d) { d.player.GiveGold(BigInt(50)); }, &Boosts::goldPerCoinMultiplier},
+        // Late in a long life the lifetime total dwarfs the coins of a fresh run: each coin
+        // still counts.
+        {"Gold after 1e30 earned", QuestType::CollectGold, &gold,
+         [](QuestDefinition& q) { q.collectGold.percentage = 2.5; },
+         [](GameData& d) {
+             d.state.mergeGrid.currentCardCost = BigInt(40);
+             d.player.statistic.totalGoldEarned = BigInt(1, 10, 0);
+             d.player.GiveGold(BigInt(7));
+         },
+         "100", 0.0f,
+         [](GameData& d) {
+             for (int coin = 0; coin < 10; ++coin) {
+                 d.player.GiveGold(BigInt(5));
+             }
+         },
+         "50", 0.5f, [](GameData& d) { d.player.GiveGold(BigInt(50)); },
+         &Boosts::goldPerCoinMultiplier},
         {"Card", QuestType::ReachCardLevel, &jelly,
          [](QuestDefinition& q) { q.reachCardLevel.levelRange = 1; },
          [](GameData& d) {
