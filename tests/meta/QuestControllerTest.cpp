@@ -445,6 +445,24 @@ TEST_F(QuestControllerTest, EachQuestTypeCountsFromItsStartAndPaysItsBoostOnce) 
     }
 }
 
+// The gold still to collect is a number the player reads: in the notation chosen in the
+// settings, as every other number on the screens.
+TEST_F(QuestControllerTest, TheGoldLeftToCollectIsWrittenInThePlayersNotation) {
+    QuestDefinition& quest = Add(Define("Gold", QuestType::CollectGold, &gold, 1.0f));
+    quest.collectGold.percentage = 1.0;
+    data->state.mergeGrid.currentCardCost = BigInt(123, 14, 0);
+    StartFromList();
+    ASSERT_EQ(controller->ActiveQuest(), &quest);
+    const struct {
+        int notation;
+        const char* text;
+    } cases[] = {{0, "123 Aj"}, {1, "1.23e44"}, {2, "123e42"}};
+    for (const auto& c : cases) {
+        P().numberNotation = c.notation;
+        EXPECT_EQ(QuestController::ObjectiveNumber(quest, *data), c.text) << c.notation;
+    }
+}
+
 TEST_F(QuestControllerTest, TwoGoldQuestsOfValueTwoLeaveGoldPerCoinAt14AndTheNextWaitsAnEncounter) {
     Add(Define("Gold", QuestType::DefeatEnemies, &gold, 2.0f)).defeatEnemies.enemies = 1;
     StartFromList();
