@@ -677,7 +677,7 @@ void BattleManager::UpdatePlayerUnits(std::vector<PlayerUnitEntry>& playerUnits)
             // Healed on the grid.
             Unit* unit = record->unit;
             ShowBattleText(BattleText::Type::Alert, BattleText::Tint::Heal,
-                           (entry.hp - record->hp).ToString(), unit->PelvisPosition(),
+                           NumberText(entry.hp - record->hp), unit->PelvisPosition(),
                            unit->Owner());
             engine::Vector3 at = unit->Position();
             at.z = -2.0f;
@@ -784,7 +784,7 @@ void BattleManager::UpdateDyingUnits() {
                 // The gold floats up where the Bot fell, so the player sees what a Bot is worth.
                 if (gold > VorlLib::BigInt(0)) {
                     ShowBattleText(BattleText::Type::Collect, BattleText::Tint::Gold,
-                                   "+" + gold.ToString(), unit.PelvisPosition(), unit.Owner());
+                                   "+" + NumberText(gold), unit.PelvisPosition(), unit.Owner());
                 }
             }
             dying.state = DyingUnit::State::Done;
@@ -1116,7 +1116,7 @@ void BattleManager::ApplyBalancingModifiers(Unit& unit, int unitLevel) {
         faction, unitLevel, *_balancing->Talents, _initContext.UnitAttackSpeedMultiplier,
         TalentLevel(_talentUnitAttackSpeed), *encounterBalancing,
         _compoundBoosts->jellyAttackSpeedMultiplier);
-    unit.ApplyBalancingModifiers(maxHp, static_cast<float>(damage), attackSpeed);
+    unit.ApplyBalancingModifiers(maxHp, damage, attackSpeed);
 }
 
 VorlLib::BigInt BattleManager::DropGold(bool isBoss) {
@@ -1248,8 +1248,13 @@ void BattleManager::EffectCallback(VorlLib::BigInt value, bool critical, VorlLib
                                : target->Owner() != nullptr
                                    ? target->Owner()->GetTransform().Position()
                                    : engine::Vector3{};
-    ShowBattleText(type, tint, value.ToString(), at,
+    ShowBattleText(type, tint, NumberText(value), at,
                    unit != nullptr ? unit->Owner() : target->Owner());
+}
+
+std::string BattleManager::NumberText(const VorlLib::BigInt& value) const {
+    // The floating numbers follow the notation the player chose, as the screens do.
+    return value.ToString(_playerData != nullptr ? _playerData->numberNotation : 0);
 }
 
 void BattleManager::ShowBattleText(BattleText::Type type, BattleText::Tint tint, std::string text,

@@ -257,6 +257,8 @@ private:
                             engine::Color color = engine::Color::White());
     void DestroyVfx(VfxController* vfx);
     void PlayOneShot(const AudioEvent* sound);
+    // `value` as the floating numbers write it: in the player's number notation.
+    std::string NumberText(const VorlLib::BigInt& value) const;
     void ShowBattleText(BattleText::Type type, BattleText::Tint tint, std::string text,
                         engine::Vector3 position, const engine::SceneObject* worldObject);
     void LookUpTalents();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "effects/EffectHandler.h"
 #include "engine/Animator.h"
 #include "engine/FrameClock.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "presentation/VfxController.h"
 #include "presentation/VfxPool.h"
@@ -34,6 +36,15 @@ void Unit::UnitStateData::TakeSkillsOf(const UnitBalancing& balancing) {
 
 namespace {
 constexpr float kDegreesToRadians = 0.017453292f;
+
+// A damage factor past the double range (a Jelly thousands of levels up) stays the largest
+// finite one, so every hit is still a number; below zero or not a number deals nothing.
+double FiniteDamageFactor(double factor) {
+    if (!(factor > 0.0)) {
+        return 0.0;
+    }
+    return std::min(factor, std::numeric_limits<double>::max());
+}
 
 engine::Random& FallbackRandom() {
     static engine::Random random(0x756e697473ull);
@@ -513,8 +524,12 @@ void Unit::DebugKill() {
     _attributes->core.shield = VorlLib::BigInt::zero;
 }
 
-void Unit::ApplyBalancingModifiers(const VorlLib::BigInt& maxHealth, float damageFactor,
+void Unit::ApplyBalancingModifiers(const VorlLib::BigInt& maxHealth, double damageFactor,
                                    float attackSpeedModifier) {
+    if (std::isnan(damageFactor)) {
+        engine::LogWarning("A unit's damage factor is not a number; it deals its base damage.");
+        damageFactor = 1.0;
+    }
     if (_attributes == nullptr) {
         return;
     }
@@ -522,7 +537,7 @@ void Unit::ApplyBalancingModifiers(const VorlLib::BigInt& maxHealth, float damag
     core.maxHealth = VorlLib::BigInt::Max(VorlLib::BigInt::one, maxHealth);
     core.health = VorlLib::BigInt::Max(core.health, core.maxHealth);
     core.healthDisplay = core.health;
-    core.damageFactor = damageFactor;
+    core.damageFactor = FiniteDamageFactor(damageFactor);
     core.attackSpeedFactor = attackSpeedModifier;
 }
 
@@ -679,8 +694,9 @@ void Unit::Act(const UpdateContext& context) {
     _animationFlags = 0;
 
     // 4.
-    _effectModifiers = {
-        _attributes->core.damageFactor * _attributes->effectState.attackModifyFactor, 0.0f};
+    _effectModifiers = {FiniteDamageFactor(_attributes->core.damageFactor *
+                                           _attributes->effectState.attackModifyFactor),
+                        0.0f};
 
     // 5. Readiness.
     const int mode = _stateData.mode;

@@ -233,7 +233,9 @@ public:
     void FullHeal();
     void RelativeHeal(float fraction);
     void DebugKill();
-    void ApplyBalancingModifiers(const VorlLib::BigInt& maxHealth, float damageFactor,
+    // A damage factor that is not a number counts as 1 (with a warning), one beyond the
+    // double range as the largest finite one: no infinity reaches the fight or its numbers.
+    void ApplyBalancingModifiers(const VorlLib::BigInt& maxHealth, double damageFactor,
                                  float attackSpeedModifier);
 
     // --- effects -------------------------------------------------------------

@@ -22,7 +22,9 @@ struct CoreAttributes {
     VorlLib::BigInt healthDisplay;
     VorlLib::BigInt shield;
     VorlLib::BigInt maxShield;
-    float damageFactor = 1.0f;
+    // Always finite and at least 0 (Unit::ApplyBalancingModifiers makes it so); in double
+    // precision, since a high-level Jelly's factor passes the single-precision range.
+    double damageFactor = 1.0;
     float attackSpeedFactor = 1.0f;
 };
 

@@ -189,6 +189,7 @@ const RecordType& Player::Statistic::Fields() {
             Limits{.min = 0, .maxItems = kMaxCardLevel + kCardLevelBlock}),
         MakeField<&Statistic::dayLastPlayed>("dayLastPlayed", Limits{.min = 0, .max = 366}),
         MakeField<&Statistic::yearLastPlayed>("yearLastPlayed", Limits{.min = 0, .max = 9'999}),
+        MakeField<&Statistic::totalGoldEarnedCarry>("totalGoldEarnedCarry"),
     };
     static constexpr RecordType type{"Player.Statistic", fields};
     return type;
@@ -247,6 +248,7 @@ const RecordType& Player::Quest::QuestObjectives::Fields() {
         MakeField<&QuestObjectives::numberOfReachedCardLevel>("numberOfReachedCardLevel", kCount),
         MakeField<&QuestObjectives::currentMerges>("currentMerges", kCount),
         MakeField<&QuestObjectives::currentZaps>("currentZaps", kCount),
+        MakeField<&QuestObjectives::currentGoldEarnedCarry>("currentGoldEarnedCarry"),
     };
     static constexpr RecordType type{"Player.Quest.QuestObjectives", fields};
     return type;
@@ -354,6 +356,56 @@ CalendarDay CalendarDay::FromTicks(int64_t localTicks) {
         ++day;
     }
     return CalendarDay{day, date.year};
+}
+
+namespace {
+
+// larger - smaller (larger >= smaller), accurate to the result's own digits. BigInt's own
+// subtraction first cuts the smaller value to the larger one's digits, so two totals on either
+// side of a step of 1000 would differ by up to a last digit of the larger: far more than the
+// few coins between them.
+BigInt GoldDifference(const BigInt& larger, const BigInt& smaller) {
+    constexpr int64_t kPrecision = BigInt::s_precision;
+    const int64_t steps = int64_t{larger.exponent} - smaller.exponent;
+    if (steps < 0 || steps > 2) {
+        return BigInt::Subtract(larger, smaller);  // the result is near the larger value
+    }
+    // Both in billionths of a unit of the smaller one's step: at most 10^12 x 1000^2 < 2^63.
+    int64_t scaled = int64_t{larger.mantissa} * kPrecision + larger.fraction;
+    for (int64_t i = 0; i < steps; ++i) {
+        scaled *= BigInt::s_exponentStep;
+    }
+    const int64_t difference = scaled - (int64_t{smaller.mantissa} * kPrecision + smaller.fraction);
+    if (difference <= 0) {
+        return BigInt::zero;
+    }
+    return BigInt::FromParts(difference / kPrecision, smaller.exponent, difference % kPrecision);
+}
+
+}  // namespace
+
+void Player::Statistic::AddGoldEarned(const BigInt& gold) {
+    totalGoldEarnedCarry += gold;
+    const BigInt raised = totalGoldEarned + totalGoldEarnedCarry;
+    if (raised == totalGoldEarned) {
+        return;  // still below the total's last digit: it waits in the carry
+    }
+    // Only the part of the carry the total took moves over; the rest keeps waiting.
+    const BigInt counted = GoldDifference(raised, totalGoldEarned);
+    totalGoldEarned = raised;
+    totalGoldEarnedCarry =
+        counted < totalGoldEarnedCarry ? totalGoldEarnedCarry - counted : BigInt::zero;
+}
+
+BigInt Player::Statistic::GoldEarnedSince(const BigInt& startTotal,
+                                          const BigInt& startCarry) const {
+    if (totalGoldEarned < startTotal) {
+        return BigInt::zero;
+    }
+    // Each difference on its own: the totals may be far above the few coins since the start.
+    const BigInt moved = GoldDifference(totalGoldEarned, startTotal);
+    const BigInt now = moved + totalGoldEarnedCarry;
+    return startCarry < now ? now - startCarry : BigInt::zero;
 }
 
 void Player::Statistic::ResetIfNewDay(const CalendarDay& today) {
@@ -508,7 +560,7 @@ void Player::GiveRewards(const RewardAttributes& reward, float multiplier) {
 
 void Player::GiveGold(const BigInt& gold) {
     currencies.gold += gold;
-    statistic.totalGoldEarned += gold;
+    statistic.AddGoldEarned(gold);
 }
 
 Player::TalentSaveData* Player::FindTalent(std::string_view id) {

@@ -225,6 +225,9 @@ struct Player {
         int32_t numBoughtTalentUpgrades = 0;
         int32_t defeatedEnemies = 0;
         int32_t numberOfTimesLost = 0;
+        // Gold earned over the player's whole life. A coin far below the total's last digit
+        // would vanish in the sum, so it waits in totalGoldEarnedCarry until the gold there
+        // counts: the two together never lose a coin (see AddGoldEarned).
         VorlLib::BigInt totalGoldEarned;
         int32_t numCardsMerged = 0;
         int32_t numZapUsages = 0;
@@ -238,7 +241,16 @@ struct Player {
             std::vector<int32_t>(kCardLevelBlock, 0);
         int32_t dayLastPlayed = 0;
         int32_t yearLastPlayed = 0;
+        // Earned gold too small yet to show in totalGoldEarned. Saves from before it read as 0.
+        VorlLib::BigInt totalGoldEarnedCarry;
 
+        // Adds `gold` to the running total: whatever the total cannot hold yet stays in the
+        // carry, and moves over once it is large enough to count there.
+        void AddGoldEarned(const VorlLib::BigInt& gold);
+        // Gold earned since the total and the carry were `startTotal` and `startCarry`
+        // (0 when they were higher than now).
+        VorlLib::BigInt GoldEarnedSince(const VorlLib::BigInt& startTotal,
+                                        const VorlLib::BigInt& startCarry) const;
         // Clears the daily ad counters when `today` is not the day last played.
         void ResetIfNewDay(const CalendarDay& today);
         void RecordAdsWatched(const CalendarDay& today);
@@ -330,6 +342,9 @@ struct Player {
             int32_t numberOfReachedCardLevel = 0;
             int32_t currentMerges = 0;
             int32_t currentZaps = 0;
+            // The statistic's totalGoldEarnedCarry when the quest started, beside
+            // currentGoldEarned. Saves from before it read as 0.
+            VorlLib::BigInt currentGoldEarnedCarry;
 
             static const RecordType& Fields();
             friend bool operator==(const QuestObjectives&, const QuestObjectives&) = default;

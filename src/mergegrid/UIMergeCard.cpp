@@ -11,6 +11,7 @@
 #include "art/OutlinedText.h"
 #include "balancing/MergeSequencesBalancing.h"
 #include "balancing/UnitBalancing.h"
+#include "core/GameData.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FilledImage.h"
@@ -70,7 +71,7 @@ std::string UIMergeCard::PriceText(const BigInt& price) {
     if (!(price > BigInt(0))) {
         return "FREE";
     }
-    return price.ToString();
+    return price.ToString(VorlApp::GameData::Instance().player.numberNotation);
 }
 
 engine::ui::Node* UIMergeCard::BuildView(engine::ui::Node& parent) {

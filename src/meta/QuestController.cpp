@@ -46,9 +46,9 @@ BigInt GoldGoal(const QuestDefinition& quest, const BigInt& cardCost) {
 }
 
 BigInt GoldEarnedSinceStart(const Player& player) {
-    const BigInt& total = player.statistic.totalGoldEarned;
-    const BigInt& start = player.quest.questObjectives.currentGoldEarned;
-    return start < total ? total - start : BigInt::zero;
+    const auto& objectives = player.quest.questObjectives;
+    return player.statistic.GoldEarnedSince(objectives.currentGoldEarned,
+                                            objectives.currentGoldEarnedCarry);
 }
 
 // The Jelly level a `ReachCardLevel` quest started now asks for: a level that a merge can
@@ -205,12 +205,17 @@ void QuestController::RepairSavedObjectives(const QuestDefinition& quest) {
                         quest.zapEnemies.numberOfZaps, "Zaps");
             break;
         case QuestType::CollectGold:
-            if (statistic.totalGoldEarned < objectives.currentGoldEarned) {
+            if (statistic.totalGoldEarned < objectives.currentGoldEarned ||
+                (statistic.totalGoldEarned == objectives.currentGoldEarned &&
+                 statistic.totalGoldEarnedCarry < objectives.currentGoldEarnedCarry)) {
                 engine::LogWarning(
-                    prefix + "started at " + objectives.currentGoldEarned.ToString() +
-                    " gold earned, more than the " + statistic.totalGoldEarned.ToString() +
+                    prefix + "started at " +
+                    (objectives.currentGoldEarned + objectives.currentGoldEarnedCarry).ToString() +
+                    " gold earned, more than the " +
+                    (statistic.totalGoldEarned + statistic.totalGoldEarnedCarry).ToString() +
                     " so far; it counts from now.");
                 objectives.currentGoldEarned = statistic.totalGoldEarned;
+                objectives.currentGoldEarnedCarry = statistic.totalGoldEarnedCarry;
             }
             // The goal follows the card cost, which the grid has only once it runs.
             _checkRestoredGoldGoal = true;
@@ -491,6 +496,7 @@ void QuestController::SaveQuestDependentValues() {
             objectives.goldToCollect =
                 GoldGoal(*_activeQuest, _gameData->state.mergeGrid.currentCardCost);
             objectives.currentGoldEarned = statistic.totalGoldEarned;
+            objectives.currentGoldEarnedCarry = statistic.totalGoldEarnedCarry;
             break;
         case QuestType::ReachCardLevel:
             objectives.cardLevelToReach = CardLevelGoal(*_activeQuest, player);
@@ -564,9 +570,10 @@ std::string QuestController::ObjectiveNumber(const QuestDefinition& quest, const
                                    statistic.defeatedEnemies));
         case QuestType::CollectGold: {
             const BigInt earned = GoldEarnedSinceStart(player);
+            // In the notation the player chose, as every number the screens show.
             return earned < objectives.goldToCollect
-                       ? (objectives.goldToCollect - earned).ToString()
-                       : BigInt::zero.ToString();
+                       ? (objectives.goldToCollect - earned).ToString(player.numberNotation)
+                       : BigInt::zero.ToString(player.numberNotation);
         }
         case QuestType::ReachCardLevel:
             return std::to_string(objectives.cardLevelToReach);

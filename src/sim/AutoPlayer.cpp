@@ -112,6 +112,7 @@ void AutoPlayer::Step(VorlApp::HeadlessGame& game, MergeGridController* grid, fl
     if (_state != State::Playing) {
         return;
     }
+    TrackRunProgress(game.Data(), deltaSeconds);
     // A popup covers the grid: it is answered first.
     if (StepPopups(game, deltaSeconds)) {
         return;
@@ -533,6 +534,18 @@ bool AutoPlayer::TryBuyTalent(VorlApp::TalentsController& talents, const GameDat
 
 // --- Popups ------------------------------------------------------------------------------------
 
+void AutoPlayer::TrackRunProgress(const GameData& data, float deltaSeconds) {
+    const VorlApp::Player::Battle& battle = data.player.battle;
+    const int stage = battle.stage.stageIndex + 1;
+    if (battle.numPrestigeConverts != _runPrestiges || stage > _runBestStage) {
+        _runPrestiges = battle.numPrestigeConverts;
+        _runBestStage = stage;
+        _stalledSeconds = 0.0;
+        return;
+    }
+    _stalledSeconds += deltaSeconds;
+}
+
 bool AutoPlayer::StepPopups(VorlApp::HeadlessGame& game, float deltaSeconds) {
     GameData& data = game.Data();
     const PopupID current = data.ui.currentPopUp;
@@ -572,7 +585,8 @@ bool AutoPlayer::StepPopups(VorlApp::HeadlessGame& game, float deltaSeconds) {
     return true;
 }
 
-AutoPlayer::PopupAnswer AutoPlayer::ChooseAnswer(const GameData& data, bool prestigeVideoReady) {
+AutoPlayer::PopupAnswer AutoPlayer::ChooseAnswer(const GameData& data, bool prestigeVideoReady,
+                                                 double stalledSeconds) {
     const VorlApp::UI& ui = data.ui;
     switch (ui.currentPopUp) {
         case PopupID::PlayerLvl:
@@ -602,7 +616,8 @@ AutoPlayer::PopupAnswer AutoPlayer::ChooseAnswer(const GameData& data, bool pres
             }
             if (balancing == nullptr || balancing->Prestige == nullptr ||
                 !PrestigePaysWell(ui.prestigeUIData.bolts, data.player.currencies.bolts,
-                                  data.player.battle.timesDefeatedInRun, *balancing->Prestige)) {
+                                  data.player.battle.timesDefeatedInRun, *balancing->Prestige,
+                                  stalledSeconds)) {
                 return PopupAnswer::Cancel;
             }
             return prestigeVideoReady ? PopupAnswer::PrestigeWithHeadStart : PopupAnswer::Prestige;
@@ -616,8 +631,10 @@ AutoPlayer::PopupAnswer AutoPlayer::ChooseAnswer(const GameData& data, bool pres
 
 bool AutoPlayer::PrestigePaysWell(const BigInt& reward, const BigInt& boltsHeld,
                                   int timesDefeatedInRun,
-                                  const VorlApp::PrestigeBalancing& balancing) {
-    if (timesDefeatedInRun < std::max(1, balancing.TimesDefeatedHint)) {
+                                  const VorlApp::PrestigeBalancing& balancing,
+                                  double stalledSeconds) {
+    if (timesDefeatedInRun < std::max(1, balancing.TimesDefeatedHint) &&
+        !(stalledSeconds >= kStalledRunSeconds)) {
         return false;
     }
     if (reward < BigInt::one) {
@@ -631,7 +648,7 @@ AutoPlayer::PopupAnswer AutoPlayer::AnswerPopup(VorlApp::PopupController& popups
     const bool prestigeVideoReady =
         ads != nullptr && ads->AdIsReady(VorlApp::AdManager::AdID::Prestige);
     const PopupID current = data.ui.currentPopUp;
-    const PopupAnswer answer = ChooseAnswer(data, prestigeVideoReady);
+    const PopupAnswer answer = ChooseAnswer(data, prestigeVideoReady, _stalledSeconds);
     switch (answer) {
         case PopupAnswer::None:
             return answer;
@@ -679,7 +696,7 @@ bool AutoPlayer::TryPrestigeButton(GameData& data) {
         return false;
     }
     if (!PrestigePaysWell(data.ui.prestigeUIData.bolts, data.player.currencies.bolts,
-                          battle.timesDefeatedInRun, *balancing->Prestige)) {
+                          battle.timesDefeatedInRun, *balancing->Prestige, _stalledSeconds)) {
         return false;
     }
     data.ui.StartPrestige->Raise();

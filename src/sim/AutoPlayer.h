@@ -99,6 +99,9 @@ public:
     static constexpr float kMaxPopupReadingSeconds = 1.5f;
     // A prestige is worth it when it pays at least this share of the Bolts already held.
     static constexpr double kPrestigeShareOfPurse = 0.5;
+    // A run whose stage has not risen for this long (seconds of play) is at its wall, lost
+    // battles or not: a long run that only creeps on is where a player starts over.
+    static constexpr double kStalledRunSeconds = 480.0;
     // Time between two looks at the talent page.
     static constexpr float kTalentLookSeconds = 5.0f;
     // Time between two taps on the battle when Zapping.
@@ -122,12 +125,16 @@ public:
 
     // The answer a sensible player gives to the popup on screen. `prestigeVideoReady`: whether
     // a head-start video could be watched now.
-    static PopupAnswer ChooseAnswer(const VorlApp::GameData& data, bool prestigeVideoReady);
-    // A stalled run (defeated at least as often as the game's own prestige hint) and a reward
-    // of at least kPrestigeShareOfPurse of the Bolts held, and at least 1.
+    // `stalledSeconds`: play time since the run last reached a new stage.
+    static PopupAnswer ChooseAnswer(const VorlApp::GameData& data, bool prestigeVideoReady,
+                                    double stalledSeconds = 0.0);
+    // A stalled run (defeated at least as often as the game's own prestige hint, or no new
+    // stage for kStalledRunSeconds of play) and a reward of at least kPrestigeShareOfPurse of
+    // the Bolts held, and at least 1.
     static bool PrestigePaysWell(const VorlLib::BigInt& reward, const VorlLib::BigInt& boltsHeld,
                                  int timesDefeatedInRun,
-                                 const VorlApp::PrestigeBalancing& balancing);
+                                 const VorlApp::PrestigeBalancing& balancing,
+                                 double stalledSeconds = 0.0);
     // Answers the popup on screen through `popups`' events; `ads` (may be null) says whether
     // a video is ready. None when nothing is up.
     PopupAnswer AnswerPopup(VorlApp::PopupController& popups, VorlApp::GameData& data,
@@ -135,6 +142,8 @@ public:
     // Presses the prestige page's button when a prestige is offered and worth it; true when
     // pressed.
     bool TryPrestigeButton(VorlApp::GameData& data);
+    // Counts the play time since the run last reached a new stage (a prestige starts anew).
+    void TrackRunProgress(const VorlApp::GameData& data, float deltaSeconds);
     // Presses the upgrade button of the cheapest unlocked talent the Bolts pay for; true when
     // pressed. (Cheapest first spreads the Bolts over every talent the runs have opened.)
     bool TryBuyTalent(VorlApp::TalentsController& talents, const VorlApp::GameData& data);
@@ -169,6 +178,11 @@ private:
     int32_t _answeredPopup = 0;
     // Seconds before the prestige button may be pressed again.
     float _prestigeButtonWait = 0.0f;
+    // The run's highest stage, the prestiges it was counted at, and the play time since it
+    // last rose.
+    int _runBestStage = 0;
+    int _runPrestiges = -1;
+    double _stalledSeconds = 0.0;
     // Seconds before the talent page is looked at again.
     float _talentWait = 0.0f;
     // Seconds before the battle is tapped again.

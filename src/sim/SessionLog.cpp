@@ -71,6 +71,7 @@ void SessionLog::Frame(const VorlApp::GameData& data, double playSeconds) {
         _bestJelly = _sessionBestJelly = player.mergeGrid.GetMaxJellyLvl();
         _sessionStartSeconds = playSeconds;
         _sessionGoldAtStart = player.statistic.totalGoldEarned;
+        _sessionGoldCarryAtStart = player.statistic.totalGoldEarnedCarry;
     }
     if (player.battle.numPrestigeConverts != _lastPrestiges) {
         PrestigeLine line;
@@ -101,8 +102,10 @@ void SessionLog::EndSession(const VorlApp::GameData& data, double playSeconds) {
     _tiers = std::max(_tiers, tiers);
     _prestigesAtSessionStart = data.player.battle.numPrestigeConverts;
     // The gold the fight earned (the coins of the Bots), without any reward.
-    _lastSessionGold = data.player.statistic.totalGoldEarned - _sessionGoldAtStart;
-    _sessionGoldAtStart = data.player.statistic.totalGoldEarned;
+    const auto& statistic = data.player.statistic;
+    _lastSessionGold = statistic.GoldEarnedSince(_sessionGoldAtStart, _sessionGoldCarryAtStart);
+    _sessionGoldAtStart = statistic.totalGoldEarned;
+    _sessionGoldCarryAtStart = statistic.totalGoldEarnedCarry;
     _lastSessionMinutes = (playSeconds - _sessionStartSeconds) / 60.0;
     _sessionStartSeconds = playSeconds;
     const auto& currencies = data.player.currencies;

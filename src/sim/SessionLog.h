@@ -87,6 +87,7 @@ private:
     int _longestPlateau = 0;
     double _sessionStartSeconds = 0.0;
     VorlLib::BigInt _sessionGoldAtStart;
+    VorlLib::BigInt _sessionGoldCarryAtStart;
     VorlLib::BigInt _lastSessionGold;
     double _lastSessionMinutes = 0.0;
     VorlLib::BigInt _largestShown;

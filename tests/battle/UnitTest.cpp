@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "CombatTestWorld.h"
@@ -289,6 +290,35 @@ TEST_F(UnitTest, CustomBehaviourLockAndItsInterrupt) {
     EXPECT_EQ(interrupted, 1);
     unit->StopCustomBehaviour(true);
     EXPECT_EQ(interrupted, 1);
+}
+
+// A Jelly far up the levels, with its talents, has a damage factor beyond the single-precision
+// range; a broken one must never reach the fight as an infinity or a NaN.
+TEST_F(UnitTest, ADamageFactorBeyondTheFloatRangeReachesTheFightAsAFiniteNumber) {
+    struct Case {
+        const char* name;
+        double given;
+        double kept;
+    };
+    const double largest = std::numeric_limits<double>::max();
+    const Case cases[] = {
+        {"a Jelly near level 190", 4.2e40, 4.2e40},
+        {"past the double range", std::numeric_limits<double>::infinity(), largest},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 1.0},
+        {"below zero", -3.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit->ApplyBalancingModifiers(BigInt(300), c.given, 1.0f);
+        unit->Act({0.0f, VorlApp::BattleState::Idle});
+        const double factor = unit->GetEffectModifiers().damageFactor;
+        ASSERT_TRUE(std::isfinite(factor));
+        EXPECT_DOUBLE_EQ(factor, c.kept);
+        // The hit it deals is a number below the saturated maximum.
+        const BigInt hit = BigInt(1000) * factor;
+        EXPECT_LT(hit, BigInt::Largest());
+        EXPECT_TRUE(std::isfinite(hit.ToDouble()) || factor == largest);
+    }
 }
 
 TEST_F(UnitTest, HealthHelpersAndModifiers) {

@@ -67,12 +67,13 @@ inline Player FullyPopulatedPlayer() {
                                         1, 1, 1,   1,  1,  1,  1, 1, 1, 1, 1};
     s.dayLastPlayed = 357;
     s.yearLastPlayed = 2026;
+    s.totalGoldEarnedCarry = BigInt(17);
     p.compoundBoosts = {1.5f, 2.0f, 1.25f, 1.1f, 2.0f};
     p.ads.addBoosts = {0.5f, 1.5f, 2.5f};
     p.ads.adBoostActiveSeconds = 1800.5;
     p.quest.activeQuestID = "Quest_Merge_10";
     p.quest.activeQuestBoosts = {1.2f, 1.3f, 1.4f};
-    p.quest.questObjectives = {1, 40, BigInt(5, 3, 0), BigInt(750, 2, 0), 10, 1, 6, 12};
+    p.quest.questObjectives = {1, 40, BigInt(5, 3, 0), BigInt(750, 2, 0), 10, 1, 6, 12, BigInt(42)};
     p.unlockedFeatures = static_cast<Player::UnlockedFeatures>(71);
     p.passedTutorials = static_cast<Player::PassedTutorials>(135);
     p.seenEnvironments = {0, 1};

@@ -309,5 +309,58 @@ TEST_F(PlayerBalancingTest, BoltRewardsArePaidInWholeBolts) {
     }
 }
 
+// Late in a long life the lifetime total of gold earned is far above the coins of a fresh
+// run; every coin still counts, both in the total with its carry and in the gold earned since
+// a start (what the collect-gold quests and the session figures measure).
+TEST(PlayerStatistic, SmallCoinsOnAHugeTotalOfGoldEarnedAreNeverLost) {
+    struct Case {
+        const char* name;
+        BigInt startTotal;
+        BigInt coin;
+        int coins;
+        BigInt earned;
+    };
+    const Case cases[] = {
+        {"from nothing", BigInt(0), BigInt(7), 100, BigInt(700)},
+        {"a coin above the total", BigInt(5), BigInt(1, 4, 0), 3, BigInt(3, 4, 0)},
+        {"1e30 earned, coins of 5", BigInt(1, 10, 0), BigInt(5), 1000, BigInt(5, 1, 0)},
+        // The carry grows past the total's last digit and moves over, more than once.
+        {"1e18 earned, coins of 3000", BigInt(1, 6, 0), BigInt(3000), 400'000,
+         BigInt(1, 3, 200'000'000)},
+        {"just below 1e18, crossing it", BigInt(999, 5, 999'999'999), BigInt(1000), 400'000,
+         BigInt(400, 2, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player::Statistic statistic;
+        statistic.totalGoldEarned = c.startTotal;
+        BigInt lastTotal = c.startTotal;
+        for (int i = 0; i < c.coins; ++i) {
+            statistic.AddGoldEarned(c.coin);
+            ASSERT_GE(statistic.totalGoldEarned, lastTotal) << "the total never goes down";
+            lastTotal = statistic.totalGoldEarned;
+            if (i == c.coins / 2) {
+                EXPECT_GT(statistic.GoldEarnedSince(c.startTotal, BigInt::zero), BigInt::zero);
+            }
+        }
+        EXPECT_EQ(statistic.GoldEarnedSince(c.startTotal, BigInt::zero), c.earned);
+        EXPECT_EQ(statistic.totalGoldEarned + statistic.totalGoldEarnedCarry,
+                  c.startTotal + c.earned);
+        // Measured from a later start, only what came after counts.
+        const BigInt midTotal = statistic.totalGoldEarned;
+        const BigInt midCarry = statistic.totalGoldEarnedCarry;
+        for (int i = 0; i < 10; ++i) {
+            statistic.AddGoldEarned(c.coin);
+        }
+        EXPECT_EQ(statistic.GoldEarnedSince(midTotal, midCarry), c.coin * 10);
+        EXPECT_EQ(statistic.GoldEarnedSince(statistic.totalGoldEarned,
+                                            statistic.totalGoldEarnedCarry + c.coin),
+                  BigInt::zero)
+            << "a start above the total counts nothing";
+        EXPECT_EQ(statistic.GoldEarnedSince(statistic.totalGoldEarned * 2, BigInt::zero),
+                  BigInt::zero);
+    }
+}
+
 }  // namespace
 }  // namespace VorlApp

@@ -88,18 +88,41 @@ TEST(SaveFormat, HandWrittenVersion4FileIsAcceptedAsIsAndWrittenBackIdentically)
     EXPECT_EQ(loaded.numberNotation, 0);
 
     // Same keys in the same order, same values: the writer produces this format exactly, and a
-    // file from before those choices gains only their two keys, with their defaults.
+    // file from before those choices and the gold carries gains only their keys, with their
+    // defaults.
     Json expected = Json::parse(text);
     ASSERT_FALSE(expected.contains("qualityOverride"));
     ASSERT_FALSE(expected.contains("numberNotation"));
+    ASSERT_FALSE(expected["statistic"].contains("totalGoldEarnedCarry"));
+    ASSERT_FALSE(expected["quest"]["questObjectives"].contains("currentGoldEarnedCarry"));
     Json written = Json::parse(SaveFormat::Write(loaded));
     ASSERT_TRUE(written.contains("qualityOverride"));
     ASSERT_TRUE(written.contains("numberNotation"));
     EXPECT_EQ(written["qualityOverride"], Player::kAutomaticQuality);
     EXPECT_EQ(written["numberNotation"], 0);
+    const Json zero = Json::parse(R"({"mantissa": 0, "exponent": 0, "fraction": 0})");
+    EXPECT_EQ(written["statistic"]["totalGoldEarnedCarry"], zero);
+    EXPECT_EQ(written["quest"]["questObjectives"]["currentGoldEarnedCarry"], zero);
     written.erase("qualityOverride");
     written.erase("numberNotation");
+    written["statistic"].erase("totalGoldEarnedCarry");
+    written["quest"]["questObjectives"].erase("currentGoldEarnedCarry");
     EXPECT_EQ(written, expected);
+}
+
+TEST(SaveFormat, TheGoldEarnedCarriesAreKeptExactly) {
+    Player player;
+    player.statistic.totalGoldEarned = BigInt(1, 10, 0);
+    player.statistic.totalGoldEarnedCarry = BigInt(123, 1, 456000000);
+    player.quest.questObjectives.currentGoldEarned = BigInt(1, 10, 0);
+    player.quest.questObjectives.currentGoldEarnedCarry = BigInt(98, 1, 0);
+    Player loaded;
+    SaveFormat::ReadResult result = ReadText(SaveFormat::Write(player), loaded);
+    ASSERT_EQ(result.status, SaveFormat::Status::Loaded);
+    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+    EXPECT_EQ(loaded.statistic.GoldEarnedSince(BigInt(1, 10, 0), BigInt(98, 1, 0)),
+              BigInt(25, 1, 456000000));
+    EXPECT_EQ(loaded, player);
 }
 
 TEST(SaveFormat, TheNumberNotationIsKeptAndAnUnknownOneReadsAsTheSuffixes) {

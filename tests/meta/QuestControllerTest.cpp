@@ -336,6 +336,23 @@ TEST_F(QuestControllerTest, EachQuestTypeCountsFromItsStartAndPaysItsBoostOnce) 
          },
          "100", 0.0f, [](GameData& d) { d.player.GiveGold(BigInt(50)); }, "50", 0.5f,
          [](GameData& d) { d.player.GiveGold(BigInt(50)); }, &Boosts::goldPerCoinMultiplier},
+        // Late in a long life the lifetime total dwarfs the coins of a fresh run: each coin
+        // still counts.
+        {"Gold after 1e30 earned", QuestType::CollectGold, &gold,
+         [](QuestDefinition& q) { q.collectGold.percentage = 2.5; },
+         [](GameData& d) {
+             d.state.mergeGrid.currentCardCost = BigInt(40);
+             d.player.statistic.totalGoldEarned = BigInt(1, 10, 0);
+             d.player.GiveGold(BigInt(7));
+         },
+         "100", 0.0f,
+         [](GameData& d) {
+             for (int coin = 0; coin < 10; ++coin) {
+                 d.player.GiveGold(BigInt(5));
+             }
+         },
+         "50", 0.5f, [](GameData& d) { d.player.GiveGold(BigInt(50)); },
+         &Boosts::goldPerCoinMultiplier},
         {"Card", QuestType::ReachCardLevel, &jelly,
          [](QuestDefinition& q) { q.reachCardLevel.levelRange = 1; },
          [](GameData& d) {
@@ -425,6 +442,24 @@ TEST_F(QuestControllerTest, EachQuestTypeCountsFromItsStartAndPaysItsBoostOnce) 
         }
         Steps(3);
         EXPECT_FLOAT_EQ(boosts.*c.boosted, 1.2f) << "paid once";
+    }
+}
+
+// The gold still to collect is a number the player reads: in the notation chosen in the
+// settings, as every other number on the screens.
+TEST_F(QuestControllerTest, TheGoldLeftToCollectIsWrittenInThePlayersNotation) {
+    QuestDefinition& quest = Add(Define("Gold", QuestType::CollectGold, &gold, 1.0f));
+    quest.collectGold.percentage = 1.0;
+    data->state.mergeGrid.currentCardCost = BigInt(123, 14, 0);
+    StartFromList();
+    ASSERT_EQ(controller->ActiveQuest(), &quest);
+    const struct {
+        int notation;
+        const char* text;
+    } cases[] = {{0, "123 Aj"}, {1, "1.23e44"}, {2, "123e42"}};
+    for (const auto& c : cases) {
+        P().numberNotation = c.notation;
+        EXPECT_EQ(QuestController::ObjectiveNumber(quest, *data), c.text) << c.notation;
     }
 }
 

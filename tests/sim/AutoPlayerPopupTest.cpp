@@ -33,6 +33,23 @@ TEST(AutoPlayerPrestige, PaysWellOnlyForAStalledRunAndAWorthwhileReward) {
             c.takes)
             << c.reward << " Bolts, " << c.held << " held, " << c.defeats << " defeats";
     }
+    // A run that no longer reaches new stages is at its wall without losing: a long run creeps
+    // on against Bots it can no longer beat quickly.
+    struct Creep {
+        double stalledSeconds;
+        double held;
+        bool takes;
+    } creeps[] = {
+        {AutoPlayer::kStalledRunSeconds, 0, true},
+        {AutoPlayer::kStalledRunSeconds - 1.0, 0, false},
+        {AutoPlayer::kStalledRunSeconds * 3, 300, false},  // still less than half the purse
+    };
+    for (const Creep& c : creeps) {
+        EXPECT_EQ(AutoPlayer::PrestigePaysWell(BigInt(100), BigInt(c.held), 0, balancing,
+                                               c.stalledSeconds),
+                  c.takes)
+            << c.stalledSeconds << " s without a new stage, " << c.held << " held";
+    }
     balancing.TimesDefeatedHint = 0;  // no hint: one defeat is a stall
     EXPECT_FALSE(AutoPlayer::PrestigePaysWell(BigInt(100), BigInt(0), 0, balancing));
     EXPECT_TRUE(AutoPlayer::PrestigePaysWell(BigInt(100), BigInt(0), 1, balancing));
