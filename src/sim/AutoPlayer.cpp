@@ -537,6 +537,12 @@ bool AutoPlayer::TryBuyTalent(VorlApp::TalentsController& talents, const GameDat
 void AutoPlayer::TrackRunProgress(const GameData& data, float deltaSeconds) {
     const VorlApp::Player::Battle& battle = data.player.battle;
     const int stage = battle.stage.stageIndex + 1;
+    // Prestiges are counted where the game records them: an answer to the prestige popup is
+    // only a request, which the popups may turn into a confirmation first.
+    if (_prestigesSeen && battle.numPrestigeConverts > _runPrestiges) {
+        _tally.prestiges += battle.numPrestigeConverts - _runPrestiges;
+    }
+    _prestigesSeen = true;
     if (battle.numPrestigeConverts != _runPrestiges || stage > _runBestStage) {
         _runPrestiges = battle.numPrestigeConverts;
         _runBestStage = stage;
@@ -674,7 +680,6 @@ AutoPlayer::PopupAnswer AutoPlayer::AnswerPopup(VorlApp::PopupController& popups
             // confirm.
             const bool headStart = answer == PopupAnswer::PrestigeWithHeadStart;
             data.ui.prestigePopupUIData.ExecutePrestige->Raise(headStart);
-            ++_tally.prestiges;
             if (headStart) {
                 ++_tally.videos;
             }

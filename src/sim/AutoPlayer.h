@@ -182,6 +182,7 @@ private:
     // last rose.
     int _runBestStage = 0;
     int _runPrestiges = -1;
+    bool _prestigesSeen = false;  // the record has been read once (a loaded save counts 0)
     double _stalledSeconds = 0.0;
     // Seconds before the talent page is looked at again.
     float _talentWait = 0.0f;

@@ -38,6 +38,9 @@ TEST(TutorialPlay, AFreshRunPassesAllSevenTutorialsWithoutAWarning) {
         EXPECT_GE(player.statistic.numZapUsages,
                   sim.Game().Data().Balancing->Tutorials->NumberOfZaps);
         EXPECT_GT(player.battle.numPrestigeConverts, 0);
+        // The summary's prestiges are the ones the game recorded, not the answers that asked
+        // for one.
+        EXPECT_EQ(summary.gestures.prestiges, player.battle.numPrestigeConverts);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u)
             << ::testing::PrintToString(log.Texts(engine::LogLevel::Warning));
         sim.Finish();
