@@ -137,4 +137,11 @@ private:
     FixedAdvanceTextMeasurer _fallbackMeasurer;
 };
 
+// For the backends, which draw a render target's commands into the target's own texture.
+// The command as it is drawn into a render target that covers `area` at `scale` texels per
+// pixel: every position, size and stroke moved and scaled with it.
+DrawCommand IntoTarget(const DrawCommand& c, const ui::Rect& area, float scale);
+// Whether two commands go into the same render target (or both straight to the window).
+bool SameTarget(const DrawCommand& a, const DrawCommand& b);
+
 }  // namespace engine

@@ -30,33 +30,6 @@ SDL_Rect ClipToPixels(const ui::Rect& r) {
     return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
-// The command as it is drawn into a render target that covers `area` at `scale` texels per
-// pixel: every position, size and stroke moved and scaled with it.
-DrawCommand IntoTarget(const DrawCommand& c, const ui::Rect& area, float scale) {
-    DrawCommand t = c;
-    auto point = [&](ui::Vec2 p) {
-        return ui::Vec2{(p.x - area.x) * scale, (p.y - area.y) * scale};
-    };
-    auto rect = [&](const ui::Rect& r) {
-        return ui::Rect{(r.x - area.x) * scale, (r.y - area.y) * scale, r.width * scale,
-                        r.height * scale};
-    };
-    t.rect = rect(c.rect);
-    t.clip = rect(c.clip);
-    for (ui::Vec2& p : t.points) {
-        p = point(p);
-    }
-    t.cornerRadius *= scale;
-    t.thickness *= scale;
-    t.fontSize *= scale;
-    return t;
-}
-
-bool SameTarget(const DrawCommand& a, const DrawCommand& b) {
-    return a.renderTarget == b.renderTarget && a.renderScale == b.renderScale &&
-           a.renderArea == b.renderArea;
-}
-
 }  // namespace
 
 struct DrawListRenderer::Impl {

@@ -219,30 +219,6 @@ EM_JS(void, brume_gl_forget_binding, (), {
 });
 // clang-format on
 
-// The command as it is drawn into a render target that covers `area` at `scale` texels per
-// pixel: every position, size and stroke moved and scaled with it.
-DrawCommand IntoTarget(const DrawCommand& c, const ui::Rect& area, float scale) {
-    DrawCommand t = c;
-    auto rect = [&](const ui::Rect& r) {
-        return ui::Rect{(r.x - area.x) * scale, (r.y - area.y) * scale, r.width * scale,
-                        r.height * scale};
-    };
-    t.rect = rect(c.rect);
-    t.clip = rect(c.clip);
-    for (ui::Vec2& p : t.points) {
-        p = {(p.x - area.x) * scale, (p.y - area.y) * scale};
-    }
-    t.cornerRadius *= scale;
-    t.thickness *= scale;
-    t.fontSize *= scale;
-    return t;
-}
-
-bool SameTarget(const DrawCommand& a, const DrawCommand& b) {
-    return a.renderTarget == b.renderTarget && a.renderScale == b.renderScale &&
-           a.renderArea == b.renderArea;
-}
-
 }  // namespace
 
 bool WebGlRenderer::Open(const std::string& canvasSelector) {

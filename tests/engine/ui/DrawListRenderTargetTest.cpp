@@ -86,4 +86,28 @@ TEST(DrawListRenderTarget, AnInnerTargetIsRefusedAndAStrayPopWarns) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
 }
 
+// What both backends draw into a target's texture: the command moved to the target's corner
+// and every length scaled, so a half-scale target gets the same shape at half the texels.
+TEST(DrawListRenderTarget, ACommandInTargetSpaceIsMovedAndScaledWithItsStrokeAndText) {
+    DrawList list;
+    list.PushRenderTarget({"Battle", 0.5f}, {100, 40, 200, 100});
+    list.OutlineRect({120, 60, 40, 20}, engine::Color::White(), 4.0f, 6.0f);
+    list.Line({100, 40}, {300, 140}, engine::Color::White(), 2.0f);
+    list.PopRenderTarget();
+    list.FillRect({0, 0, 1, 1}, engine::Color::White());
+    const auto& c = list.Commands();
+    ASSERT_EQ(c.size(), 3u);
+    const engine::DrawCommand t = engine::IntoTarget(c[0], {100, 40, 200, 100}, 0.5f);
+    EXPECT_EQ(t.rect, (Rect{10, 10, 20, 10}));
+    EXPECT_FLOAT_EQ(t.thickness, 2.0f);
+    EXPECT_FLOAT_EQ(t.cornerRadius, 3.0f);
+    const engine::DrawCommand line = engine::IntoTarget(c[1], {100, 40, 200, 100}, 0.5f);
+    ASSERT_EQ(line.points.size(), 2u);
+    EXPECT_FLOAT_EQ(line.points[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(line.points[1].x, 100.0f);
+    EXPECT_FLOAT_EQ(line.points[1].y, 50.0f);
+    EXPECT_TRUE(engine::SameTarget(c[0], c[1]));
+    EXPECT_FALSE(engine::SameTarget(c[1], c[2]));
+}
+
 }  // namespace
