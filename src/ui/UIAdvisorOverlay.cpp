@@ -150,27 +150,25 @@ void UIAdvisorOverlay::Update(const engine::FrameClock& clock) {
     Step(clock.UnscaledDeltaTime());
 }
 
+void UIAdvisorOverlay::StartSentence() {
+    _sentence = Sentence();
+    _dialogueIndex = 0;
+    _screenTapped = false;
+    _phase = Phase::Showing;
+    _phaseTime = 0.0f;
+    AnimationEvent_UpdateText();
+    AnimateCharacters();
+}
+
 void UIAdvisorOverlay::Step(float unscaledDeltaSeconds) {
     const float dt =
         std::isfinite(unscaledDeltaSeconds) ? std::max(0.0f, unscaledDeltaSeconds) : 0.0f;
     if (_initialize) {
         _initialize = false;
-        _sentence = Sentence();
-        _dialogueIndex = 0;
-        _screenTapped = false;
-        _phase = Phase::Showing;
-        _phaseTime = 0.0f;
-        AnimationEvent_UpdateText();
-        AnimateCharacters();
+        StartSentence();
     } else if (_sentence == nullptr && _phase != Phase::Hiding && Sentence() != nullptr) {
         // Brought in before the sentence reached the record: start over with it.
-        _sentence = Sentence();
-        _dialogueIndex = 0;
-        _screenTapped = false;
-        _phase = Phase::Showing;
-        _phaseTime = 0.0f;
-        AnimationEvent_UpdateText();
-        AnimateCharacters();
+        StartSentence();
     } else if (_screenTapped) {
         _screenTapped = false;
         ++_dialogueIndex;

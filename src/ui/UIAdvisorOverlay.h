@@ -79,6 +79,8 @@ private:
     // What the animation's text event does: the bubble shows the current clause.
     void AnimationEvent_UpdateText();
     void AnimateCharacters();
+    // The advisor begins the sentence on the record from its first line.
+    void StartSentence();
     void Layout();
 
     GameData* _gameData = nullptr;
