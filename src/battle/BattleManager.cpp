@@ -783,8 +783,10 @@ void BattleManager::UpdateDyingUnits() {
                 }
                 // The gold floats up where the Bot fell, so the player sees what a Bot is worth.
                 if (gold > VorlLib::BigInt(0)) {
-                    ShowBattleText(BattleText::Type::Collect, BattleText::Tint::Gold,
-                                   "+" + NumberText(gold), unit.PelvisPosition(), unit.Owner());
+                    std::string text(1, '+');
+                    text += NumberText(gold);
+                    ShowBattleText(BattleText::Type::Collect, BattleText::Tint::Gold, text,
+                                   unit.PelvisPosition(), unit.Owner());
                 }
             }
             dying.state = DyingUnit::State::Done;

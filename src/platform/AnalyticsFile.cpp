@@ -109,7 +109,8 @@ std::optional<std::string> AppendLine(const std::filesystem::path& path, const s
 std::filesystem::path AnalyticsFile::FilePath(const std::filesystem::path& folder, int index) {
     std::string name = kFileName;
     if (index > 0) {
-        name += "." + std::to_string(index);
+        name += '.';
+        name += std::to_string(index);
     }
     return folder / name;
 }

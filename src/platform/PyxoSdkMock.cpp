@@ -38,7 +38,8 @@ void PyxoSdkMock::SetGameUserId(const std::string& gameUserId) {
 void PyxoSdkMock::TrackEvent(const std::string& eventName, const Payload& payload) {
     std::string text = "[PyxoSDKMock TrackEvent] " + eventName;
     if (!payload.empty()) {
-        text += " " + AnalyticsLine::PayloadText(payload);
+        text += ' ';
+        text += AnalyticsLine::PayloadText(payload);
     }
     engine::LogInfo(text);
 }
