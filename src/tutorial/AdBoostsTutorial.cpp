@@ -40,13 +40,16 @@ void AdBoostsTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool
             }
             break;
         case TutorialState::WaitForAdBoostPage:
-            if (ButtonLost(_gameData.ui.tutorialButtons.adBoostPage, ButtonBarPage::Boosts,
-                           unscaledDeltaTime, "boosts page button")) {
-                _tutorialState = TutorialState::CheckFollowState;
-                break;
-            }
-            if (SendToPage(data, _gameData.ui.tutorialButtons.adBoostPage, ButtonBarPage::Boosts)) {
-                _tutorialState = TutorialState::Advisor;
+            switch (VisitPage(data, _gameData.ui.tutorialButtons.adBoostPage, ButtonBarPage::Boosts,
+                              unscaledDeltaTime, "boosts page button")) {
+                case PageVisit::ButtonLost:
+                    _tutorialState = TutorialState::CheckFollowState;
+                    break;
+                case PageVisit::Arrived:
+                    _tutorialState = TutorialState::Advisor;
+                    break;
+                case PageVisit::Leading:
+                    break;
             }
             break;
         case TutorialState::Advisor:

@@ -97,15 +97,17 @@ void PrestigeTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool
             }
             break;
         case TutorialState::WaitForPrestigePage:
-            if (ButtonLost(_gameData.ui.tutorialButtons.prestigePage, ButtonBarPage::Prestige,
-                           unscaledDeltaTime, "prestige page button")) {
-                _tutorialState = TutorialState::CheckFollowState;
-                break;
-            }
-            if (SendToPage(data, _gameData.ui.tutorialButtons.prestigePage,
-                           ButtonBarPage::Prestige)) {
-                _sequenceIndex = 1;
-                _tutorialState = TutorialState::Advisor;
+            switch (VisitPage(data, _gameData.ui.tutorialButtons.prestigePage,
+                              ButtonBarPage::Prestige, unscaledDeltaTime, "prestige page button")) {
+                case PageVisit::ButtonLost:
+                    _tutorialState = TutorialState::CheckFollowState;
+                    break;
+                case PageVisit::Arrived:
+                    _sequenceIndex = 1;
+                    _tutorialState = TutorialState::Advisor;
+                    break;
+                case PageVisit::Leading:
+                    break;
             }
             break;
         case TutorialState::WaitForPrestige:

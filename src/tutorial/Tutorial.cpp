@@ -124,6 +124,15 @@ bool Tutorial::OnPage(ButtonBarPage page) const {
     return _gameData.ui.buttonBar.currentPage == page;
 }
 
+Tutorial::PageVisit Tutorial::VisitPage(State::TutorialData& data, const engine::Vector3& button,
+                                        ButtonBarPage page, float unscaledDeltaTime,
+                                        const char* what) {
+    if (ButtonLost(button, page, unscaledDeltaTime, what)) {
+        return PageVisit::ButtonLost;
+    }
+    return SendToPage(data, button, page) ? PageVisit::Arrived : PageVisit::Leading;
+}
+
 bool Tutorial::SendToPage(State::TutorialData& data, const engine::Vector3& button,
                           ButtonBarPage page) {
     Hold(data);

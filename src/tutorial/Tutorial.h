@@ -56,6 +56,11 @@ protected:
     // Sends the player to `page`: holds the stage, taps the page's button of the bar (at
     // `button`) and lights the page; true once the page is shown.
     bool SendToPage(State::TutorialData& data, const engine::Vector3& button, ButtonBarPage page);
+    // The step that leads the player to `page`: sends them there (SendToPage) until the page
+    // is shown, or gives up on a page button that stays missing (ButtonLost; `what` names it).
+    enum class PageVisit { Leading, Arrived, ButtonLost };
+    PageVisit VisitPage(State::TutorialData& data, const engine::Vector3& button,
+                        ButtonBarPage page, float unscaledDeltaTime, const char* what);
 
     // Whether the button at `button` cannot be pressed: the screens left its place at the
     // origin (not built; a game without screens misses none), or it is the button of `page`

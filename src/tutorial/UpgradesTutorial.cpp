@@ -81,15 +81,17 @@ void UpgradesTutorial::Update(State::TutorialData& data, int32_t stateFlag, bool
                 _tutorialState = TutorialState::CheckFollowState;
                 break;
             }
-            if (ButtonLost(_gameData.ui.tutorialButtons.upgradesPage, ButtonBarPage::Talents,
-                           unscaledDeltaTime, "talents page button")) {
-                _tutorialState = TutorialState::CheckFollowState;
-                break;
-            }
-            if (SendToPage(data, _gameData.ui.tutorialButtons.upgradesPage,
-                           ButtonBarPage::Talents)) {
-                _sequenceIndex = 1;
-                _tutorialState = TutorialState::Advisor;
+            switch (VisitPage(data, _gameData.ui.tutorialButtons.upgradesPage,
+                              ButtonBarPage::Talents, unscaledDeltaTime, "talents page button")) {
+                case PageVisit::ButtonLost:
+                    _tutorialState = TutorialState::CheckFollowState;
+                    break;
+                case PageVisit::Arrived:
+                    _sequenceIndex = 1;
+                    _tutorialState = TutorialState::Advisor;
+                    break;
+                case PageVisit::Leading:
+                    break;
             }
             break;
         case TutorialState::WaitForUpgrade:
