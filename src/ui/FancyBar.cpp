@@ -29,12 +29,6 @@ float MoveTowards(float from, float to, float maxStep) {
     return from + (to > from ? maxStep : -maxStep);
 }
 
-template <class T>
-T* Remapped(T* node, const engine::ui::CloneMap& map) {
-    auto it = map.find(node);
-    return it != map.end() ? static_cast<T*>(it->second) : node;
-}
-
 }  // namespace
 
 FancyBar::FancyBar(std::string name)

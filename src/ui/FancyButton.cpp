@@ -9,12 +9,6 @@ namespace VorlApp {
 
 namespace {
 
-template <class T>
-T* Remapped(T* node, const engine::ui::CloneMap& map) {
-    auto it = map.find(node);
-    return it != map.end() ? static_cast<T*>(it->second) : node;
-}
-
 engine::Color NormalColorOf(const FancyText& text) {
     return text.TextColorNormal.value_or(text.style.color);
 }

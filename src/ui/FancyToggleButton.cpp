@@ -19,12 +19,6 @@ constexpr float kTrackWidth = 76.0f;
 constexpr float kTrackHeight = 40.0f;
 constexpr float kKnobInset = 4.0f;
 
-template <class T>
-T* Remapped(T* node, const engine::ui::CloneMap& map) {
-    auto it = map.find(node);
-    return it != map.end() ? static_cast<T*>(it->second) : node;
-}
-
 }  // namespace
 
 std::shared_ptr<const engine::AnimatorController> FancyToggleButton::Animation() {

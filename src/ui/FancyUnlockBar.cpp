@@ -6,16 +6,6 @@
 
 namespace VorlApp {
 
-namespace {
-
-template <class T>
-T* Remapped(T* node, const engine::ui::CloneMap& map) {
-    auto it = map.find(node);
-    return it != map.end() ? static_cast<T*>(it->second) : node;
-}
-
-}  // namespace
-
 FancyUnlockBar::FancyUnlockBar(std::string name) : Node(std::move(name)) {
     Icon = CreateChild<engine::ui::Image>("Icon");
     Icon->SetFixed({0.0f, 0.5f}, {0.0f, 0.0f}, {32.0f, 32.0f});

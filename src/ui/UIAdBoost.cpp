@@ -5,6 +5,7 @@
 #include "balancing/NumberFormat.h"
 #include "engine/ui/Image.h"
 #include "ui/FancyText.h"
+#include "ui/UIBurst.h"
 
 namespace VorlApp {
 
@@ -58,7 +59,11 @@ void UIAdBoost::Build(engine::ui::Node& parent, const std::string& name, float y
     _value =
         Text(*_background, "Value", {388.0f, 12.0f}, {90.0f, 36.0f}, 26, engine::TextAlign::Right);
     _value->style.weight = engine::FontWeight::Bold;
-    SetActive(false);
+    _unlockBurst = _background->CreateChild<UIBurst>("UnlockBurst", Color::FromHex(0xFFE27AFF));
+    _unlockBurst->SetFixed({0.0f, 0.5f}, {10.0f + (height - 12.0f) * 0.5f, 0.0f},
+                           {height - 4.0f, height - 4.0f});
+    _unlockBurst->pivot = {0.5f, 0.5f};
+    ShowActive(false);
 }
 
 void UIAdBoost::SetData(const AdBoostDefinition& definition) {
@@ -83,6 +88,26 @@ void UIAdBoost::SetActive(bool active) {
     if (_background == nullptr) {
         return;
     }
+    if (_shown && active && !_active) {
+        StartUnlockVfx();
+    }
+    _shown = true;
+    ShowActive(active);
+}
+
+void UIAdBoost::Update(float unscaledDeltaSeconds) {
+    if (_unlockBurst != nullptr) {
+        _unlockBurst->Update(unscaledDeltaSeconds);
+    }
+}
+
+void UIAdBoost::StartUnlockVfx() {
+    if (_unlockBurst != nullptr) {
+        _unlockBurst->Play();
+    }
+}
+
+void UIAdBoost::ShowActive(bool active) {
     _active = active;
     _name->SetGrayedOut(!active);
     _description->SetGrayedOut(!active);

@@ -101,6 +101,9 @@ void UIAdBoostsPage::Update(float unscaledDeltaSeconds) {
             _reportedMissing = true;
         }
     }
+    for (UIAdBoost& boost : _boosts) {
+        boost.Update(unscaledDeltaSeconds);
+    }
     _bar->SetValue(data.progressBarValue, false);
     _bar->Update(unscaledDeltaSeconds);
     const engine::ui::Vec2 centre = _button->WorldRect().Center();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/AudioSink.h"
 #include "balancing/TalentAttributes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "ui/FancyUnlockBar.h"
 #include "ui/FontProperties.h"
 #include "ui/PopupPanel.h"
+#include "ui/UIBurst.h"
 #include "ui/UnlockHint.h"
 
 namespace VorlApp {
@@ -225,6 +227,25 @@ void UITalent::Build(engine::ui::Node& parent, std::function<void()> onUpgrade) 
     _upgradeFlash->raycastTarget = false;
     _upgradeFlash->blocksRaycasts = false;
     _upgradeFlash->alpha = 0.0f;
+
+    // The level bar's glint: a soft band of light that sweeps across it once.
+    auto* glint = _progressBar->CreateChild<engine::ui::Image>("MilestoneGlint");
+    glint->SetFixed({0.0f, 0.5f}, {0.0f, 0.0f}, {14.0f, 24.0f});
+    glint->cornerRadius = 7;
+    glint->raycastTarget = false;
+    _milestoneGlint.speed = 1.6f;
+    _milestoneGlint.anchorFrom = -0.05f;
+    _milestoneGlint.anchorTo = 1.05f;
+    _milestoneGlint.gradient = {{0.0f, Color::FromHex(0xFFFFFF00)},
+                                {0.25f, Color::FromHex(0xFFF6C890)},
+                                {0.75f, Color::FromHex(0xFFF6C890)},
+                                {1.0f, Color::FromHex(0xFFFFFF00)}};
+    _milestoneGlint.SetGlint(glint);
+
+    // Over the button's place: the burst of a talent that has just unlocked.
+    _unlockBurst = row->CreateChild<UIBurst>("UnlockBurst", Color::FromHex(0x7FE9FFFF));
+    _unlockBurst->SetFixed({1.0f, 0.5f}, {-87.0f, 0.0f}, {84.0f, 84.0f});
+    _unlockBurst->pivot = {0.5f, 0.5f};
 }
 
 UITalent::UIData UITalent::MakeUIData(const TalentAttributes& attributes, int level) {
@@ -298,10 +319,22 @@ void UITalent::UpdateData(const TalentsController::Talent& talent, const VorlLib
     _unlockIcon->talentIcon = _icon->talentIcon;
 
     _uiData = MakeUIData(attributes, level);
+    const bool filledBefore = _shownLevel >= 0;
     if (_shownLevel >= 1 && level > _shownLevel) {
         StartUpgradeVfx();
     }
+    if (filledBefore && unlocked && !_shownUnlocked) {
+        StartUnlockVfx();
+    }
+    // A milestone counts once it is above the last one shown; the first fill only remembers it.
+    const int milestoneLevel = _uiData.currentMilestoneLevel;
+    if (filledBefore && milestoneLevel > _shownMilestoneLevel && milestoneLevel > 0) {
+        AudioSink::Shared().PlayOneShot(MilestoneSfx);
+        _milestoneGlint.GlintStart();
+    }
     _shownLevel = level;
+    _shownUnlocked = unlocked;
+    _shownMilestoneLevel = milestoneLevel;
     ShowLevelBar(attributes, unlocked);
 
     _button->active = unlocked;
@@ -365,12 +398,22 @@ void UITalent::Update(float unscaledDeltaSeconds) {
     if (_upgradeFlash != nullptr) {
         _upgradeFlash->alpha = 0.55f * UpgradeFlash();
     }
+    if (_unlockBurst != nullptr) {
+        _unlockBurst->Update(unscaledDeltaSeconds);
+    }
+    _milestoneGlint.Step(unscaledDeltaSeconds);
 }
 
 void UITalent::StartUpgradeVfx() {
     _upgradeFlashTime = kUpgradeFlashSeconds;
     if (_upgradeFlash != nullptr) {
         _upgradeFlash->alpha = 0.55f;
+    }
+}
+
+void UITalent::StartUnlockVfx() {
+    if (_unlockBurst != nullptr) {
+        _unlockBurst->Play();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "art/IconArt.h"
 #include "core/Player.h"
 #include "meta/TalentsController.h"
+#include "presentation/VFX_UI_Glint.h"
 #include "ui/FancyButton.h"
 
 namespace engine::ui {
@@ -20,12 +21,15 @@ class Blink;
 class FancyBar;
 class FancyText;
 class FancyUnlockBar;
+class UIBurst;
+struct AudioEvent;
 
 // One row of the talents page: the talent's icon, name and description, its value, the level
 // bar (towards the top level, or towards the next milestone for a talent without one) and the
 // upgrade button with the price in Bolts. A talent not yet unlocked shows, instead of the button,
 // its unlock bar: the stage it unlocks at and, while the player fights the stage that unlocks
-// it, how far that stage is done, with a blinking glow. A bought level flashes the row.
+// it, how far that stage is done, with a blinking glow. A bought level flashes the row, a talent
+// that unlocks while the row shows it bursts, and a milestone reached glints along the bar.
 class UITalent {
 public:
     static constexpr float kHeight = 104.0f;
@@ -54,6 +58,9 @@ public:
     // The row's data for a talent at `level`.
     static UIData MakeUIData(const TalentAttributes& attributes, int level);
 
+    // Plays once when a milestone is reached while the row shows the talent; none is silent.
+    const AudioEvent* MilestoneSfx = nullptr;
+
     // Makes the row under `parent`; a press on the upgrade button calls `onUpgrade`.
     void Build(engine::ui::Node& parent, std::function<void()> onUpgrade);
     // Shows `talent`; `bolts` decides whether the upgrade can be paid.
@@ -69,6 +76,8 @@ public:
     void Update(float unscaledDeltaSeconds);
     // Flashes the row: a level was bought.
     void StartUpgradeVfx();
+    // Bursts over the upgrade button: the talent has just unlocked.
+    void StartUnlockVfx();
 
     // The picture that stands for a talent: its own, by the talent's asset name.
     static TalentIcon IconFor(const TalentAttributes& attributes);
@@ -90,6 +99,8 @@ public:
     const UIData& Data() const { return _uiData; }
     // How strong the upgrade flash is now: 1 when it starts, 0 when it has faded.
     float UpgradeFlash() const;
+    const UIBurst* UnlockBurst() const { return _unlockBurst; }
+    const VFX_UI_Glint& MilestoneGlint() const { return _milestoneGlint; }
     // The unlock bar's words.
     const FancyText* UnlockText() const;
     // Whether the upgrade button takes presses now.
@@ -110,9 +121,13 @@ private:
     engine::ui::Image* _progressBarEndBadge = nullptr;
     engine::ui::Image* _upgradeFlash = nullptr;
     float _upgradeFlashTime = 0.0f;
+    UIBurst* _unlockBurst = nullptr;
+    VFX_UI_Glint _milestoneGlint;
     UIData _uiData;
-    // The saved level last shown; -1 before the first fill.
+    // The saved level, status and milestone last shown; the level is -1 before the first fill.
     int _shownLevel = -1;
+    bool _shownUnlocked = false;
+    int _shownMilestoneLevel = -1;
     FancyUnlockBar* _unlockBar = nullptr;
     ArtImage* _unlockIcon = nullptr;
     Blink* _unlockGlow = nullptr;

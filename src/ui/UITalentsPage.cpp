@@ -197,7 +197,12 @@ void UITalentsPage::Update(GameData& gameData, TalentsController* controller, fl
             stage.numStageEncounters = StageBalancing::CalculateNumberOfEncounters(
                 *gameData.Balancing->Stages, stage.stageIndex + 1);
         }
+        const AudioEvent* milestoneSfx =
+            gameData.Balancing != nullptr
+                ? gameData.Balancing->assets.audioEvents.Find("Sfx_Milestone")
+                : nullptr;
         for (size_t i = 0; i < _rows.size() && i < talents->size(); ++i) {
+            _rows[i]->MilestoneSfx = milestoneSfx;
             _rows[i]->UpdateData(TalentOfRow(*talents, i), gameData.player.currencies.bolts, stage);
         }
     }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/AudioSink.h"
+#include "balancing/AudioEvent.h"
 #include "balancing/TalentAttributes.h"
 #include "core/Player.h"
 #include "engine/ui/Button.h"
@@ -16,6 +19,7 @@
 #include "ui/FancyBar.h"
 #include "ui/FancyText.h"
 #include "ui/FancyUnlockBar.h"
+#include "ui/UIBurst.h"
 
 namespace VorlApp {
 namespace {
@@ -270,6 +274,88 @@ TEST(UITalent, ABoughtLevelFlashesTheRowAndAnUnlockDoesNot) {
     fresh.Show(7);
     fresh.row.Update(0.0f);
     EXPECT_FLOAT_EQ(fresh.row.UpgradeFlash(), 0.0f);
+}
+
+TEST(UITalent, AnUnlockBurstsAndEachMilestoneGlintsWithItsSoundOnceButAFirstFillDoesNeither) {
+    struct Step {
+        int level;
+        Status status;
+        bool burst;
+        bool glint;
+    };
+    const Step steps[] = {
+        {0, Status::Locked, false, false},        // first fill
+        {0, Status::UnlockedNext, false, false},  // the stage that unlocks it is next
+        {1, Status::Unlocked, true, false},       // unlocked: level 1, no milestone yet
+        {9, Status::Unlocked, false, false},
+        {10, Status::Unlocked, false, true},  // the first milestone
+        {11, Status::Unlocked, false, false},
+        {30, Status::Unlocked, false, true},  // two milestones at once (cheats) glint once
+        {30, Status::Unlocked, false, false},
+    };
+    AudioEvent milestone{"Sfx_Milestone", {"milestone"}};
+    RecordingAudioSink sink;
+    AudioSink::SetShared(&sink);
+    Row r(0, {10, 25});
+    r.row.MilestoneSfx = &milestone;
+    size_t sounds = 0;
+    for (const Step& s : steps) {
+        r.Show(s.level, s.status);
+        EXPECT_EQ(r.row.UnlockBurst()->IsPlaying(), s.burst) << s.level;
+        EXPECT_EQ(r.row.MilestoneGlint().IsRunning(), s.glint) << s.level;
+        sounds += s.glint ? 1 : 0;
+        EXPECT_EQ(sink.requests.size(), sounds) << s.level;
+        // Both effects are over within a second.
+        r.row.Update(1.0f);
+        EXPECT_FALSE(r.row.UnlockBurst()->IsPlaying());
+        EXPECT_FALSE(r.row.MilestoneGlint().IsRunning());
+    }
+    ASSERT_FALSE(sink.requests.empty());
+    EXPECT_EQ(sink.requests.front().audioEvent, &milestone);
+
+    // A row filled for the first time past its milestones, unlocked, stays still.
+    Row fresh(0, {10, 25});
+    fresh.row.MilestoneSfx = &milestone;
+    fresh.Show(30);
+    EXPECT_FALSE(fresh.row.UnlockBurst()->IsPlaying());
+    EXPECT_FALSE(fresh.row.MilestoneGlint().IsRunning());
+    EXPECT_EQ(sink.requests.size(), sounds);
+    AudioSink::SetShared(nullptr);
+}
+
+TEST(UIBurst, ItWidensAndFadesOverItsDurationThenHidesAndAReplayStartsOver) {
+    engine::ui::Node parent;
+    auto* burst = parent.CreateChild<UIBurst>("Burst", engine::Color::White());
+    burst->SetFixed({0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f});
+    parent.UpdateLayout({0.0f, 0.0f, 400.0f, 400.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
+    EXPECT_FALSE(burst->active);
+    burst->Play();
+    EXPECT_TRUE(burst->active);
+    EXPECT_FLOAT_EQ(burst->Ring()->alpha, 1.0f);
+    float lastReach = 0.0f;
+    float lastRing = burst->Ring()->scale.x;
+    for (int frame = 0; frame < 5; ++frame) {
+        burst->Update(burst->duration / 6.0f);
+        ASSERT_TRUE(burst->IsPlaying());
+        const engine::ui::Vec2 first = burst->Sparks().front()->anchoredPosition;
+        const float reach = std::hypot(first.x, first.y);
+        EXPECT_GT(reach, lastReach);
+        EXPECT_GT(burst->Ring()->scale.x, lastRing);
+        EXPECT_LT(burst->Ring()->alpha, 1.0f);
+        lastReach = reach;
+        lastRing = burst->Ring()->scale.x;
+    }
+    // The sparks fly out all round, each as far as the others.
+    for (const engine::ui::Image* spark : burst->Sparks()) {
+        EXPECT_NEAR(std::hypot(spark->anchoredPosition.x, spark->anchoredPosition.y), lastReach,
+                    1e-3f);
+    }
+    burst->Update(burst->duration);
+    EXPECT_FALSE(burst->IsPlaying());
+    EXPECT_FALSE(burst->active);
+    burst->Play();
+    EXPECT_TRUE(burst->IsPlaying());
+    EXPECT_FLOAT_EQ(burst->Progress(), 0.0f);
 }
 
 }  // namespace

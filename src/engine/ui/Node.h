@@ -193,6 +193,12 @@ protected:
     virtual std::unique_ptr<Node> CloneSelf() const;
     // Moves references to nodes of a cloned subtree to their copies.
     virtual void RemapAfterClone(const CloneMap& map) { (void)map; }
+    // The copy of `node` in a cloned subtree, or `node` itself when it lies outside it.
+    template <class T>
+    static T* Remapped(T* node, const CloneMap& map) {
+        auto it = map.find(node);
+        return it != map.end() ? static_cast<T*>(it->second) : node;
+    }
     // Runs a copy of the handler, so the handler may replace or destroy it.
     static void Run(const Handler& handler, const PointerEvent& e) {
         if (handler) {
