@@ -189,6 +189,144 @@ void Airport(DrawList& list, const Rect& a, float time) {
     }
 }
 
+void Harbor(DrawList& list, const Rect& a, float time) {
+    Rect sky = Sky(a);
+    list.FillRect(sky,
+                  ColorGradient::Vertical(Color::FromHex(0x2F6F8FFF), Color::FromHex(0x9FD8D2FF)));
+    float drift = std::fmod(time * 6.0f, a.width + 180.0f);
+    Cloud(list, {a.x + a.width - drift + 90.0f, sky.y + sky.height * 0.22f}, 28.0f,
+          Color::White().Faded(0.75f));
+    // A crane over the quay, its hook swinging slowly.
+    const float cx = a.x + a.width * 0.72f;
+    const Color steel = Color::FromHex(0xE8A23AFF);
+    list.Line({cx, sky.y + sky.height * 0.18f}, {cx, sky.Bottom()}, steel, 6.0f);
+    list.Line({cx - a.width * 0.3f, sky.y + sky.height * 0.2f},
+              {cx + a.width * 0.1f, sky.y + sky.height * 0.2f}, steel, 5.0f);
+    list.Line({cx, sky.y + sky.height * 0.06f}, {cx - a.width * 0.3f, sky.y + sky.height * 0.2f},
+              steel.Faded(0.8f), 2.0f);
+    const float swing = std::sin(time * 0.8f) * 6.0f;
+    const Vec2 hook{cx - a.width * 0.22f + swing, sky.y + sky.height * 0.48f};
+    list.Line({cx - a.width * 0.22f, sky.y + sky.height * 0.2f}, hook, Color::FromHex(0x2B3A44FF),
+              1.5f);
+    list.FillRect({hook.x - 18, hook.y, 36, 16}, Color::FromHex(0xD2484AFF), 2.0f);
+    // The open sea behind the quay, and a lighthouse whose beam sweeps round.
+    Rect sea{a.x, sky.y + sky.height * 0.7f, a.width, sky.height * 0.3f};
+    list.FillRect(sea,
+                  ColorGradient::Vertical(Color::FromHex(0x3B8FB0FF), Color::FromHex(0x5FB5C8FF)));
+    const float lx = a.x + a.width * 0.9f;
+    list.FillRect({lx - 7, sea.y - sky.height * 0.28f, 14, sky.height * 0.28f},
+                  Color::FromHex(0xF4F1EAFF), 3.0f);
+    list.FillRect({lx - 7, sea.y - sky.height * 0.18f, 14, 6}, Color::FromHex(0xD2484AFF));
+    const float beam = 0.5f + 0.5f * std::sin(time * 1.4f);
+    list.FillCircle({lx, sea.y - sky.height * 0.3f}, 6.0f + 8.0f * beam,
+                    Color::FromHex(0xFFF1A0FF).Faded(0.25f + 0.5f * beam));
+    list.FillCircle({lx, sea.y - sky.height * 0.3f}, 4.0f, Color::FromHex(0xFFF6C8FF));
+    // Stacks of containers on the quay, one to three high, with gaps between.
+    const Color boxes[] = {Color::FromHex(0x3F8FD0FF), Color::FromHex(0xD2484AFF),
+                           Color::FromHex(0x4DB37AFF), Color::FromHex(0xF2C94CFF)};
+    const float bw = 44.0f;
+    const float bh = sky.height * 0.1f;
+    for (int i = 0; i < 5; ++i) {
+        if (Hash01(static_cast<uint32_t>(i * 17 + 3)) < 0.2f) {
+            continue;
+        }
+        const int high = 1 + static_cast<int>(Hash01(static_cast<uint32_t>(i * 31 + 5)) * 2.99f);
+        const float x = a.x + 8.0f + static_cast<float>(i) * (bw + 10.0f);
+        for (int level = 0; level < high; ++level) {
+            Rect box{x, sky.Bottom() - bh * static_cast<float>(level + 1), bw, bh - 2.0f};
+            const Color c = boxes[static_cast<size_t>(i * 3 + level) % 4];
+            list.FillRect(box, c, 2.0f);
+            for (float rx = box.x + 6; rx < box.Right() - 4; rx += 8.0f) {
+                list.Line({rx, box.y + 3}, {rx, box.Bottom() - 3}, c.Faded(0.6f), 1.5f);
+            }
+        }
+    }
+    // Gulls gliding across, their wings beating.
+    for (int g = 0; g < 3; ++g) {
+        const float speed = 22.0f + 8.0f * static_cast<float>(g);
+        const float x = a.x + std::fmod(time * speed + a.width * 0.4f * g, a.width + 40.0f) - 20;
+        const float y = sky.y + sky.height * (0.3f + 0.12f * static_cast<float>(g));
+        const float beat = 4.0f * std::sin(time * 6.0f + static_cast<float>(g));
+        const Color wing = Color::FromHex(0xFFFFFFE0);
+        list.Line({x - 9, y - beat}, {x, y}, wing, 2.0f);
+        list.Line({x, y}, {x + 9, y - beat}, wing, 2.0f);
+    }
+    // Water at the quay's edge, with a little boat bobbing on it.
+    Rect g = Ground(a);
+    Rect water{a.x, g.y, a.width, g.height * 0.22f};
+    list.FillRect(water,
+                  ColorGradient::Vertical(Color::FromHex(0x1E6C8CFF), Color::FromHex(0x2A8FB0FF)));
+    const float shift = std::fmod(time * 14.0f, 36.0f);
+    for (float x = a.x - 36 + shift; x < a.Right(); x += 36.0f) {
+        list.FillEllipse({x, water.y + water.height * 0.45f, 18, 3}, Color::White().Faded(0.5f));
+    }
+    Rect dock{a.x, water.Bottom(), a.width, g.Bottom() - water.Bottom()};
+    list.FillRect(dock,
+                  ColorGradient::Vertical(Color::FromHex(0x9A6B45FF), Color::FromHex(0x7A5236FF)));
+    for (float y = dock.y + 12; y < dock.Bottom(); y += 14.0f) {
+        list.Line({a.x, y}, {a.Right(), y}, Color::FromHex(0x5E3E28FF), 1.5f);
+    }
+    list.Line({a.x, dock.y}, {a.Right(), dock.y}, Color::FromHex(0xC89B6AFF), 3.0f);
+    for (float x = a.x + 30; x < a.Right(); x += 120.0f) {
+        list.FillRect({x, dock.y - 8, 12, 12}, Color::FromHex(0x39424AFF), 4.0f);
+    }
+}
+
+void Glacier(DrawList& list, const Rect& a, float time) {
+    Rect sky = Sky(a);
+    list.FillRect(sky,
+                  ColorGradient::Vertical(Color::FromHex(0x17204AFF), Color::FromHex(0x4F7FB0FF)));
+    // Aurora ribbons that wave across the sky.
+    for (int band = 0; band < 2; ++band) {
+        const Color glow = band == 0 ? Color::FromHex(0x6CFFB840) : Color::FromHex(0x9F7CFF30);
+        for (int i = 0; i < 12; ++i) {
+            const float u = static_cast<float>(i) / 11.0f;
+            const float y = sky.y + sky.height * (0.18f + 0.1f * static_cast<float>(band)) +
+                            std::sin(u * 5.0f + time * (0.5f + 0.2f * band)) * sky.height * 0.06f;
+            list.FillEllipse({a.x + a.width * u - 30.0f, y, 60.0f, sky.height * 0.12f}, glow);
+        }
+    }
+    // Two ranges of snowy peaks, the far one paler.
+    for (int range = 0; range < 2; ++range) {
+        const Color rock = range == 0 ? Color::FromHex(0x7B92B8FF) : Color::FromHex(0x4E6690FF);
+        const float base = sky.Bottom();
+        float x = a.x - 40.0f + 30.0f * static_cast<float>(range);
+        int i = 0;
+        while (x < a.Right()) {
+            const float w = 110.0f + 60.0f * Hash01(static_cast<uint32_t>(i * 7 + range * 41));
+            const float h = sky.height * (range == 0 ? 0.45f : 0.3f) +
+                            sky.height * 0.2f * Hash01(static_cast<uint32_t>(i * 13 + range));
+            const Vec2 top{x + w * 0.5f, base - h};
+            list.FillPolygon({{x, base}, top, {x + w, base}}, rock);
+            // The snow cap: the top third of the peak.
+            list.FillPolygon({{top.x - w * 0.17f, top.y + h * 0.33f},
+                              top,
+                              {top.x + w * 0.17f, top.y + h * 0.33f}},
+                             Color::FromHex(0xF2F8FFFF));
+            x += w * 0.75f;
+            ++i;
+        }
+    }
+    Rect g = Ground(a);
+    list.FillRect(g,
+                  ColorGradient::Vertical(Color::FromHex(0xDDEBF7FF), Color::FromHex(0xAFC8E0FF)));
+    list.Line({a.x, g.y}, {a.Right(), g.y}, Color::White(), 3.0f);
+    for (int i = 0; i < 8; ++i) {
+        const float x = a.x + a.width * Hash01(static_cast<uint32_t>(i * 37 + 11));
+        const float y = g.y + 10 + (g.height - 20) * Hash01(static_cast<uint32_t>(i * 19 + 2));
+        list.Line({x, y}, {x + 14, y + 5}, Color::FromHex(0x8FB0D0FF), 1.5f);
+        list.Line({x + 14, y + 5}, {x + 22, y + 2}, Color::FromHex(0x8FB0D0FF), 1.5f);
+    }
+    // Snow falling and drifting with the wind.
+    for (uint32_t i = 0; i < 30; ++i) {
+        const float fall = 14.0f + 12.0f * Hash01(i * 3u);
+        const float y = a.y + std::fmod(Hash01(i * 7u + 1u) * a.height + time * fall, a.height);
+        const float x = a.x + a.width * Hash01(i * 11u + 4u) +
+                        std::sin(time * 0.9f + static_cast<float>(i)) * 8.0f;
+        list.FillCircle({x, y}, 1.2f + 1.4f * Hash01(i * 5u), Color::White().Faded(0.85f));
+    }
+}
+
 // The light of a later lap over the scenery, with its own motion.
 void LaterLap(DrawList& list, const Rect& a, float time, int lap) {
     const Rect sky = Sky(a);
@@ -255,6 +393,10 @@ const char* BattleBackdrop::DisplayName(Environment environment) {
             return "Beach";
         case Environment::Airport:
             return "Airport";
+        case Environment::Harbor:
+            return "Harbor";
+        case Environment::Glacier:
+            return "Glacier";
     }
     return "Lab";
 }
@@ -274,6 +416,12 @@ void BattleBackdrop::Draw(DrawList& list, const Rect& area, Environment environm
             break;
         case Environment::Airport:
             Airport(list, area, time);
+            break;
+        case Environment::Harbor:
+            Harbor(list, area, time);
+            break;
+        case Environment::Glacier:
+            Glacier(list, area, time);
             break;
         case Environment::Lab:
         default:

@@ -44,6 +44,8 @@ constexpr std::array kEnvironments{
     EnumName<Environment>{"City", Environment::City},
     EnumName<Environment>{"Beach", Environment::Beach},
     EnumName<Environment>{"Airport", Environment::Airport},
+    EnumName<Environment>{"Harbor", Environment::Harbor},
+    EnumName<Environment>{"Glacier", Environment::Glacier},
 };
 constexpr std::array kCurrencyTypes{
     EnumName<CurrencyDefinition::CurrencyType>{"Gold", CurrencyDefinition::CurrencyType::Gold},

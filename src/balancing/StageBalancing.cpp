@@ -33,6 +33,10 @@ std::string_view StageBalancing::GetEnvironmentSceneName(VorlApp::Environment en
             return "Beach_Stage_1";
         case Environment::Airport:
             return "Airport_Stage_1";
+        case Environment::Harbor:
+            return "Harbor_Stage_1";
+        case Environment::Glacier:
+            return "Glacier_Stage_1";
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,11 @@ struct LaterStagesAttributes {
 };
 
 // The battle scenes the stages take turns in.
-enum class Environment : int { Lab = 0, City = 1, Beach = 2, Airport = 3 };
+enum class Environment : int { Lab = 0, City = 1, Beach = 2, Airport = 3, Harbor = 4, Glacier = 5 };
+// Every environment, in the order of their values.
+inline constexpr std::array kAllEnvironments{Environment::Lab,    Environment::City,
+                                             Environment::Beach,  Environment::Airport,
+                                             Environment::Harbor, Environment::Glacier};
 
 struct StageEnvironmentAttributes {
     VorlApp::Environment Environment = VorlApp::Environment::Lab;

@@ -410,8 +410,7 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
         });
 
     // The stages' environment scenes.
-    for (Environment environment :
-         {Environment::Lab, Environment::City, Environment::Beach, Environment::Airport}) {
+    for (Environment environment : kAllEnvironments) {
         registry.Register(std::string(StageBalancing::GetEnvironmentSceneName(environment)),
                           [gameData](engine::Scene& scene) { BuildEnvironment(scene, gameData); });
     }

@@ -25,8 +25,7 @@ uint32_t FirstFill(const engine::DrawList& list) {
 TEST(BattleBackdrop, EachEnvironmentHasItsOwnSceneryInsideTheArea) {
     const engine::ui::Rect area{0, 0, 540, 420};
     std::set<uint32_t> looks;
-    for (Environment e :
-         {Environment::Lab, Environment::City, Environment::Beach, Environment::Airport}) {
+    for (Environment e : kAllEnvironments) {
         SCOPED_TRACE(BattleBackdrop::DisplayName(e));
         engine::DrawList list;
         BattleBackdrop::Draw(list, area, e, 1.5f);
@@ -38,15 +37,14 @@ TEST(BattleBackdrop, EachEnvironmentHasItsOwnSceneryInsideTheArea) {
         }
         looks.insert(FirstFill(list));
     }
-    EXPECT_EQ(looks.size(), 4u);
+    EXPECT_EQ(looks.size(), kAllEnvironments.size());
     EXPECT_GT(BattleBackdrop::GroundY(area), area.height * BattleBackdrop::kGroundLine);
     EXPECT_LT(BattleBackdrop::GroundY(area), area.Bottom());
 }
 
 TEST(BattleBackdrop, ALaterLapOfTheSameEnvironmentLooksAndMovesDifferently) {
     const engine::ui::Rect area{0, 0, 540, 420};
-    for (Environment e :
-         {Environment::Lab, Environment::City, Environment::Beach, Environment::Airport}) {
+    for (Environment e : kAllEnvironments) {
         SCOPED_TRACE(BattleBackdrop::DisplayName(e));
         std::vector<engine::DrawList> laps(3);
         std::vector<engine::DrawList> later(3);

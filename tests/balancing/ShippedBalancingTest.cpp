@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "balancing/AudioEvent.h"
 #include "balancing/BalancingLoader.h"
+#include "balancing/StageBalancing.h"
+#include "balancing/TutorialBalancing.h"
 #include "engine/DataFolder.h"
 
 namespace {
@@ -63,6 +66,33 @@ TEST_F(ShippedBalancing, EveryStageHasEncountersToDrawWithBotsInThem) {
     EXPECT_FALSE(StageBalancing::GetEnvironmentSceneName(
                      StageBalancing::GetStageEnvironmentAttributes(stages, 0)->Environment)
                      .empty());
+}
+
+TEST_F(ShippedBalancing, EveryEnvironmentIsVisitedInTurnWithTunesOfItsOwnAndAnAdvisorLine) {
+    ASSERT_NE(result->balancing, nullptr);
+    const StageBalancing& stages = *Data().Stages;
+    ASSERT_EQ(stages.StageEnvironmentAttributes.size(), kAllEnvironments.size());
+    std::set<std::string> chapterClips;
+    std::set<std::string> ambientClips;
+    for (size_t i = 0; i < kAllEnvironments.size(); ++i) {
+        const StageEnvironmentAttributes& entry = stages.StageEnvironmentAttributes[i];
+        SCOPED_TRACE(static_cast<int>(entry.Environment));
+        // The stages take the places in order, each once before any comes back.
+        EXPECT_EQ(entry.Environment, kAllEnvironments[i]);
+        ASSERT_NE(entry.ChapterTrack, nullptr);
+        ASSERT_NE(entry.AmbientTrack, nullptr);
+        EXPECT_NE(Data().assets.musicPatterns.Find(entry.ChapterTrack->AudioClip), nullptr);
+        EXPECT_NE(Data().assets.musicPatterns.Find(entry.AmbientTrack->AudioClip), nullptr);
+        chapterClips.insert(entry.ChapterTrack->AudioClip);
+        ambientClips.insert(entry.AmbientTrack->AudioClip);
+        bool spoken = false;
+        for (const EnvironmentMonologueEntry& line : Data().Tutorials->EnvironmentMonologues) {
+            spoken = spoken || (line.Environment == entry.Environment && line.Monologue != nullptr);
+        }
+        EXPECT_TRUE(spoken) << "the advisor greets the place on the first visit";
+    }
+    EXPECT_EQ(chapterClips.size(), kAllEnvironments.size());
+    EXPECT_EQ(ambientClips.size(), kAllEnvironments.size());
 }
 
 TEST_F(ShippedBalancing, JellyLevelsRiseInHealthAndDamage) {

@@ -53,9 +53,7 @@ TEST(SceneBuilders, EveryStageEnvironmentHasASceneWithItsAttributesAndCamera) {
     VorlApp::GameData data;
     engine::FrameRunner runner;
     VorlApp::SceneBuilders::Register(runner.Scenes().Registry(), &data);
-    for (VorlApp::Environment environment :
-         {VorlApp::Environment::Lab, VorlApp::Environment::City, VorlApp::Environment::Beach,
-          VorlApp::Environment::Airport}) {
+    for (VorlApp::Environment environment : VorlApp::kAllEnvironments) {
         const std::string name(VorlApp::StageBalancing::GetEnvironmentSceneName(environment));
         SCOPED_TRACE(name);
         ASSERT_NE(runner.Scenes().LoadSceneAsync(name), nullptr);
