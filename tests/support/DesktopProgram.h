@@ -17,7 +17,8 @@ inline std::filesystem::path BrumeProgram() {
 #endif
 }
 
-inline constexpr const char* kVirtualDisplay = "xvfb-run -a -s \"-screen 0 1024x1280x24\" ";
+// Runs the rest of the command line on a virtual display of its own, with the command's status.
+inline constexpr const char* kVirtualDisplay = "\"" BRUME_VIRTUAL_DISPLAY "\" ";
 // The window's system libraries (the display's GL driver, the desktop bus) keep a few blocks
 // until exit, which a sanitizer build reports as leaks; the game's own code is leak-checked by
 // the test program itself.
