@@ -162,8 +162,9 @@ void AudioMixer::Mix(float* out, int frames) {
             const float gain = gains[static_cast<int>(v.bus)];
             const float l = v.left * gain;
             const float r = v.right * gain;
-            const std::vector<float>& s = v.clip->samples;
-            const double length = static_cast<double>(s.size());
+            const AudioClip& clip = *v.clip;
+            const size_t samples = clip.samples.size();
+            const double length = static_cast<double>(samples);
             for (; frame < blockFrames; ++frame) {
                 if (v.position >= length) {
                     if (!v.loop) {
@@ -174,8 +175,9 @@ void AudioMixer::Mix(float* out, int frames) {
                 const size_t i = static_cast<size_t>(v.position);
                 const float t = static_cast<float>(v.position - static_cast<double>(i));
                 // The loop's end blends into its start, so a looped clip has no seam.
-                const float next = i + 1 < s.size() ? s[i + 1] : (v.loop ? s[0] : 0.0f);
-                const float value = s[i] + (next - s[i]) * t;
+                const float here = clip.At(i);
+                const float next = i + 1 < samples ? clip.At(i + 1) : (v.loop ? clip.At(0) : 0.0f);
+                const float value = here + (next - here) * t;
                 block[2 * frame] += value * l;
                 block[2 * frame + 1] += value * r;
                 v.position += v.step;

@@ -92,7 +92,7 @@ AudioClip RenderMusicPattern(const MusicPattern& pattern, int sampleRate) {
         return result;
     }
     const size_t stepSamples = static_cast<size_t>(stepSeconds * static_cast<float>(sampleRate));
-    result.samples.assign(stepSamples * static_cast<size_t>(steps), 0.0f);
+    std::vector<float> mixed(stepSamples * static_cast<size_t>(steps), 0.0f);
     for (size_t t = 0; t < pattern.tracks.size(); ++t) {
         const ParsedNotes& notes = parsed[t];
         if (!notes.error.empty()) {
@@ -123,15 +123,15 @@ AudioClip RenderMusicPattern(const MusicPattern& pattern, int sampleRate) {
                 const size_t start =
                     static_cast<size_t>(repeat * notes.steps + note.step) * stepSamples;
                 const std::vector<float>& buffer = found->second;
-                const size_t size = result.samples.size();
+                const size_t size = mixed.size();
                 for (size_t i = 0; i < buffer.size(); ++i) {
-                    result.samples[(start + i) % size] += buffer[i] * track.volume;
+                    mixed[(start + i) % size] += buffer[i] * track.volume;
                 }
             }
         }
     }
-    LimitPeak(result.samples);
-    return result;
+    LimitPeak(mixed);
+    return AudioClip::FromFloats(sampleRate, mixed);
 }
 
 }  // namespace engine

@@ -153,24 +153,23 @@ void RenderSynthLayer(const SynthLayer& layer, float semitones, uint32_t seed, i
 }
 
 AudioClip RenderSynthClip(const SynthClip& clip, int variant, int sampleRate) {
-    AudioClip result;
-    result.sampleRate = sampleRate;
     float seconds = 0.0f;
     for (const SynthLayer& layer : clip.layers) {
         seconds = std::max(seconds, layer.delay + layer.Length());
     }
     seconds = std::min(seconds, kMaxSynthSeconds);
-    result.samples.assign(static_cast<size_t>(seconds * static_cast<float>(sampleRate)) + 1, 0.0f);
+    std::vector<float> rendered(static_cast<size_t>(seconds * static_cast<float>(sampleRate)) + 1,
+                                0.0f);
     const uint32_t seed = SynthHash(clip.name) + static_cast<uint32_t>(variant) * 7919u;
     const float detune = clip.variantDetune * static_cast<float>(variant);
     for (size_t i = 0; i < clip.layers.size(); ++i) {
         const SynthLayer& layer = clip.layers[i];
         const size_t offset = static_cast<size_t>(layer.delay * static_cast<float>(sampleRate));
         RenderSynthLayer(layer, detune, seed + static_cast<uint32_t>(i) * 104729u, sampleRate,
-                         result.samples, offset, false, 1.0f);
+                         rendered, offset, false, 1.0f);
     }
-    LimitPeak(result.samples);
-    return result;
+    LimitPeak(rendered);
+    return AudioClip::FromFloats(sampleRate, rendered);
 }
 
 }  // namespace engine

@@ -45,9 +45,8 @@ std::string WriteWavFile(const std::filesystem::path& file, const AudioClip& cli
     Put16(bytes, 16);
     PutText(bytes, "data");
     Put32(bytes, dataBytes);
-    for (float s : clip.samples) {
-        const float v = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
-        Put16(bytes, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0f))));
+    for (int16_t s : clip.samples) {
+        Put16(bytes, static_cast<uint16_t>(s));
     }
     std::filesystem::path temporary = file;
     temporary += ".tmp";

@@ -31,7 +31,7 @@ std::shared_ptr<engine::AudioClipBank> Bank() {
     for (const char* name : {"pop", "hit_1", "hit_2", "loop"}) {
         engine::AudioClip clip;
         clip.sampleRate = 1000;
-        clip.samples.assign(100, 0.25f);  // a tenth of a second
+        clip.samples.assign(100, 8192);  // a quarter of full scale, for a tenth of a second
         (*bank)[name] = clip;
     }
     return bank;

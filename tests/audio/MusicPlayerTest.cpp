@@ -41,7 +41,7 @@ struct World {
         auto bank = std::make_shared<engine::AudioClipBank>();
         for (const char* name : {"music_lab", "ambience_lab", "music_city", "ambience_city"}) {
             engine::AudioClip clip;
-            clip.samples.assign(22050, 0.1f);
+            clip.samples.assign(22050, 3277);  // a tenth of full scale
             (*bank)[name] = clip;
         }
         output.SetClips(bank);

@@ -18,7 +18,8 @@ std::shared_ptr<engine::AudioClipBank> ToneBank(double seconds) {
     tone.sampleRate = kRate;
     const size_t n = static_cast<size_t>(seconds * kRate);
     for (size_t i = 0; i < n; ++i) {
-        tone.samples.push_back(0.5f * std::sin(static_cast<float>(i) * 0.3f));
+        tone.samples.push_back(static_cast<int16_t>(std::lround(
+            0.5f * engine::AudioClip::kFullScale * std::sin(static_cast<float>(i) * 0.3f))));
     }
     (*bank)["tone"] = tone;
     return bank;

@@ -13,13 +13,14 @@ using engine::SynthLayer;
 using engine::SynthWave;
 
 // Peak of the samples; fails the test on a sample that is not finite or beyond full scale.
-float CheckedPeak(const std::vector<float>& samples) {
+// The loudest sample of a clip. The limiter keeps every rendered sum below full scale, so no
+// sample reaches the 16-bit edge where it would have been clipped.
+float CheckedPeak(const engine::AudioClip& clip) {
     float peak = 0.0f;
-    for (float s : samples) {
-        EXPECT_TRUE(std::isfinite(s));
-        EXPECT_LE(std::fabs(s), 1.0f);
-        peak = std::max(peak, std::fabs(s));
+    for (size_t i = 0; i < clip.samples.size(); ++i) {
+        peak = std::max(peak, std::fabs(clip.At(i)));
     }
+    EXPECT_LT(peak, 0.9f);
     return peak;
 }
 
@@ -49,7 +50,7 @@ TEST(Synthesiser, TheSameParametersGiveTheSameSamplesAndVariantsDiffer) {
     EXPECT_EQ(a.samples, b.samples);
     EXPECT_NE(a.samples, engine::RenderSynthClip(clip, 2).samples);
     EXPECT_EQ(clip.ClipNames(), (std::vector<std::string>{"hit_1", "hit_2", "hit_3"}));
-    EXPECT_GT(CheckedPeak(a.samples), 0.05f);
+    EXPECT_GT(CheckedPeak(a), 0.05f);
     // As long as the longest layer: attack, decay, hold and release.
     EXPECT_NEAR(a.Seconds(), tone.Length(), 0.01);
 }
@@ -86,7 +87,7 @@ TEST(Synthesiser, OutputIsFiniteAndWithinFullScaleForExtremeSettings) {
             l.delay = 0.01f * static_cast<float>(i);
             clip.layers.push_back(l);
         }
-        CheckedPeak(engine::RenderSynthClip(clip, 0).samples);
+        CheckedPeak(engine::RenderSynthClip(clip, 0));
     }
 }
 
@@ -139,8 +140,8 @@ TEST(Sequencer, APatternIsDeterministicLoopsOverItsLongestTrackAndStaysInRange) 
     EXPECT_EQ(a.samples, engine::RenderMusicPattern(pattern).samples);
     // 16 steps of an eighth of a second.
     EXPECT_NEAR(a.Seconds(), 2.0, 0.01);
-    EXPECT_GT(CheckedPeak(a.samples), 0.3f);
-    EXPECT_GT(std::fabs(a.samples[10]), 0.0f) << "the loop's tail does not reach its start";
+    EXPECT_GT(CheckedPeak(a), 0.3f);
+    EXPECT_NE(a.samples[10], 0) << "the loop's tail does not reach its start";
 }
 
 TEST(Synthesiser, LimitPeakScalesLoudSumsBelowFullScaleAndSilencesNaN) {
