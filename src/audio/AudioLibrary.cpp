@@ -15,7 +15,7 @@
 
 namespace VorlApp {
 
-std::shared_ptr<engine::AudioClipBank> AudioLibrary::Render(const Balancing& balancing) {
+std::shared_ptr<engine::AudioClipBank> AudioLibrary::RenderSounds(const Balancing& balancing) {
     auto bank = std::make_shared<engine::AudioClipBank>();
     for (const engine::SynthClip* clip : balancing.assets.synthClips.All()) {
         const std::vector<std::string> names = clip->ClipNames();
@@ -23,15 +23,31 @@ std::shared_ptr<engine::AudioClipBank> AudioLibrary::Render(const Balancing& bal
             (*bank)[names[v]] = engine::RenderSynthClip(*clip, static_cast<int>(v));
         }
     }
+    return bank;
+}
+
+std::shared_ptr<engine::AudioClipBank> AudioLibrary::Render(const Balancing& balancing) {
+    std::shared_ptr<engine::AudioClipBank> bank = RenderSounds(balancing);
     for (const engine::MusicPattern* pattern : balancing.assets.musicPatterns.All()) {
         (*bank)[pattern->name] = engine::RenderMusicPattern(*pattern);
     }
     return bank;
 }
 
+engine::AudioClipMaker AudioLibrary::LoopMaker(const Balancing& balancing) {
+    // The balancing outlives the sound: the programs keep it until they end.
+    return [&balancing](std::string_view name) -> std::optional<engine::AudioClip> {
+        const engine::MusicPattern* pattern = balancing.assets.musicPatterns.Find(name);
+        if (pattern == nullptr) {
+            return std::nullopt;
+        }
+        return engine::RenderMusicPattern(*pattern);
+    };
+}
+
 void AudioLibrary::StartAudio(const Balancing& balancing, engine::AudioOutput& output) {
     const auto started = std::chrono::steady_clock::now();
-    std::shared_ptr<engine::AudioClipBank> clips = Render(balancing);
+    std::shared_ptr<engine::AudioClipBank> clips = RenderSounds(balancing);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
@@ -39,11 +55,14 @@ void AudioLibrary::StartAudio(const Balancing& balancing, engine::AudioOutput& o
     for (const auto& [name, clip] : *clips) {
         seconds += clip.Seconds();
     }
-    char line[160];
-    std::snprintf(line, sizeof line, "AudioLibrary > %zu clips, %.1f s of sound, made in %.0f ms",
-                  clips->size(), seconds, ms);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "AudioLibrary > %zu clips, %.1f s of sound, made in %.0f ms; %zu music and "
+                  "ambience loops are made when first played",
+                  clips->size(), seconds, ms, balancing.assets.musicPatterns.All().size());
     engine::LogInfo(line);
     output.SetClips(clips);
+    output.SetClipMaker(LoopMaker(balancing));
     AudioManager::CheckSounds(balancing, clips.get());
     AudioManager* manager = AudioManager::Instance();
     if (manager == nullptr) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/AudioClip.h"
+#include "engine/AudioOutput.h"
 
 namespace engine {
 class AudioOutput;
@@ -20,10 +20,16 @@ class AudioLibrary {
 public:
     // Renders the whole set; the same data always gives the same samples.
     static std::shared_ptr<engine::AudioClipBank> Render(const Balancing& balancing);
+    // Renders each sound's variants only, without the music and ambience loops.
+    static std::shared_ptr<engine::AudioClipBank> RenderSounds(const Balancing& balancing);
+    // Renders the music or ambience loop of that name when it is first played.
+    static engine::AudioClipMaker LoopMaker(const Balancing& balancing);
 
-    // Starts the game's sound: renders every clip of `balancing` (before the first frame, so
-    // no frame waits for it), hands them to `output`, makes the audio manager play on it and
-    // checks every sound once.
+    // Starts the game's sound: renders every short sound of `balancing` (before the first
+    // frame, so no frame waits for them) and hands them to `output`, which makes a place's
+    // music and ambience loops when that place first plays them: most of the game's seconds
+    // of sound are those loops, and only one place's are heard at a time. Then makes the audio
+    // manager play on `output` and checks every sound once.
     static void StartAudio(const Balancing& balancing, engine::AudioOutput& output);
 
     // Writes every clip as "<name>.wav" into `folder` (made when missing). Returns an empty

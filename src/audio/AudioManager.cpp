@@ -215,7 +215,8 @@ int AudioManager::CheckSounds(const Balancing& balancing, const engine::AudioCli
             problem = "has a pitch that is not above 0 and plays at pitch 1";
         } else if (clips != nullptr) {
             for (const std::string& clip : event->Clips) {
-                if (clips->find(clip) == clips->end()) {
+                if (clips->find(clip) == clips->end() &&
+                    balancing.assets.musicPatterns.Find(clip) == nullptr) {
                     problem = "names the clip \"" + clip + "\", which is not made; it is skipped";
                     break;
                 }

@@ -39,18 +39,70 @@ void AudioMixer::UpdateGains(Voice& voice) {
     voice.right = std::sin(angle) * std::numbers::sqrt2_v<float> * voice.volume;
 }
 
-AudioOutput::VoiceId AudioMixer::Start(const VoiceStart& start) {
+void AudioMixer::SetClipMaker(AudioClipMaker maker) {
     std::lock_guard<std::mutex> guard(_lock);
-    if (_clips == nullptr || static_cast<int>(_voices.size()) >= kMaxVoices) {
+    _maker = std::move(maker);
+    _made.clear();
+    std::erase_if(_voices, [](const Voice& v) { return v.made != nullptr; });
+}
+
+int AudioMixer::MadeClips() const {
+    std::lock_guard<std::mutex> guard(_lock);
+    return static_cast<int>(_made.size());
+}
+
+std::shared_ptr<const AudioClip> AudioMixer::Made(std::string_view name) {
+    AudioClipMaker maker;
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        if (auto kept = _made.find(name); kept != _made.end()) {
+            return kept->second;
+        }
+        maker = _maker;
+    }
+    if (!maker) {
+        return nullptr;
+    }
+    std::optional<AudioClip> made = maker(name);
+    if (!made) {
+        return nullptr;
+    }
+    auto clip = std::make_shared<const AudioClip>(std::move(*made));
+    std::lock_guard<std::mutex> guard(_lock);
+    // Made clips no voice plays any more make room for this one; a voice drops its share only
+    // under the lock, so what is counted here stays true.
+    std::erase_if(_made, [](const auto& entry) { return entry.second.use_count() == 1; });
+    _made.emplace(std::string(name), clip);
+    return clip;
+}
+
+AudioOutput::VoiceId AudioMixer::Start(const VoiceStart& start) {
+    std::shared_ptr<const AudioClip> made;
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        if (_clips == nullptr || static_cast<int>(_voices.size()) >= kMaxVoices) {
+            return 0;
+        }
+    }
+    if (_clips->find(start.clip) == _clips->end()) {
+        made = Made(start.clip);
+    }
+    std::lock_guard<std::mutex> guard(_lock);
+    if (static_cast<int>(_voices.size()) >= kMaxVoices) {
         return 0;
     }
-    auto found = _clips->find(start.clip);
-    if (found == _clips->end() || found->second.samples.empty() || found->second.sampleRate <= 0) {
+    const AudioClip* clip = made.get();
+    if (clip == nullptr) {
+        auto found = _clips->find(start.clip);
+        clip = found != _clips->end() ? &found->second : nullptr;
+    }
+    if (clip == nullptr || clip->samples.empty() || clip->sampleRate <= 0) {
         return 0;
     }
     Voice voice;
     voice.id = _nextId++;
-    voice.clip = &found->second;
+    voice.clip = clip;
+    voice.made = std::move(made);
     const float pitch = Sane(start.pitch, 0.05f, 8.0f, 1.0f);
     voice.step = static_cast<double>(pitch) * voice.clip->sampleRate / _outputRate;
     voice.pan = Sane(start.pan, -1.0f, 1.0f, 0.0f);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/AudioOutput.h"
@@ -13,7 +15,9 @@ namespace engine {
 // into interleaved stereo floats, with bus levels that fade between mixer snapshots. It is
 // stepped by whoever pulls samples (the sound card's thread on the desktop, a test or a
 // benchmark directly), so the same code runs with and without a device; every call is safe
-// from both sides.
+// from both sides. A clip the bank does not hold is made by the clip maker when a voice first
+// asks for it, and kept only while a voice plays it: once it is silent, the next clip made
+// takes its place.
 class AudioMixer final : public AudioOutput {
 public:
     // More voices than this are refused (the game's own pool stays well below it).
@@ -24,6 +28,7 @@ public:
     int OutputRate() const { return _outputRate; }
 
     void SetClips(std::shared_ptr<const AudioClipBank> clips) override;
+    void SetClipMaker(AudioClipMaker maker) override;
     VoiceId Start(const VoiceStart& start) override;
     void Stop(VoiceId voice) override;
     void StopBus(AudioBus bus) override;
@@ -36,6 +41,8 @@ public:
     // every voice, delay and fade on by that much time.
     void Mix(float* out, int frames);
 
+    // The clips made by the clip maker that are kept now.
+    int MadeClips() const;
     int ActiveVoices() const;
     int ActiveVoices(AudioBus bus) const;
     float BusGain(AudioBus bus) const;
@@ -44,6 +51,8 @@ private:
     struct Voice {
         VoiceId id = 0;
         const AudioClip* clip = nullptr;
+        // Keeps a made clip alive while the voice plays it.
+        std::shared_ptr<const AudioClip> made;
         double position = 0.0;  // in clip samples
         double step = 1.0;      // clip samples per output frame
         float volume = 1.0f;
@@ -60,6 +69,9 @@ private:
         float perFrame = 0.0f;  // change per output frame while fading
     };
 
+    // The clip of that name: from the bank, kept from an earlier voice, or made now (outside
+    // the lock, so the sound card never waits for it). Called by the game's thread only.
+    std::shared_ptr<const AudioClip> Made(std::string_view name);
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const;
     static void UpdateGains(Voice& voice);
@@ -67,6 +79,8 @@ private:
     const int _outputRate;
     mutable std::mutex _lock;
     std::shared_ptr<const AudioClipBank> _clips;
+    AudioClipMaker _maker;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> _made;
     std::vector<Voice> _voices;
     std::array<Bus, kAudioBusCount> _buses{};
     VoiceId _nextId = 1;

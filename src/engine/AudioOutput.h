@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,11 @@ struct VoiceStart {
     AudioBus bus = AudioBus::Sound;
 };
 
+// Makes a clip that the bank does not keep, the first time a voice asks for it: the long
+// music and ambience loops, of which only the current place's are needed. Nothing when it
+// knows no clip of that name.
+using AudioClipMaker = std::function<std::optional<AudioClip>(std::string_view name)>;
+
 // Where the game's voices sound. Implementations: silent (headless programs), recording (tests)
 // and the software mixer, which the desktop backend feeds to the sound card.
 class AudioOutput {
@@ -45,6 +52,9 @@ public:
 
     // The clips voices are started from, by name.
     virtual void SetClips(std::shared_ptr<const AudioClipBank> clips) = 0;
+    // Makes the clips the bank does not hold, when they are first played; an output that
+    // keeps no samples ignores it.
+    virtual void SetClipMaker(AudioClipMaker maker) { (void)maker; }
     // A new voice; 0 when the clip is unknown or there is no room.
     virtual VoiceId Start(const VoiceStart& start) = 0;
     virtual void Stop(VoiceId voice) = 0;

@@ -4,14 +4,24 @@
 
 namespace engine {
 
-AudioOutput::VoiceId RecordingAudioOutput::Start(const VoiceStart& start) {
-    const AudioClip* clip = nullptr;
+const AudioClip* RecordingAudioOutput::FindClip(std::string_view name) {
     if (_clips != nullptr) {
-        auto found = _clips->find(start.clip);
-        if (found != _clips->end()) {
-            clip = &found->second;
+        if (auto found = _clips->find(name); found != _clips->end()) {
+            return &found->second;
         }
     }
+    if (auto made = _made.find(name); made != _made.end()) {
+        return &made->second;
+    }
+    if (!_maker) {
+        return nullptr;
+    }
+    std::optional<AudioClip> made = _maker(name);
+    return made ? &_made.emplace(std::string(name), std::move(*made)).first->second : nullptr;
+}
+
+AudioOutput::VoiceId RecordingAudioOutput::Start(const VoiceStart& start) {
+    const AudioClip* clip = FindClip(start.clip);
     if (clip == nullptr) {
         ++refused;
         return 0;
@@ -79,11 +89,7 @@ void RecordingAudioOutput::SetLoop(VoiceId voice, bool loop) {
         v->endsAt = std::numeric_limits<double>::infinity();
     } else {
         // The pass that is sounding plays out.
-        const AudioClip* clip = nullptr;
-        if (_clips != nullptr) {
-            auto found = _clips->find(v->clip);
-            clip = found != _clips->end() ? &found->second : nullptr;
-        }
+        const AudioClip* clip = FindClip(v->clip);
         const double length = clip != nullptr ? clip->Seconds() / (v->pitch > 0 ? v->pitch : 1) : 0;
         v->endsAt = _now + length;
     }

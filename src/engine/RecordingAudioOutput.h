@@ -34,6 +34,11 @@ public:
     void SetClips(std::shared_ptr<const AudioClipBank> clips) override {
         _clips = std::move(clips);
     }
+    // Made clips are kept for the output's life: a test's few loops.
+    void SetClipMaker(AudioClipMaker maker) override {
+        _maker = std::move(maker);
+        _made.clear();
+    }
     VoiceId Start(const VoiceStart& start) override;
     void Stop(VoiceId voice) override;
     void StopBus(AudioBus bus) override;
@@ -57,7 +62,12 @@ public:
 private:
     Voice* FindMutable(VoiceId voice);
 
+    // The clip of that name from the bank, or made by the clip maker; none when neither has it.
+    const AudioClip* FindClip(std::string_view name);
+
     std::shared_ptr<const AudioClipBank> _clips;
+    AudioClipMaker _maker;
+    AudioClipBank _made;
     double _now = 0.0;
 };
 

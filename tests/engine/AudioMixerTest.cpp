@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/AudioMixer.h"
@@ -57,6 +61,56 @@ TEST(AudioMixer, AVoiceSoundsPannedAfterItsDelayAndEndsWithItsClip) {
     MixPeak(mixer, kRate / 2, 0);
     EXPECT_FALSE(mixer.IsPlaying(voice));
     EXPECT_EQ(mixer.ActiveVoices(), 0);
+}
+
+TEST(AudioMixer, ALoopTheBankLacksIsMadeOnceWhenFirstPlayedAndKeptOnlyWhileItSounds) {
+    engine::AudioMixer mixer(kRate);
+    mixer.SetClips(ToneBank(0.1));
+    std::vector<std::string> asked;
+    mixer.SetClipMaker([&asked](std::string_view name) -> std::optional<engine::AudioClip> {
+        asked.emplace_back(name);
+        if (name == "nothing") {
+            return std::nullopt;
+        }
+        return ToneBank(0.2)->at("tone");
+    });
+    engine::VoiceStart lab;
+    lab.clip = "music_lab";
+    lab.loop = true;
+    const auto first = mixer.Start(lab);
+    const auto second = mixer.Start(lab);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_GT(MixPeak(mixer, kRate / 10, 0), 0.2f);
+    EXPECT_EQ(asked, std::vector<std::string>{"music_lab"}) << "made once for both voices";
+    EXPECT_EQ(mixer.MadeClips(), 1);
+
+    // The bank's own clips never ask, and a name the maker does not know plays nothing.
+    engine::VoiceStart tone;
+    tone.clip = "tone";
+    EXPECT_NE(mixer.Start(tone), 0u);
+    engine::VoiceStart unknown;
+    unknown.clip = "nothing";
+    EXPECT_EQ(mixer.Start(unknown), 0u);
+    EXPECT_EQ(asked.size(), 2u);
+
+    // Another place's loop while the first still plays: both are kept.
+    engine::VoiceStart beach = lab;
+    beach.clip = "music_beach";
+    const auto third = mixer.Start(beach);
+    EXPECT_EQ(mixer.MadeClips(), 2);
+    // Once the first place's voices are silent, the next loop made takes its room.
+    mixer.Stop(first);
+    mixer.Stop(second);
+    MixPeak(mixer, kRate / 10, 0);
+    engine::VoiceStart city = lab;
+    city.clip = "music_city";
+    EXPECT_NE(mixer.Start(city), 0u);
+    EXPECT_EQ(mixer.MadeClips(), 2) << "music_beach still plays, music_lab is gone";
+    EXPECT_TRUE(mixer.IsPlaying(third));
+    // Played again later, a dropped loop is made afresh.
+    EXPECT_NE(mixer.Start(lab), 0u);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "music_lab"), 2);
 }
 
 TEST(AudioMixer, ALoopPlaysUntilStoppedAndUnknownClipsOrAFullMixerAreRefused) {
