@@ -22,6 +22,36 @@ constexpr float kAdvisorTop = 600.0f;
 // Characters of one line of the bubble at its font size.
 constexpr size_t kBubbleLineWidth = 30;
 
+// The bubble's tail: from the bubble's lower edge down to the advisor's head, white inside
+// with the bubble's ink along its two slanted sides, over the bubble's own edge where they meet.
+class SpeechTail : public engine::ui::Node {
+public:
+    explicit SpeechTail(std::string name) : Node(std::move(name)) {
+        raycastTarget = false;
+        blocksRaycasts = false;
+    }
+
+    Color fill = Color::White();
+    Color ink = Color::Black();
+    float thickness = 3.0f;
+
+protected:
+    SpeechTail(const SpeechTail&) = default;
+    std::unique_ptr<engine::ui::Node> CloneSelf() const override {
+        return std::unique_ptr<engine::ui::Node>(new SpeechTail(*this));
+    }
+    void Draw(engine::ui::DrawContext& context) const override {
+        const engine::ui::Rect& r = context.rect;
+        const engine::ui::Vec2 left{r.x, r.y};
+        const engine::ui::Vec2 right{r.Right(), r.y};
+        const engine::ui::Vec2 tip{r.x + r.width * 0.25f, r.Bottom()};
+        const float line = thickness * context.unitScale;
+        context.list.FillPolygon({left, right, tip}, fill.Faded(context.alpha));
+        context.list.Line(left, tip, ink.Faded(context.alpha), line);
+        context.list.Line(right, tip, ink.Faded(context.alpha), line);
+    }
+};
+
 AdvisorArtMotion ArtMotion(TutorialMonologue::AdvisorMotion motion) {
     switch (motion) {
         case TutorialMonologue::AdvisorMotion::Approving:
@@ -72,6 +102,13 @@ void UIAdvisorOverlay::Build() {
     _bubble->outlineThickness = 3;
     _bubble->outlineColor = Color::FromHex(0x2B1D4DFF);
     _bubble->raycastTarget = false;
+    auto* tail = _bubble->CreateChild<SpeechTail>("SpeechTail");
+    // Its base a little inside the bubble, so the white covers the bubble's edge there.
+    tail->SetFixed({0.0f, 1.0f}, {84.0f, -5.0f}, {44.0f, 40.0f});
+    tail->pivot = {0.0f, 0.0f};
+    tail->fill = _bubble->color;
+    tail->ink = _bubble->outlineColor;
+    tail->thickness = _bubble->outlineThickness;
     _text = _bubble->CreateChild<FancyText>("AdvisorText");
     _text->SetStretch(22.0f, 14.0f, 22.0f, 30.0f);
     _text->style.fontSize = 24;
