@@ -461,8 +461,10 @@ void BattleScreen::UpdateGems(float unscaledDeltaSeconds) {
 }
 
 void BattleScreen::BuildZapButton() {
-    constexpr float kSize = 64.0f;
-    _zapButton.Build(*_battleArea, {12.0f, kBattleHeight - kSize - 26.0f}, {kSize, kSize});
+    constexpr float kSize = 60.0f;
+    // On the ground between the two lines, where the camera keeps the gap of the fight, rather
+    // than over the front Jelly.
+    _zapButton.Build(*_battleArea, {0.5f, 1.0f}, {0.0f, -20.0f}, {kSize, kSize});
     _zapButton.Aim = [this] { return FrontBotViewport(); };
 }
 

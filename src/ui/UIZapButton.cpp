@@ -13,11 +13,10 @@ namespace VorlApp {
 
 using engine::Color;
 
-void UIZapButton::Build(engine::ui::Node& parent, engine::ui::Vec2 position,
-                        engine::ui::Vec2 size) {
+void UIZapButton::Build(engine::ui::Node& parent, engine::ui::Vec2 anchor,
+                        engine::ui::Vec2 position, engine::ui::Vec2 size) {
     auto* button = parent.CreateChild<engine::ui::Button>("ZapButton", Color::FromHex(0x1B1030E0));
-    button->SetFixed({0.0f, 0.0f}, position, size);
-    button->pivot = {0.0f, 0.0f};
+    button->SetFixed(anchor, position, size);
     button->shape = engine::ui::ImageShape::Ellipse;
     button->pressedTint = Color::FromHex(0xA6F6FFFF);
     // Held, not clicked: the press itself fires.

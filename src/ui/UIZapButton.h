@@ -32,8 +32,11 @@ public:
     // The battle's viewport point a zap of the button goes to, asked at each zap.
     std::function<engine::Vector2()> Aim;
 
-    // Makes the button under `parent`, `size` large with its upper left corner at `position`.
-    void Build(engine::ui::Node& parent, engine::ui::Vec2 position, engine::ui::Vec2 size);
+    // Makes the button under `parent`, `size` large, `position` away from its anchor. `anchor`
+    // is both the point of `parent` the button is placed from and the button's own
+    // point placed there (0, 0 the upper left, 1, 1 the lower right).
+    void Build(engine::ui::Node& parent, engine::ui::Vec2 anchor, engine::ui::Vec2 position,
+               engine::ui::Vec2 size);
     // One frame: `locked` while the player has not unlocked the Zap.
     void Update(bool locked, UI& ui, const engine::FrameClock& clock);
 

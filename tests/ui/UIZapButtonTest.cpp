@@ -26,7 +26,7 @@ struct ZapButtonBench {
 
     ZapButtonBench() {
         canvas.SetScreenSize({540, 960});
-        button.Build(canvas, {20, 300}, {64, 64});
+        button.Build(canvas, {0, 0}, {20, 300}, {64, 64});
         events.AddCanvas(&canvas);
         clock.SetFixedStep(0.125f);
         ui.zapData.triggerRate = 0.25f;
