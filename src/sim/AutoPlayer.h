@@ -3,16 +3,22 @@
 #include <cstdint>
 
 #include "core/BigInt.h"
+#include "engine/FoundComponent.h"
 #include "engine/Random.h"
 
 namespace VorlApp {
 class AdManager;
+class BattleCamera;
+class BattleManager;
 class GameData;
 class HeadlessGame;
 class MergeGridController;
 class PopupController;
 class Tutorial;
 class TalentsController;
+class TutorialManager;
+class UIAdvisorOverlay;
+class UIController;
 struct PrestigeBalancing;
 }  // namespace VorlApp
 
@@ -192,6 +198,15 @@ private:
     float _advisorReading = -1.0f;
     // Seconds before the next press where the tutorial points.
     float _tutorialPressWait = 0.0f;
+    // What a player looks at, found once rather than searched for in every scene each frame.
+    engine::FoundComponent<VorlApp::UIAdvisorOverlay> _advisorFound;
+    engine::FoundComponent<VorlApp::TutorialManager> _tutorialsFound;
+    engine::FoundComponent<VorlApp::TalentsController> _talentsFound;
+    engine::FoundComponent<VorlApp::UIController> _uiFound;
+    engine::FoundComponent<VorlApp::BattleCamera> _cameraFound;
+    engine::FoundComponent<VorlApp::BattleManager> _battleFound;
+    engine::FoundComponent<VorlApp::PopupController> _popupsFound;
+    engine::FoundComponent<VorlApp::AdManager> _adsFound;
     State _state = State::WaitingForConsentScreen;
     uint32_t _flags = None;
     Gesture _stepGesture = Gesture::None;
