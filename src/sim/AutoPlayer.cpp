@@ -651,8 +651,13 @@ bool AutoPlayer::PrestigePaysWell(const BigInt& reward, const BigInt& boltsHeld,
 
 AutoPlayer::PopupAnswer AutoPlayer::AnswerPopup(VorlApp::PopupController& popups, GameData& data,
                                                 const VorlApp::AdManager* ads) {
-    const bool prestigeVideoReady =
-        ads != nullptr && ads->AdIsReady(VorlApp::AdManager::AdID::Prestige);
+    // A head start whose video went unwatched leaves the run as it was (the game declines it).
+    // Having passed on the video once, the player takes the plain prestige when the popup comes
+    // up again in the same run, instead of asking for the video again and again.
+    const int prestiges = data.player.battle.numPrestigeConverts;
+    const bool prestigeVideoReady = ads != nullptr &&
+                                    ads->AdIsReady(VorlApp::AdManager::AdID::Prestige) &&
+                                    _headStartAskedAt != prestiges;
     const PopupID current = data.ui.currentPopUp;
     const PopupAnswer answer = ChooseAnswer(data, prestigeVideoReady, _stalledSeconds);
     switch (answer) {
@@ -682,6 +687,7 @@ AutoPlayer::PopupAnswer AutoPlayer::AnswerPopup(VorlApp::PopupController& popups
             data.ui.prestigePopupUIData.ExecutePrestige->Raise(headStart);
             if (headStart) {
                 ++_tally.videos;
+                _headStartAskedAt = prestiges;
             }
             break;
         }

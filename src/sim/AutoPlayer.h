@@ -182,6 +182,8 @@ private:
     float _popupReading = -1.0f;
     // The popup answered and not yet gone (a video may still play).
     int32_t _answeredPopup = 0;
+    // The run (its count of prestiges) in which a head start was asked for; -1: none.
+    int _headStartAskedAt = -1;
     // Seconds before the prestige button may be pressed again.
     float _prestigeButtonWait = 0.0f;
     // The run's highest stage, the prestiges it was counted at, and the play time since it
