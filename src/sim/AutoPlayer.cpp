@@ -646,9 +646,6 @@ bool AutoPlayer::PrestigePaysWell(const BigInt& reward, const BigInt& boltsHeld,
     if (reward < BigInt::one) {
         return false;
     }
-    if (stalledSeconds >= kAtTheWallSeconds) {
-        return true;
-    }
     return reward >= boltsHeld * kPrestigeShareOfPurse;
 }
 

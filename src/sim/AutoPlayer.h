@@ -108,11 +108,6 @@ public:
     // A run whose stage has not risen for this long (seconds of play) is at its wall, lost
     // battles or not: a long run that only creeps on is where a player starts over.
     static constexpr double kStalledRunSeconds = 480.0;
-    // A run that has stood at its wall this long (half an hour of play) is started over for
-    // any Bolts at all, however many are held: it may be short of its best stage, where a
-    // prestige pays less than the Bolts left over from the last, but standing there session
-    // after session brings nothing either, and the Bolts add up to the next talent level.
-    static constexpr double kAtTheWallSeconds = 1800.0;
     // Time between two looks at the talent page.
     static constexpr float kTalentLookSeconds = 5.0f;
     // Time between two taps on the battle when Zapping.

@@ -43,9 +43,6 @@ TEST(AutoPlayerPrestige, PaysWellOnlyForAStalledRunAndAWorthwhileReward) {
         {AutoPlayer::kStalledRunSeconds, 0, true},
         {AutoPlayer::kStalledRunSeconds - 1.0, 0, false},
         {AutoPlayer::kStalledRunSeconds * 3, 300, false},  // still less than half the purse
-        // Half an hour at the wall: any Bolts, however many are held.
-        {AutoPlayer::kAtTheWallSeconds, 1e6, true},
-        {AutoPlayer::kAtTheWallSeconds - 1.0, 1e6, false},
     };
     for (const Creep& c : creeps) {
         EXPECT_EQ(AutoPlayer::PrestigePaysWell(BigInt(100), BigInt(c.held), 0, balancing,
@@ -53,9 +50,6 @@ TEST(AutoPlayerPrestige, PaysWellOnlyForAStalledRunAndAWorthwhileReward) {
                   c.takes)
             << c.stalledSeconds << " s without a new stage, " << c.held << " held";
     }
-    EXPECT_FALSE(AutoPlayer::PrestigePaysWell(BigInt(0), BigInt(0), 0, balancing,
-                                              AutoPlayer::kAtTheWallSeconds))
-        << "a prestige that pays nothing is never worth it";
     balancing.TimesDefeatedHint = 0;  // no hint: one defeat is a stall
     EXPECT_FALSE(AutoPlayer::PrestigePaysWell(BigInt(100), BigInt(0), 0, balancing));
     EXPECT_TRUE(AutoPlayer::PrestigePaysWell(BigInt(100), BigInt(0), 1, balancing));
