@@ -335,6 +335,11 @@ void BattleController::StepState() {
             context.gameData = _gameData;
             context.vfxPool = Effects;
             _battleManager->Init(context);
+            // A new level's battle is not lost. A prestige taken while the old battle was being
+            // lost (its Jellies falling, its game-over popup not yet asked for) left the defeat
+            // on, and a lost battle takes no new Jellies from the grid: the new run's battle
+            // would have stood without Jellies until the game was started again.
+            _stateData->battle.isDefeated = false;
 
             _timeScale = 0.0f;
             if (!_stateData->appHasCustomSceneSetup && !_executePrestige) {

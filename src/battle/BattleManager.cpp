@@ -1107,18 +1107,44 @@ void BattleManager::ApplyBalancingModifiers(Unit& unit, int unitLevel) {
     if (encounterBalancing == nullptr) {
         return;
     }
-    const VorlLib::BigInt maxHp = Balancing::CalcUnitMaxHPMultiplier(
+    ModifierInputs inputs;
+    inputs.health = unitBalancing->health;
+    inputs.encounterBalancing = encounterBalancing;
+    inputs.talents = _balancing->Talents;
+    inputs.maxHpTalent = _initContext.UnitMaxHpMultiplier;
+    inputs.damageTalent = _initContext.UnitDamageMultiplier;
+    inputs.attackSpeedTalent = _initContext.UnitAttackSpeedMultiplier;
+    inputs.faction = static_cast<int>(faction);
+    inputs.unitLevel = unitLevel;
+    inputs.maxHpTalentLevel = TalentLevel(_talentUnitMaxHp);
+    inputs.damageTalentLevel = TalentLevel(_talentUnitDamage);
+    inputs.attackSpeedTalentLevel = TalentLevel(_talentUnitAttackSpeed);
+    inputs.jellyDamage = _compoundBoosts->jellyDamageMultiplier;
+    inputs.jellyAttackSpeed = _compoundBoosts->jellyAttackSpeedMultiplier;
+    for (const Modifiers& known : _modifiers) {
+        if (known.inputs == inputs) {
+            unit.ApplyBalancingModifiers(known.maxHp, known.damage, known.attackSpeed);
+            return;
+        }
+    }
+    Modifiers made;
+    made.inputs = inputs;
+    made.maxHp = Balancing::CalcUnitMaxHPMultiplier(
         *unitBalancing, faction, unitLevel, *_balancing->Talents, _initContext.UnitMaxHpMultiplier,
-        TalentLevel(_talentUnitMaxHp), *encounterBalancing);
-    const double damage = Balancing::CalcUnitDamageMultiplier(
+        inputs.maxHpTalentLevel, *encounterBalancing);
+    made.damage = Balancing::CalcUnitDamageMultiplier(
         faction, unitLevel, *_balancing->Talents, _initContext.UnitDamageMultiplier,
-        TalentLevel(_talentUnitDamage), *encounterBalancing,
-        _compoundBoosts->jellyDamageMultiplier);
-    const float attackSpeed = Balancing::CalcUnitAttackSpeedMultiplier(
+        inputs.damageTalentLevel, *encounterBalancing, inputs.jellyDamage);
+    made.attackSpeed = Balancing::CalcUnitAttackSpeedMultiplier(
         faction, unitLevel, *_balancing->Talents, _initContext.UnitAttackSpeedMultiplier,
-        TalentLevel(_talentUnitAttackSpeed), *encounterBalancing,
-        _compoundBoosts->jellyAttackSpeedMultiplier);
-    unit.ApplyBalancingModifiers(maxHp, damage, attackSpeed);
+        inputs.attackSpeedTalentLevel, *encounterBalancing, inputs.jellyAttackSpeed);
+    // A handful of unit types and levels meet in one battle; a long one starts the list again.
+    constexpr size_t kKeptModifiers = 32;
+    if (_modifiers.size() >= kKeptModifiers) {
+        _modifiers.clear();
+    }
+    _modifiers.push_back(made);
+    unit.ApplyBalancingModifiers(made.maxHp, made.damage, made.attackSpeed);
 }
 
 VorlLib::BigInt BattleManager::DropGold(bool isBoss) {

@@ -320,6 +320,33 @@ private:
     Player::TalentSaveData* _talentUnitDamage = nullptr;
     Player::TalentSaveData* _talentUnitAttackSpeed = nullptr;
 
+    // A unit's balancing factors by everything they are computed from. The Jellies on the slots
+    // are given theirs again every frame, and the factors (powers of the level) cost more than
+    // the rest of placing them; the same inputs give the same factors.
+    struct ModifierInputs {
+        VorlLib::BigInt health;  // the unit's own, which may be a copy made for it
+        const void* encounterBalancing = nullptr;
+        const void* talents = nullptr;
+        const void* maxHpTalent = nullptr;
+        const void* damageTalent = nullptr;
+        const void* attackSpeedTalent = nullptr;
+        int faction = 0;
+        int unitLevel = 0;
+        int maxHpTalentLevel = 0;
+        int damageTalentLevel = 0;
+        int attackSpeedTalentLevel = 0;
+        float jellyDamage = 1.0f;
+        float jellyAttackSpeed = 1.0f;
+        bool operator==(const ModifierInputs&) const = default;
+    };
+    struct Modifiers {
+        ModifierInputs inputs;
+        VorlLib::BigInt maxHp;
+        double damage = 1.0;
+        float attackSpeed = 1.0f;
+    };
+    std::vector<Modifiers> _modifiers;
+
     std::vector<engine::SceneObject*> _objectGarbage;
     std::vector<BattleText> _battleTexts;
     int _numBattleTextsShown = 0;

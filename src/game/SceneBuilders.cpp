@@ -21,6 +21,7 @@
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/DataFolder.h"
+#include "engine/FoundComponent.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/SceneRegistry.h"
@@ -385,29 +386,31 @@ void SceneBuilders::Register(engine::SceneRegistry& registry, GameData* gameData
     // The battle scene: the merge grid below the battle area, and the fight
     // of the grid's spawn-slot Jellies against the stage's waves.
     auto events = std::make_shared<BattleEvents>();
-    registry.Register(
-        Application::s_battleSceneName, [gameData, random, clock, events](engine::Scene& scene) {
-            engine::SceneObject* root = scene.CreateObject("BattleRoot");
-            if (random == nullptr) {
-                return;
-            }
-            engine::SceneObject* gridObject = scene.CreateObject(kMergeGridObjectName, root);
-            auto* grid = gridObject->AddComponent<MergeGridController>(*random, gameData);
-            GameData& data = GameData::Or(gameData);
-            if (data.Balancing != nullptr) {
-                grid->BindTalents(*data.Balancing);
-                grid->Sfx_Buy = data.Balancing->assets.audioEvents.Find("Sfx_Buy");
-                grid->Sfx_Merge = data.Balancing->assets.audioEvents.Find("Sfx_Merge");
-            }
-            // An instant time reward card pays only through a video, so it is put up only while
-            // one could be watched (the ad manager lives with the popups in the main scene).
-            grid->InstantTimeRewardAdIsReady = [manager = &scene.Manager()] {
-                const auto* ads = manager->FindObjectOfType<AdManager>(true);
-                return ads != nullptr && ads->AdIsReady(AdManager::AdID::InstantTimeReward);
-            };
-            BuildBattle(scene, root, gameData, *random, clock, *events);
-            BuildDebugOverlay(scene, root, gameData);
-        });
+    registry.Register(Application::s_battleSceneName, [gameData, random, clock,
+                                                       events](engine::Scene& scene) {
+        engine::SceneObject* root = scene.CreateObject("BattleRoot");
+        if (random == nullptr) {
+            return;
+        }
+        engine::SceneObject* gridObject = scene.CreateObject(kMergeGridObjectName, root);
+        auto* grid = gridObject->AddComponent<MergeGridController>(*random, gameData);
+        GameData& data = GameData::Or(gameData);
+        if (data.Balancing != nullptr) {
+            grid->BindTalents(*data.Balancing);
+            grid->Sfx_Buy = data.Balancing->assets.audioEvents.Find("Sfx_Buy");
+            grid->Sfx_Merge = data.Balancing->assets.audioEvents.Find("Sfx_Merge");
+        }
+        // An instant time reward card pays only through a video, so it is put up only while
+        // one could be watched (the ad manager lives with the popups in the main scene).
+        // Asked every frame: the manager is found once and kept while it lives.
+        grid->InstantTimeRewardAdIsReady = [manager = &scene.Manager(),
+                                            found = engine::FoundComponent<AdManager>()]() mutable {
+            const auto* ads = found.Get(*manager, true);
+            return ads != nullptr && ads->AdIsReady(AdManager::AdID::InstantTimeReward);
+        };
+        BuildBattle(scene, root, gameData, *random, clock, *events);
+        BuildDebugOverlay(scene, root, gameData);
+    });
 
     // The stages' environment scenes.
     for (Environment environment : kAllEnvironments) {

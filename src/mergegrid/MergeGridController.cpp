@@ -763,11 +763,15 @@ void MergeGridController::UpdateInstantTimeReward(float deltaTime) {
         if (_timeRewardCard && TimeRewardCardSlot() == nullptr) {
             _timeRewardCard.reset();
         }
-        std::vector<Slot*> empty = OpenEmptyRegularSlots();
         const bool normalDue = _timeRewardRestockDuration < grid.createInstantTimeRewardCardTimer;
         const bool brokeDue =
             _brokeTimeRewardRestockDuration < grid.createBrokeInstantTimeRewardCardTimer &&
             grid.timeBroke <= 0.0f;
+        // The empty slots are gathered only once a card is due (this runs every frame).
+        std::vector<Slot*> empty;
+        if (!_timeRewardCard && (normalDue || brokeDue)) {
+            empty = OpenEmptyRegularSlots();
+        }
         if (!_timeRewardCard && empty.size() > 1 && (normalDue || brokeDue)) {
             Slot* target =
                 empty[static_cast<size_t>(_random.Range(0, static_cast<int>(empty.size())))];

@@ -131,7 +131,7 @@ void AutoPlayer::Step(VorlApp::HeadlessGame& game, MergeGridController* grid, fl
     _talentWait -= deltaSeconds;
     if (_talentWait <= 0.0f) {
         _talentWait = kTalentLookSeconds;
-        auto* talents = game.Runner().Scenes().FindObjectOfType<VorlApp::TalentsController>();
+        auto* talents = _talentsFound.Get(game.Runner().Scenes());
         if (talents != nullptr && TryBuyTalent(*talents, game.Data())) {
             _flags |= BoughtTalent;
             ++_tally.talents;
@@ -375,7 +375,7 @@ bool AutoPlayer::FollowTutorials(VorlApp::HeadlessGame& game, MergeGridControlle
     _tutorialPressWait = std::max(0.0f, _tutorialPressWait - deltaSeconds);
 
     // The advisor speaks: read its line, then tap the screen.
-    auto* advisor = scenes.FindObjectOfType<VorlApp::UIAdvisorOverlay>(true);
+    auto* advisor = _advisorFound.Get(scenes, true);
     if (advisor != nullptr && advisor->Owner() != nullptr &&
         advisor->Owner()->ActiveInHierarchy() &&
         advisor->GetPhase() != VorlApp::UIAdvisorOverlay::Phase::Hidden) {
@@ -401,7 +401,7 @@ bool AutoPlayer::FollowTutorials(VorlApp::HeadlessGame& game, MergeGridControlle
         return true;
     }
 
-    const auto* manager = scenes.FindObjectOfType<VorlApp::TutorialManager>();
+    const auto* manager = _tutorialsFound.Get(scenes);
     const VorlApp::Tutorial* holding = manager != nullptr ? manager->BlockingTutorial() : nullptr;
     VorlApp::UI& ui = data.ui;
 
@@ -437,14 +437,14 @@ bool AutoPlayer::FollowTutorials(VorlApp::HeadlessGame& game, MergeGridControlle
                     grid != nullptr && grid->IsRunning() &&
                     PressWhereTheGridTutorialPoints(*grid, data, gridTutorial->GetTutorialState());
             } else if (dynamic_cast<const VorlApp::UpgradesTutorial*>(holding) != nullptr) {
-                auto* talents = scenes.FindObjectOfType<VorlApp::TalentsController>();
+                auto* talents = _talentsFound.Get(scenes);
                 pressed = talents != nullptr && TryBuyTalent(*talents, data);
             } else if (holding == nullptr) {
                 // A tutorial that points without holding the game: the boost button on the
                 // boosts page, the prestige button on the prestige page.
                 if (ui.buttonBar.currentPage == VorlApp::ButtonBarPage::Boosts &&
                     ui.adBoostsUIData.canPressBoostButton) {
-                    auto* root = scenes.FindObjectOfType<VorlApp::UIController>();
+                    auto* root = _uiFound.Get(scenes);
                     if (root != nullptr && root->AdBoost != nullptr) {
                         root->AdBoost->Raise();
                         pressed = true;
@@ -488,8 +488,8 @@ bool AutoPlayer::TryZap(VorlApp::HeadlessGame& game) {
         return false;
     }
     engine::SceneManager& scenes = game.Runner().Scenes();
-    const auto* camera = scenes.FindObjectOfType<VorlApp::BattleCamera>();
-    const auto* manager = scenes.FindObjectOfType<VorlApp::BattleManager>();
+    const auto* camera = _cameraFound.Get(scenes);
+    const auto* manager = _battleFound.Get(scenes);
     if (camera == nullptr || manager == nullptr) {
         return false;
     }
@@ -571,7 +571,7 @@ bool AutoPlayer::StepPopups(VorlApp::HeadlessGame& game, float deltaSeconds) {
         return true;
     }
     engine::SceneManager& scenes = game.Runner().Scenes();
-    VorlApp::PopupController* popups = scenes.FindObjectOfType<VorlApp::PopupController>();
+    VorlApp::PopupController* popups = _popupsFound.Get(scenes);
     if (popups == nullptr) {
         return false;
     }
@@ -583,7 +583,7 @@ bool AutoPlayer::StepPopups(VorlApp::HeadlessGame& game, float deltaSeconds) {
         return true;
     }
     _popupReading = -1.0f;
-    const VorlApp::AdManager* ads = scenes.FindObjectOfType<VorlApp::AdManager>();
+    const VorlApp::AdManager* ads = _adsFound.Get(scenes);
     if (AnswerPopup(*popups, data, ads) != PopupAnswer::None) {
         _answeredPopup = static_cast<int32_t>(current);
         _flags |= AnsweredPopup;
@@ -651,8 +651,13 @@ bool AutoPlayer::PrestigePaysWell(const BigInt& reward, const BigInt& boltsHeld,
 
 AutoPlayer::PopupAnswer AutoPlayer::AnswerPopup(VorlApp::PopupController& popups, GameData& data,
                                                 const VorlApp::AdManager* ads) {
-    const bool prestigeVideoReady =
-        ads != nullptr && ads->AdIsReady(VorlApp::AdManager::AdID::Prestige);
+    // A head start whose video went unwatched leaves the run as it was (the game declines it).
+    // Having passed on the video once, the player takes the plain prestige when the popup comes
+    // up again in the same run, instead of asking for the video again and again.
+    const int prestiges = data.player.battle.numPrestigeConverts;
+    const bool prestigeVideoReady = ads != nullptr &&
+                                    ads->AdIsReady(VorlApp::AdManager::AdID::Prestige) &&
+                                    _headStartAskedAt != prestiges;
     const PopupID current = data.ui.currentPopUp;
     const PopupAnswer answer = ChooseAnswer(data, prestigeVideoReady, _stalledSeconds);
     switch (answer) {
@@ -682,6 +687,7 @@ AutoPlayer::PopupAnswer AutoPlayer::AnswerPopup(VorlApp::PopupController& popups
             data.ui.prestigePopupUIData.ExecutePrestige->Raise(headStart);
             if (headStart) {
                 ++_tally.videos;
+                _headStartAskedAt = prestiges;
             }
             break;
         }

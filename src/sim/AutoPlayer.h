@@ -3,16 +3,22 @@
 #include <cstdint>
 
 #include "core/BigInt.h"
+#include "engine/FoundComponent.h"
 #include "engine/Random.h"
 
 namespace VorlApp {
 class AdManager;
+class BattleCamera;
+class BattleManager;
 class GameData;
 class HeadlessGame;
 class MergeGridController;
 class PopupController;
 class Tutorial;
 class TalentsController;
+class TutorialManager;
+class UIAdvisorOverlay;
+class UIController;
 struct PrestigeBalancing;
 }  // namespace VorlApp
 
@@ -176,6 +182,8 @@ private:
     float _popupReading = -1.0f;
     // The popup answered and not yet gone (a video may still play).
     int32_t _answeredPopup = 0;
+    // The run (its count of prestiges) in which a head start was asked for; -1: none.
+    int _headStartAskedAt = -1;
     // Seconds before the prestige button may be pressed again.
     float _prestigeButtonWait = 0.0f;
     // The run's highest stage, the prestiges it was counted at, and the play time since it
@@ -192,6 +200,15 @@ private:
     float _advisorReading = -1.0f;
     // Seconds before the next press where the tutorial points.
     float _tutorialPressWait = 0.0f;
+    // What a player looks at, found once rather than searched for in every scene each frame.
+    engine::FoundComponent<VorlApp::UIAdvisorOverlay> _advisorFound;
+    engine::FoundComponent<VorlApp::TutorialManager> _tutorialsFound;
+    engine::FoundComponent<VorlApp::TalentsController> _talentsFound;
+    engine::FoundComponent<VorlApp::UIController> _uiFound;
+    engine::FoundComponent<VorlApp::BattleCamera> _cameraFound;
+    engine::FoundComponent<VorlApp::BattleManager> _battleFound;
+    engine::FoundComponent<VorlApp::PopupController> _popupsFound;
+    engine::FoundComponent<VorlApp::AdManager> _adsFound;
     State _state = State::WaitingForConsentScreen;
     uint32_t _flags = None;
     Gesture _stepGesture = Gesture::None;

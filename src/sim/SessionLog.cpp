@@ -101,6 +101,17 @@ void SessionLog::EndSession(const VorlApp::GameData& data, double playSeconds) {
     _bestJelly = std::max(_bestJelly, _sessionBestJelly);
     _tiers = std::max(_tiers, tiers);
     _prestigesAtSessionStart = data.player.battle.numPrestigeConverts;
+    SessionLine line;
+    line.day = Day();
+    line.session = _sessions;
+    line.playSeconds = playSeconds;
+    line.stage = data.player.battle.stage.stageIndex + 1;
+    line.bestStage = _bestStage;
+    line.bestJellyLevel = _bestJelly;
+    line.talentTiers = _tiers;
+    line.prestiges = _prestigesAtSessionStart;
+    line.somethingNew = somethingNew;
+    _sessionLines.push_back(line);
     // The gold the fight earned (the coins of the Bots), without any reward.
     const auto& statistic = data.player.statistic;
     _lastSessionGold = statistic.GoldEarnedSince(_sessionGoldAtStart, _sessionGoldCarryAtStart);
@@ -154,6 +165,26 @@ std::string SessionLog::Text() const {
             ", gold " + d.gold.ToString() + ", bolts " + d.bolts.ToString() + ", largest shown " +
             d.largestShown.ToString() + ", 8 h away pays " + d.offlineGold8h.ToString() +
             " gold, the last " + minutes + " min of play earned " + d.sessionGold.ToString() + "\n";
+    }
+    // The stretches without anything new, each with where the run stood at their end against
+    // the bests it had not passed.
+    for (size_t i = 0; i < _sessionLines.size();) {
+        size_t end = i;
+        while (end < _sessionLines.size() && !_sessionLines[end].somethingNew) {
+            ++end;
+        }
+        if (end - i >= 2) {
+            const SessionLine& first = _sessionLines[i];
+            const SessionLine& last = _sessionLines[end - 1];
+            text += "plateau: sessions " + std::to_string(first.session) + "-" +
+                    std::to_string(last.session) + " (day " + std::to_string(first.day) + "-" +
+                    std::to_string(last.day) + "), stage " + std::to_string(last.stage) +
+                    " (best " + std::to_string(last.bestStage) + "), best jelly level " +
+                    std::to_string(last.bestJellyLevel) + ", talent tiers " +
+                    std::to_string(last.talentTiers) + ", prestiges " +
+                    std::to_string(last.prestiges) + "\n";
+        }
+        i = end == i ? i + 1 : end;
     }
     return text;
 }

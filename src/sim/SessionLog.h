@@ -46,6 +46,19 @@ public:
         double sessionMinutes = 0.0;
     };
 
+    // One line per session: where the run stood at its end and whether it brought anything new.
+    struct SessionLine {
+        int day = 1;
+        int session = 1;
+        double playSeconds = 0.0;
+        int stage = 1;
+        int bestStage = 1;
+        int bestJellyLevel = 0;
+        int talentTiers = 0;
+        int prestiges = 0;
+        bool somethingNew = false;
+    };
+
     // After every frame of play.
     void Frame(const VorlApp::GameData& data, double playSeconds);
     // At the end of a session (and of a continuous run's day); counts the plateau.
@@ -54,6 +67,7 @@ public:
 
     const std::vector<PrestigeLine>& Prestiges() const { return _prestiges; }
     const std::vector<DayLine>& Days() const { return _days; }
+    const std::vector<SessionLine>& SessionLines() const { return _sessionLines; }
     int Sessions() const { return _sessions; }
     // The most sessions in a row that brought nothing new.
     int LongestPlateau() const { return _longestPlateau; }
@@ -62,8 +76,9 @@ public:
 
     // Talents unlocked plus talent milestones reached.
     static int TalentTiers(const VorlApp::GameData& data);
-    // "prestige 3: 2:41 of play (day 2, session 5), stage 12, 1.25 k bolts" and
-    // "day 2: ..." lines, each ended by "\n".
+    // "prestige 3: 2:41 of play (day 2, session 5), stage 12, 1.25 k bolts", "day 2: ..." and,
+    // for every plateau of two sessions or more, "plateau: sessions 41-43 (day 14-15), ..."
+    // lines, each ended by "\n".
     std::string Text() const;
 
 private:
@@ -71,6 +86,7 @@ private:
 
     std::vector<PrestigeLine> _prestiges;
     std::vector<DayLine> _days;
+    std::vector<SessionLine> _sessionLines;
     bool _started = false;
     int _lastPrestiges = 0;
     int _lastStage = 1;

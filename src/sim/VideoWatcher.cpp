@@ -46,7 +46,11 @@ void VideoWatcher::Step(VorlApp::HeadlessGame& game, float deltaSeconds) {
         _seenVideo = service->VideosShown();
         _watching = true;
         _onScreen = 0.0f;
-        _willWatch = _chance >= 1.0 || static_cast<double>(_random.Value()) < _chance;
+        // A head start is asked for from the prestige popup, which stays up while its video
+        // plays: the player chose the video over the plain prestige for what it pays, and
+        // skipping it would leave the run as it was, so it is watched to its end.
+        const bool headStart = data.ui.currentPopUp == VorlApp::UI::PopupID::Prestige;
+        _willWatch = headStart || _chance >= 1.0 || static_cast<double>(_random.Value()) < _chance;
     }
     if (_watching && !service->IsShowing()) {
         _watching = false;

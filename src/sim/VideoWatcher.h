@@ -13,8 +13,9 @@ class HeadlessGame;
 namespace brume_sim {
 
 // The auto-player's eyes on the desktop's bonus videos. Each video that starts (a popup's video
-// button, a head start, the boosts page) is watched to its end with the run's chance, else
-// closed after a moment; the draw comes from its own stream of the run's seed, so a run stays
+// button, the boosts page) is watched to its end with the run's chance, else closed after a
+// moment; a prestige's head start, which the player asks for instead of the plain prestige, is
+// always watched; the draw comes from its own stream of the run's seed, so a run stays
 // reproducible and the other players' draws stay as they were. It also presses the boosts
 // page's button whenever a boost can be started, and it counts the minutes any ad boost was
 // running. A player who never watches switches the bonus videos off in the settings instead,

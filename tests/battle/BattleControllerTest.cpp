@@ -307,6 +307,40 @@ TEST_F(HeadlessBattle, AConfirmedPrestigePaysBoltsRestartsTheRunAndRebuildsTheBa
     }
 }
 
+// A prestige asked for in the moment the Jellies fall (the battle is lost, its game-over popup not
+// yet asked for) starts a run that is not lost: the Jellies the player places join its battle.
+// Before, the old battle's defeat stayed on and the new battle never took a Jelly again.
+TEST_F(HeadlessBattle, APrestigeTakenAsTheJelliesFallStartsARunThatTakesTheNewJellies) {
+    Start();
+    // One point of health each: they fall at the first hit, and their fall takes a moment.
+    PlaceJellies(2, 1, 1);
+    PlayerData().battle.stage.encounterIndex = 2;
+    ASSERT_TRUE(RunUntilManagerState(BattleManager::State::Battle_Lost, 1200));
+    ASSERT_EQ(Controller()->GetState(), ControllerState::RunBattle);
+    ASSERT_TRUE(StateData().battle.isDefeated);
+    UiData().StartPrestige->Raise();
+    game->Step();
+    ASSERT_NE(Controller()->Request(), nullptr);
+    ASSERT_EQ(Controller()->Request()->id, UI::PopupID::Prestige);
+    Answer(Result::Confirmed);
+    ASSERT_TRUE(RunUntilState(ControllerState::WaitForPrestige, 5));
+    UiData().prestigeLoadingScreenIsActive = true;
+    ASSERT_TRUE(RunUntilState(ControllerState::RunBattle, 1200));
+    EXPECT_FALSE(StateData().battle.isDefeated);
+    // The new battle has taken its roster; then the player places new Jellies.
+    game->Run(30);
+    PlaceJellies(3, 5);
+    auto jellies = [&] {
+        int count = 0;
+        for (VorlApp::Unit* unit : Manager()->Units()) {
+            count += unit->InitialFaction() == VorlApp::UnitFaction::Player && unit->IsAlive();
+        }
+        return count;
+    };
+    EXPECT_TRUE(RunUntil([&] { return jellies() == 3; }, 300)) << jellies();
+    EXPECT_EQ(PlayerData().battle.numPrestigeConverts, 1);
+}
+
 // The head start's promise holds in the level built for the new run: the fight starts at the
 // encounter the popup showed, not at the first encounter of that stage.
 TEST_F(HeadlessBattle, AHeadStartRunStartsAtThePromisedEncounterOfTheRebuiltLevel) {

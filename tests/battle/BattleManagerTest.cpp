@@ -470,6 +470,50 @@ TEST(BattleManager, EffectNumbersBecomeBattleTextsOfTheirKindAndTint) {
     EXPECT_EQ(world.manager->NumBattleTextsShown(), before);
 }
 
+TEST(BattleManager, FloatingNumbersFollowThePlayersNumberNotation) {
+    using Text = BattleManager::BattleText;
+    struct Case {
+        int notation;
+        const char* damage;  // 1.23e44 as the player chose to read it
+        char goldMark;       // what only this notation's gold text holds
+    };
+    const Case cases[] = {{0, "123 Aj", ' '}, {1, "1.23e44", 'e'}, {2, "123e42", 'e'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notation);
+        BattleWorld world;
+        world.data.player.numberNotation = c.notation;
+        // Coins worth far more than a million, so that the notations differ for the gold too.
+        world.data.player.compoundBoosts.goldPerCoinMultiplier = 1e30f;
+        world.SavedBots() = {BattleWorld::SavedBot(UnitType::Robot_Assault, 1, 0, 40)};
+        world.SetJellies({{1, 1, 100}});
+        world.StartManager();
+        world.HoldFire();
+        ASSERT_TRUE(world.RunUntilState(State::Battle_PlayEncounter));
+
+        VorlApp::UnitAttributes* bot = world.UnitsOf(UnitFaction::Enemy).at(0)->Attributes();
+        world.manager->EffectCallback(VorlLib::BigInt::FromParts(123, 14, 0), false,
+                                      VorlLib::Element::Physical, VorlLib::InstantDamage, bot,
+                                      nullptr);
+        EXPECT_EQ(world.manager->BattleTexts().back().text, c.damage);
+
+        // The texts of a frame last until the next: the Bot's gold is read the frame it falls.
+        world.KillBots();
+        std::string goldText;
+        ASSERT_TRUE(world.RunUntil([&] {
+            for (const Text& text : world.manager->BattleTexts()) {
+                if (text.type == Text::Type::Collect) {
+                    goldText = text.text;
+                }
+            }
+            return !goldText.empty();
+        }));
+        const VorlLib::BigInt& gold = world.data.player.currencies.gold;
+        ASSERT_GT(gold, VorlLib::BigInt(1e20));
+        EXPECT_EQ(goldText, "+" + gold.ToString(c.notation));
+        EXPECT_NE(goldText.find(c.goldMark), std::string::npos) << goldText;
+    }
+}
+
 TEST(BattleManager, GoingAwayLeavesTheUnitsAContextWithoutManager) {
     BattleWorld world;
     world.SavedBots() = {BattleWorld::SavedBot(UnitType::Robot_Assault, 1, 0, 40)};

@@ -164,6 +164,33 @@ TEST_F(AutoPlayerPopupTest, TakesAWorthwhilePrestigeAndDeclinesOtherwise) {
     }
 }
 
+TEST_F(AutoPlayerPopupTest, AfterASkippedHeadStartVideoTheNextPrestigeOfTheRunIsPlain) {
+    service->SetAllReady(true);
+    service->SetAutoResult(ShowResult::Skipped);
+    data.player.battle.timesDefeatedInRun = 2;
+    data.ui.prestigeUIData.bolts = BigInt(60);
+    auto ask = [&] {
+        auto request = Queue(PopupID::Prestige);
+        Frame();
+        EXPECT_EQ(Current(), PopupID::Prestige);
+        const Answer answer = Reply();
+        Frame(6);
+        EXPECT_EQ(Current(), PopupID::None);
+        return std::make_pair(answer, request->result);
+    };
+    // The video is skipped: the game keeps the run going.
+    EXPECT_EQ(ask(), std::make_pair(Answer::PrestigeWithHeadStart,
+                                    std::optional<Result>(Result::Declined)));
+    // The player asked for the video once in this run and did not watch it: a plain prestige,
+    // though a video is ready again.
+    ASSERT_TRUE(ads->AdIsReady(AdManager::AdID::Prestige));
+    EXPECT_EQ(ask(), std::make_pair(Answer::Prestige, std::optional<Result>(Result::Confirmed)));
+    EXPECT_EQ(player.Counts().popups, 2);
+    // A new run offers the head start again.
+    data.player.battle.numPrestigeConverts += 1;
+    EXPECT_EQ(ask().first, Answer::PrestigeWithHeadStart);
+}
+
 TEST_F(AutoPlayerPopupTest, PressesThePrestigeButtonOnlyWhenOfferedAndWorthIt) {
     int presses = 0;
     data.ui.StartPrestige->Add(Event::Action::WithToken(&presses, [&] { ++presses; }));

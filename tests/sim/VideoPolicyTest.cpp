@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +54,8 @@ struct VideoRun {
     int watched = 0;
     int skipped = 0;
     double boostMinutes = 0.0;
+    // Per prestige of the run: taken with the head start.
+    std::vector<bool> prestigeHeadStarts;
 };
 
 VideoRun Play(uint64_t seed, double chance, int minutes) {
@@ -79,6 +82,13 @@ VideoRun Play(uint64_t seed, double chance, int minutes) {
         run.boostMinutes = sim.Videos().AdBoostMinutes();
     }
     VorlApp::GameData::ResetInstance();
+    // The prestiges the game reported, before the folder goes.
+    std::ifstream analytics(folder / "analytics.jsonl");
+    for (std::string line; std::getline(analytics, line);) {
+        if (line.find("\"event\":\"prestige\"") != std::string::npos) {
+            run.prestigeHeadStarts.push_back(line.find("\"headstart\":true") != std::string::npos);
+        }
+    }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return run;
@@ -97,6 +107,18 @@ TEST(SimVideoPolicy, AChanceOfVideosReplaysExactlyPerSeed) {
     EXPECT_EQ(never.watched, 0);
     EXPECT_EQ(never.skipped, 0) << "a player who never watches is offered none";
     EXPECT_EQ(never.boostMinutes, 0.0);
+}
+
+// A player who lets most videos go still watches the head start asked for instead of the plain
+// prestige: skipping it would decline the prestige, and the popup would be answered again and
+// again for one prestige.
+TEST(SimVideoPolicy, AHeadStartAskedForIsWatchedWhateverTheChance) {
+    const VideoRun run = Play(3, 0.05, 40);
+    ASSERT_FALSE(run.prestigeHeadStarts.empty());
+    for (size_t i = 0; i < run.prestigeHeadStarts.size(); ++i) {
+        EXPECT_TRUE(run.prestigeHeadStarts[i]) << "prestige " << i + 1;
+    }
+    EXPECT_GT(run.skipped, run.watched) << "the other videos keep their chance";
 }
 
 }  // namespace
