@@ -116,11 +116,12 @@ private:
     DrawListMesh& _mesh;
 };
 
-void FillConvex(DrawListMesh& mesh, const std::vector<Vec2>& rawContour, const Paint& paint,
-                float feather, float alpha = 1.0f) {
+// Returns where the soft edge's triangles begin in the mesh's indices.
+std::size_t FillConvex(DrawListMesh& mesh, const std::vector<Vec2>& rawContour, const Paint& paint,
+                       float feather, float alpha = 1.0f) {
     std::vector<Vec2> contour = WithoutRepeats(rawContour);
     if (contour.size() < 3) {
-        return;
+        return mesh.indices.size();
     }
     Builder b(mesh);
     std::vector<Vec2> miters = Miters(contour);
@@ -135,10 +136,12 @@ void FillConvex(DrawListMesh& mesh, const std::vector<Vec2>& rawContour, const P
     for (int i = 0; i < count; ++i) {
         b.Triangle(middle, inner + i, inner + (i + 1) % count);
     }
+    const std::size_t edge = mesh.indices.size();
     if (feather > 0.0f) {
         int outer = b.Loop(Offset(contour, miters, feather * 0.5f), paint, 0.0f);
         b.Strip(inner, outer, count);
     }
+    return edge;
 }
 
 void StrokeConvex(DrawListMesh& mesh, const std::vector<Vec2>& rawContour, const Paint& paint,
@@ -225,7 +228,7 @@ std::vector<ui::Vec2> DrawListMesh::EllipseContour(const ui::Rect& rect) {
     return out;
 }
 
-void DrawListMesh::AppendShape(const DrawCommand& command, float feather) {
+std::size_t DrawListMesh::AppendShape(const DrawCommand& command, float feather) {
     Paint paint{command};
     const ui::Rect& r = command.rect;
     // The soft edge never eats more than half of a small shape.
@@ -233,12 +236,13 @@ void DrawListMesh::AppendShape(const DrawCommand& command, float feather) {
     switch (command.kind) {
         case DrawKind::FillRect:
             if (!r.IsEmpty()) {
-                FillConvex(*this, RoundedRectContour(r, command.cornerRadius), paint, shapeFeather);
+                return FillConvex(*this, RoundedRectContour(r, command.cornerRadius), paint,
+                                  shapeFeather);
             }
             break;
         case DrawKind::FillEllipse:
             if (!r.IsEmpty()) {
-                FillConvex(*this, EllipseContour(r), paint, shapeFeather);
+                return FillConvex(*this, EllipseContour(r), paint, shapeFeather);
             }
             break;
         case DrawKind::OutlineRect:
@@ -288,6 +292,7 @@ void DrawListMesh::AppendShape(const DrawCommand& command, float feather) {
         case DrawKind::Text:
             break;
     }
+    return indices.size();
 }
 
 void DrawListMesh::AppendQuad(const ui::Rect& rect, const ui::Rect& uv,
