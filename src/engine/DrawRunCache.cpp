@@ -1,7 +1,7 @@
 #include "engine/DrawRunCache.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -20,7 +20,10 @@ public:
     }
     void Float(float f) {
         // +0 and -0 draw the same.
-        const std::uint32_t bits = f == 0.0f ? 0u : std::bit_cast<std::uint32_t>(f);
+        std::uint32_t bits = 0;
+        if (f != 0.0f) {
+            std::memcpy(&bits, &f, sizeof bits);
+        }
         Bytes(&bits, sizeof bits);
     }
     void Int(std::uint64_t v) { Bytes(&v, sizeof v); }
