@@ -163,10 +163,18 @@ std::vector<DrawRunCache::Run> DrawRunCache::Plan(const std::vector<const DrawCo
     return runs;
 }
 
+void DrawRunCache::Refuse(std::uint64_t key) {
+    // Forgotten all at once when there are many: at worst such a run is tried once more.
+    if (_refused.size() >= kMaxRefused) {
+        _refused.clear();
+    }
+    _refused.insert(key);
+}
+
 bool DrawRunCache::Keep(const Run& run, TextureId texture, const ui::Rect& area,
                         std::int64_t texels) {
     if (texture == 0 || texels <= 0 || texels > kMaxTexels) {
-        _refused.insert(run.key);
+        Refuse(run.key);
         return false;
     }
     // Room is made from the pictures shown longest ago; not from this frame's.
@@ -179,7 +187,7 @@ bool DrawRunCache::Keep(const Run& run, TextureId texture, const ui::Rect& area,
             }
         }
         if (oldest == _pictures.end()) {
-            _refused.insert(run.key);
+            Refuse(run.key);
             return false;
         }
         Release(oldest);

@@ -87,6 +87,8 @@ private:
         std::uint64_t lastShown = 0;
     };
     void Release(std::unordered_map<std::uint64_t, Picture>::iterator it);
+    void Refuse(std::uint64_t key);
+    static constexpr std::size_t kMaxRefused = 256;
 
     std::uint64_t _frame = 0;
     // The commands of the last frame, and the runs it would have kept.

@@ -211,7 +211,7 @@ struct DrawListRenderer::Impl {
             if (!runs.Keep(run, reinterpret_cast<TextureId>(texture), area,
                            static_cast<std::int64_t>(width) * height)) {
                 // Shown this once, then given back.
-                pictureToDrop = texture;
+                picturesToDrop.push_back(texture);
             }
         } else {
             Emit();
@@ -222,7 +222,8 @@ struct DrawListRenderer::Impl {
         ++calls;
         return true;
     }
-    SDL_Texture* pictureToDrop = nullptr;
+    // Pictures the cache found no room for: shown once, destroyed after the frame.
+    std::vector<SDL_Texture*> picturesToDrop;
 
     // The texture of a render target, made (again) at the size asked for; null when it cannot
     // be made (said once per target).
@@ -443,10 +444,10 @@ void DrawListRenderer::Render(const DrawList& list) {
     }
     m.Emit();
     m.ForgetIdleTargets();
-    if (m.pictureToDrop != nullptr) {
-        SDL_DestroyTexture(m.pictureToDrop);
-        m.pictureToDrop = nullptr;
+    for (SDL_Texture* texture : m.picturesToDrop) {
+        SDL_DestroyTexture(texture);
     }
+    m.picturesToDrop.clear();
     m.DestroyReleasedPictures();
     SDL_RenderSetClipRect(m.renderer, nullptr);
     m.clip.reset();
