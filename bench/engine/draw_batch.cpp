@@ -3,14 +3,19 @@
 // turned into batched geometry, beside the bare mesh build of the same commands with no
 // batching (what the renderer did before it batched, and still has to do; the baseline, in the
 // same run). The goal: batching costs at most 20 % over the mesh build it saves calls for.
+//
+// And the run cache's planning of the same screen, every frame, against that batching (which
+// it spares for the runs it shows from pictures): the goal is at most 25 % of it.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/DrawBatcher.h"
 #include "engine/DrawList.h"
 #include "engine/DrawListMesh.h"
+#include "engine/DrawRunCache.h"
 
 #include "RatioReporter.h"
 
@@ -90,11 +95,45 @@ void BM_BatchingBaseline(benchmark::State& state) {
     }
 }
 
+// The busy screen's batching, as above: what planning has to stay cheap against.
+void BM_RunPlanBaseline(benchmark::State& state) {
+    BM_Batching(state);
+}
+
+void BM_RunPlan(benchmark::State& state) {
+    const engine::DrawList list = BusyScreen();
+    const auto sorted = list.Sorted();
+    std::vector<Rect> boxes;
+    for (const engine::DrawCommand* c : sorted) {
+        boxes.push_back(c->kind == engine::DrawKind::Text
+                            ? engine::DrawBatcher::TextQuad(*c, 60, 22)
+                            : engine::DrawBatcher::ShapeBounds(*c));
+    }
+    engine::DrawRunCache cache;
+    std::size_t runs = 0;
+    engine::TextureId next = 1;
+    for (auto _ : state) {
+        const auto planned = cache.Plan(sorted, boxes);
+        for (const auto& run : planned) {
+            if (run.texture == 0) {
+                cache.Keep(run, next++, run.area, 1000);
+            }
+        }
+        runs = planned.size();
+        cache.TakeReleased();
+        benchmark::DoNotOptimize(planned.data());
+    }
+    state.counters["runs"] = static_cast<double>(runs);
+}
+
 BENCHMARK(BM_Batching);
 BENCHMARK(BM_BatchingBaseline);
+BENCHMARK(BM_RunPlan);
+BENCHMARK(BM_RunPlanBaseline);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv, {{"BM_Batching", "BM_BatchingBaseline"}});
+    return bench::RunWithRatios(
+        argc, argv, {{"BM_Batching", "BM_BatchingBaseline"}, {"BM_RunPlan", "BM_RunPlanBaseline"}});
 }

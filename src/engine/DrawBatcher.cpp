@@ -14,6 +14,7 @@ void DrawBatcher::SetSolidTexture(TextureId texture, ui::Vec2 uv) {
 void DrawBatcher::Clear() {
     _mesh.Clear();
     _batches.clear();
+    _lastFill.reset();
 }
 
 ui::Rect DrawBatcher::ShapeBounds(const DrawCommand& c, float feather) {
@@ -110,7 +111,58 @@ bool Covers(const DrawCommand& c, const ui::Rect& area) {
     return opaque && inside(c.rect) && (!c.clipped || inside(c.clip));
 }
 
+bool Opaque(const DrawCommand& c) {
+    return c.gradient ? c.gradient->topLeft.a == 255 && c.gradient->topRight.a == 255 &&
+                            c.gradient->bottomLeft.a == 255 && c.gradient->bottomRight.a == 255
+                      : c.color.a == 255;
+}
+
 }  // namespace
+
+bool DrawBatcher::RimHidesSoftEdge(const DrawCommand& fill, const DrawCommand& rim, float feather) {
+    const bool pair = (fill.kind == DrawKind::FillRect && rim.kind == DrawKind::OutlineRect) ||
+                      (fill.kind == DrawKind::FillEllipse && rim.kind == DrawKind::OutlineEllipse);
+    if (!pair || !Opaque(rim) || fill.clipped != rim.clipped ||
+        (fill.clipped && !(fill.clip == rim.clip))) {
+        return false;
+    }
+    const ui::Rect& f = fill.rect;
+    const ui::Rect& r = rim.rect;
+    // The rim follows the fill's outline, set in by the same distance on every side.
+    const float inset = r.Left() - f.Left();
+    constexpr float kSlack = 0.01f;
+    if (std::abs(r.Top() - f.Top() - inset) > kSlack ||
+        std::abs(f.Right() - r.Right() - inset) > kSlack ||
+        std::abs(f.Bottom() - r.Bottom() - inset) > kSlack || inset < -kSlack) {
+        return false;
+    }
+    if (fill.kind == DrawKind::FillRect) {
+        auto clamped = [](const ui::Rect& box, float radius) {
+            return std::clamp(radius, 0.0f, std::min(box.width, box.height) * 0.5f);
+        };
+        const float fillRadius = clamped(f, fill.cornerRadius);
+        const float rimRadius = clamped(r, rim.cornerRadius);
+        // Corners too small to be rounded are square in both.
+        const bool squareBoth = fillRadius < 0.5f && rimRadius < 0.5f;
+        if (!squareBoth && std::abs(rimRadius - std::max(fillRadius - inset, 0.0f)) > kSlack) {
+            return false;
+        }
+    } else if (inset > 1.5f) {
+        // An ellipse set in is not quite parallel to its outline; only a thin inset keeps to it.
+        return false;
+    }
+    // The fill's soft edge is a band as wide as itself, centred on the fill's outline (`inset`
+    // out from the rim's line). The rim, as the mesh strokes it, is solid to `solid` either side
+    // of its line and then fades out over one soft edge's width. When the rim is solid where the
+    // fill's band begins and reaches as far out as it, the rim's fade is the one soft edge the
+    // pair needs (a rim thinner than the soft edge is faint all over: it needs the fill's).
+    const float fillFeather = std::min(feather, std::max(std::min(f.width, f.height) * 0.5f, 0.0f));
+    const float half = std::max(rim.thickness, feather) * 0.5f;
+    const float solid = std::max(half - feather * 0.5f, 0.0f);
+    const float bandStart = inset - fillFeather * 0.5f;
+    return rim.thickness + kSlack >= feather && std::abs(bandStart) <= solid + kSlack &&
+           half + feather * 0.5f + kSlack >= inset + fillFeather * 0.5f;
+}
 
 void DrawBatcher::AddShape(const DrawCommand& command, float feather) {
     if (IsInvisible(command)) {
@@ -123,15 +175,30 @@ void DrawBatcher::AddShape(const DrawCommand& command, float feather) {
     if (Covers(command, _cover)) {
         Clear();
     }
+    // A rim over the fill just drawn: the fill's soft edge, the last of its triangles, goes.
+    if (_lastFill && _lastFill->indexEnd == _mesh.indices.size() && !_batches.empty() &&
+        RimHidesSoftEdge(_lastFill->command, command, feather)) {
+        const std::size_t removed = _mesh.indices.size() - _lastFill->edgeIndex;
+        _mesh.indices.resize(_lastFill->edgeIndex);
+        _batches.back().indexCount -= static_cast<int>(removed);
+        if (_batches.back().indexCount == 0) {
+            _batches.pop_back();
+        }
+    }
+    _lastFill.reset();
     const std::size_t firstVertex = _mesh.vertices.size();
     const std::size_t firstIndex = _mesh.indices.size();
-    _mesh.AppendShape(command, feather);
+    const std::size_t edgeIndex = _mesh.AppendShape(command, feather);
     if (_solidTexture != 0) {
         for (std::size_t i = firstVertex; i < _mesh.vertices.size(); ++i) {
             _mesh.vertices[i].uv = _solidUv;
         }
     }
     Close(_solidTexture, clip, firstIndex);
+    if ((command.kind == DrawKind::FillRect || command.kind == DrawKind::FillEllipse) &&
+        edgeIndex < _mesh.indices.size()) {
+        _lastFill = LastFill{command, edgeIndex, _mesh.indices.size()};
+    }
 }
 
 void DrawBatcher::AddImage(const DrawCommand& command, TextureId texture, const ui::Rect& quad,
@@ -144,6 +211,7 @@ void DrawBatcher::AddImage(const DrawCommand& command, TextureId texture, const 
     if (quad.IsEmpty() || !ClipFor(command, quad, clip)) {
         return;
     }
+    _lastFill.reset();
     const std::size_t firstIndex = _mesh.indices.size();
     _mesh.AppendQuad(quad, uv, colors);
     Close(texture, clip, firstIndex);

@@ -29,8 +29,10 @@ struct DrawBatch {
 // there is one, so shapes and texts share calls; a command that lies wholly inside its clip is
 // drawn unclipped (it looks the same) and one wholly outside is dropped, and so is one that is
 // wholly transparent (an invisible touch catcher). An opaque rectangle over the whole cover
-// area hides everything before it, which is then not drawn at all. The order of the commands
-// is always kept: a later command is never drawn below an earlier one.
+// area hides everything before it, which is then not drawn at all. A fill followed at once by
+// an opaque rim along its outline (a panel and its border) loses its own soft edge, which the
+// rim's covers: fewer triangles, the same look. The order of the commands is always kept: a
+// later command is never drawn below an earlier one.
 //
 // Platform-free: the desktop renderer and the web one hand the batches to their own API.
 class DrawBatcher {
@@ -60,6 +62,11 @@ public:
     static ui::Rect ShapeBounds(const DrawCommand& command, float feather = 1.0f);
     // Nothing of the command shows: all of its colour is transparent.
     static bool IsInvisible(const DrawCommand& command);
+    // Whether `rim`, drawn right after `fill`, covers the fill's soft edge (both with soft
+    // edges `feather` wide): an opaque outline of the same kind along the fill's outline or
+    // set in from it by at most half its width, in the same clip.
+    static bool RimHidesSoftEdge(const DrawCommand& fill, const DrawCommand& rim,
+                                 float feather = 1.0f);
 
     const DrawListMesh& Mesh() const { return _mesh; }
     const std::vector<DrawBatch>& Batches() const { return _batches; }
@@ -73,6 +80,14 @@ private:
     // Adds the indices appended since `firstIndex` to the last batch, or starts a new one.
     void Close(TextureId texture, const std::optional<ui::Rect>& clip, std::size_t firstIndex);
 
+    // The fill drawn last, while nothing has come after it: where its soft edge's indices
+    // begin and where its indices end.
+    struct LastFill {
+        DrawCommand command;
+        std::size_t edgeIndex = 0;
+        std::size_t indexEnd = 0;
+    };
+    std::optional<LastFill> _lastFill;
     DrawListMesh _mesh;
     std::vector<DrawBatch> _batches;
     TextureId _solidTexture = 0;

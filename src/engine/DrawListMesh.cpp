@@ -116,11 +116,12 @@ private:
     DrawListMesh& _mesh;
 };
 
-void FillConvex(DrawListMesh& mesh, const std::vector<Vec2>& rawContour, const Paint& paint,
-                float feather, float alpha = 1.0f) {
+// Returns where the soft edge's triangles begin in the mesh's indices.
+std::size_t FillConvex(DrawListMesh& mesh, const std::vector<Vec2>& rawContour, const Paint& paint,
+                       float feather, float alpha = 1.0f) {
     std::vector<Vec2> contour = WithoutRepeats(rawContour);
     if (contour.size() < 3) {
-        return;
+        return mesh.indices.size();
     }
     Builder b(mesh);
     std::vector<Vec2> miters = Miters(contour);
@@ -135,10 +136,12 @@ void FillConvex(DrawListMesh& mesh, const std::vector<Vec2>& rawContour, const P
     for (int i = 0; i < count; ++i) {
         b.Triangle(middle, inner + i, inner + (i + 1) % count);
     }
+    const std::size_t edge = mesh.indices.size();
     if (feather > 0.0f) {
         int outer = b.Loop(Offset(contour, miters, feather * 0.5f), paint, 0.0f);
         b.Strip(inner, outer, count);
     }
+    return edge;
 }
 
 void StrokeConvex(DrawListMesh& mesh, const std::vector<Vec2>& rawContour, const Paint& paint,
@@ -168,13 +171,23 @@ void StrokeConvex(DrawListMesh& mesh, const std::vector<Vec2>& rawContour, const
 // triangles a software rasteriser has to set up every frame.
 constexpr float kChordTolerance = 0.15f;
 
-// Chords for `angle` radians of a circle of `radius`, at most `kChordTolerance` off.
+// Chords for `angle` radians of a circle of `radius`, at most `kChordTolerance` off. The chords'
+// corners are set out from the circle (see OutsetFor), so that the corners stray outside by as
+// much as the chords' middles stray inside: each chord may cut twice the tolerance deep.
 int ChordsFor(float radius, float angle) {
-    if (!(radius > kChordTolerance)) {
+    const float depth = 2.0f * kChordTolerance;
+    if (!(radius > depth)) {
         return 1;
     }
-    const float step = 2.0f * std::acos(1.0f - kChordTolerance / radius);
+    const float step = 2.0f * std::acos(1.0f - depth / radius);
     return static_cast<int>(std::ceil(angle / step));
+}
+
+// The factor a circle's radius is scaled by for the corners of chords `step` radians long: the
+// corners lie outside the circle and the chords' middles inside, each by the same distance, so
+// that the outline keeps the curve's size and area instead of shrinking into it.
+float OutsetFor(float step) {
+    return 2.0f / (1.0f + std::cos(step * 0.5f));
 }
 
 int ArcSegments(float radius) {
@@ -197,6 +210,9 @@ std::vector<ui::Vec2> DrawListMesh::RoundedRectContour(const ui::Rect& rect, flo
                              {rect.Right() - r, rect.Bottom() - r},
                              {rect.Left() + r, rect.Bottom() - r}};
     int segments = ArcSegments(r);
+    // The arc's ends stay where they meet the straight sides and the corners between are set
+    // out, so the arc's first and last chords stray up to one and a half times the tolerance.
+    const float outset = r * OutsetFor(kPi * 0.5f / static_cast<float>(segments));
     std::vector<Vec2> out;
     out.reserve(static_cast<size_t>(4 * (segments + 1)));
     for (int corner = 0; corner < 4; ++corner) {
@@ -205,7 +221,8 @@ std::vector<ui::Vec2> DrawListMesh::RoundedRectContour(const ui::Rect& rect, flo
         float start = kPi + corner * kPi * 0.5f;
         for (int s = 0; s <= segments; ++s) {
             float a = start + kPi * 0.5f * static_cast<float>(s) / static_cast<float>(segments);
-            out.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * r);
+            const float radiusHere = s == 0 || s == segments ? r : outset;
+            out.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * radiusHere);
         }
     }
     return WithoutRepeats(out);
@@ -214,7 +231,10 @@ std::vector<ui::Vec2> DrawListMesh::RoundedRectContour(const ui::Rect& rect, flo
 std::vector<ui::Vec2> DrawListMesh::EllipseContour(const ui::Rect& rect) {
     constexpr float kPi = std::numbers::pi_v<float>;
     float rx = rect.width * 0.5f, ry = rect.height * 0.5f;
-    int segments = std::clamp(ChordsFor(std::max(rx, ry), 2.0f * kPi), 12, 160);
+    int segments = std::clamp(ChordsFor(std::max(rx, ry), 2.0f * kPi), 8, 160);
+    const float outset = OutsetFor(2.0f * kPi / static_cast<float>(segments));
+    rx *= outset;
+    ry *= outset;
     Vec2 c = rect.Center();
     std::vector<Vec2> out;
     out.reserve(static_cast<size_t>(segments));
@@ -225,7 +245,7 @@ std::vector<ui::Vec2> DrawListMesh::EllipseContour(const ui::Rect& rect) {
     return out;
 }
 
-void DrawListMesh::AppendShape(const DrawCommand& command, float feather) {
+std::size_t DrawListMesh::AppendShape(const DrawCommand& command, float feather) {
     Paint paint{command};
     const ui::Rect& r = command.rect;
     // The soft edge never eats more than half of a small shape.
@@ -233,12 +253,13 @@ void DrawListMesh::AppendShape(const DrawCommand& command, float feather) {
     switch (command.kind) {
         case DrawKind::FillRect:
             if (!r.IsEmpty()) {
-                FillConvex(*this, RoundedRectContour(r, command.cornerRadius), paint, shapeFeather);
+                return FillConvex(*this, RoundedRectContour(r, command.cornerRadius), paint,
+                                  shapeFeather);
             }
             break;
         case DrawKind::FillEllipse:
             if (!r.IsEmpty()) {
-                FillConvex(*this, EllipseContour(r), paint, shapeFeather);
+                return FillConvex(*this, EllipseContour(r), paint, shapeFeather);
             }
             break;
         case DrawKind::OutlineRect:
@@ -288,6 +309,7 @@ void DrawListMesh::AppendShape(const DrawCommand& command, float feather) {
         case DrawKind::Text:
             break;
     }
+    return indices.size();
 }
 
 void DrawListMesh::AppendQuad(const ui::Rect& rect, const ui::Rect& uv,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,8 +31,10 @@ struct DrawListMesh {
     }
 
     // Appends the triangles of a shape command (every kind but Sprite and
-    // Text, which are textured quads; those are ignored here).
-    void AppendShape(const DrawCommand& command, float feather = 1.0f);
+    // Text, which are textured quads; those are ignored here). Returns where
+    // in `indices` the triangles of a filled shape's outer soft edge begin
+    // (they come last); the end of `indices` when it has none.
+    std::size_t AppendShape(const DrawCommand& command, float feather = 1.0f);
 
     // Appends a quad over `rect` with texture coordinates from `uv` (x, y,
     // width, height in [0, 1]) and corner colours from `colors`.

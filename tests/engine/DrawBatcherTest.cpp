@@ -272,3 +272,97 @@ TEST(DrawBatcher, ClearForgetsGeometryButKeepsTheSolidTexture) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::Color;
+
+DrawCommand Shape(DrawKind kind, Rect rect, Color color, float radius = 0.0f,
+                  float thickness = 1.0f) {
+    DrawCommand c;
+    c.kind = kind;
+    c.rect = rect;
+    c.color = color;
+    c.cornerRadius = radius;
+    c.thickness = thickness;
+    return c;
+}
+
+TEST(DrawBatcher, AnOpaqueRimAlongAFillsOutlineTakesOverItsSoftEdge) {
+    const Color solid = Color::FromHex(0x223344FF);
+    const Color seeThrough = Color::FromHex(0x22334480);
+    const Rect box{10, 10, 80, 60};
+    // Set in by `d` on every side.
+    auto in = [&](float d) {
+        return Rect{box.x + d, box.y + d, box.width - 2 * d, box.height - 2 * d};
+    };
+    DrawCommand clippedRim = Shape(DrawKind::OutlineRect, box, solid, 12.0f, 2.0f);
+    clippedRim.clipped = true;
+    clippedRim.clip = {0, 0, 50, 50};
+    struct Case {
+        const char* name;
+        DrawCommand fill;
+        DrawCommand rim;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"a rim on the outline", Shape(DrawKind::FillRect, box, solid, 12.0f),
+         Shape(DrawKind::OutlineRect, box, solid, 12.0f, 2.0f), true},
+        {"a rim flush inside", Shape(DrawKind::FillRect, box, solid, 14.0f),
+         Shape(DrawKind::OutlineRect, in(1.5f), solid, 12.5f, 3.0f), true},
+        {"square corners", Shape(DrawKind::FillRect, box, solid),
+         Shape(DrawKind::OutlineRect, in(1.0f), solid, 0.0f, 2.0f), true},
+        {"a ring round a disc", Shape(DrawKind::FillEllipse, box, solid),
+         Shape(DrawKind::OutlineEllipse, in(1.0f), solid, 0.0f, 2.0f), true},
+        {"a see-through rim", Shape(DrawKind::FillRect, box, solid, 12.0f),
+         Shape(DrawKind::OutlineRect, box, seeThrough, 12.0f, 2.0f), false},
+        {"a hairline rim", Shape(DrawKind::FillRect, box, solid, 12.0f),
+         Shape(DrawKind::OutlineRect, box, solid, 12.0f, 1.0f), false},
+        {"a rim set in deeper than its half width", Shape(DrawKind::FillRect, box, solid, 14.0f),
+         Shape(DrawKind::OutlineRect, in(3.0f), solid, 11.0f, 2.0f), false},
+        {"a rim outside the fill", Shape(DrawKind::FillRect, box, solid, 12.0f),
+         Shape(DrawKind::OutlineRect, in(-2.0f), solid, 14.0f, 2.0f), false},
+        {"other corners", Shape(DrawKind::FillRect, box, solid, 12.0f),
+         Shape(DrawKind::OutlineRect, box, solid, 6.0f, 2.0f), false},
+        {"a rim of another shape", Shape(DrawKind::FillRect, box, solid, 12.0f),
+         Shape(DrawKind::OutlineEllipse, box, solid, 0.0f, 2.0f), false},
+        {"a rim in another clip", Shape(DrawKind::FillRect, box, solid, 12.0f), clippedRim, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DrawBatcher::RimHidesSoftEdge(c.fill, c.rim), c.hidden) << c.name;
+        // In the batcher: the pair loses exactly the fill's soft edge, and the run still holds
+        // every index that is left.
+        DrawBatcher alone;
+        alone.AddShape(c.fill);
+        const std::size_t fillIndices = alone.Mesh().indices.size();
+        engine::DrawListMesh bare;
+        const std::size_t edge = bare.AppendShape(c.fill);
+        ASSERT_LT(edge, bare.indices.size()) << c.name;
+        DrawBatcher rimOnly;
+        rimOnly.AddShape(c.rim);
+        const std::size_t rimIndices = rimOnly.Mesh().indices.size();
+        DrawBatcher pair;
+        pair.AddShape(c.fill);
+        pair.AddShape(c.rim);
+        const std::size_t expected = c.hidden ? edge + rimIndices : fillIndices + rimIndices;
+        EXPECT_EQ(pair.Mesh().indices.size(), expected) << c.name;
+        int inBatches = 0;
+        for (const DrawBatch& b : pair.Batches()) {
+            inBatches += b.indexCount;
+        }
+        EXPECT_EQ(inBatches, static_cast<int>(pair.Mesh().indices.size())) << c.name;
+    }
+    // Something drawn between the two keeps the fill's soft edge.
+    DrawBatcher between;
+    between.AddShape(cases[0].fill);
+    const std::size_t fillIndices = between.Mesh().indices.size();
+    between.AddShape(Shape(DrawKind::FillRect, {0, 0, 4, 4}, solid));
+    const std::size_t dotIndices = between.Mesh().indices.size() - fillIndices;
+    between.AddShape(cases[0].rim);
+    DrawBatcher direct;
+    direct.AddShape(cases[0].rim);
+    EXPECT_EQ(between.Mesh().indices.size(),
+              fillIndices + dotIndices + direct.Mesh().indices.size());
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/DrawBatcher.h"
 #include "engine/DrawListMesh.h"
+#include "engine/DrawRunCache.h"
 #include "engine/Log.h"
 
 namespace engine::sdl {
@@ -30,6 +31,11 @@ SDL_Rect ClipToPixels(const ui::Rect& r) {
     return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
+ui::Rect Intersect(const ui::Rect& a, const ui::Rect& b) {
+    return ui::Rect::FromEdges(std::max(a.Left(), b.Left()), std::max(a.Top(), b.Top()),
+                               std::min(a.Right(), b.Right()), std::min(a.Bottom(), b.Bottom()));
+}
+
 }  // namespace
 
 struct DrawListRenderer::Impl {
@@ -38,6 +44,8 @@ struct DrawListRenderer::Impl {
     std::unordered_map<std::string, SDL_Texture*> sprites;
     std::unordered_set<std::string> reportedMissing;
     DrawBatcher batcher;
+    // Pictures of the runs of commands that stay as they are from frame to frame.
+    DrawRunCache runs;
     int calls = 0;
 
     // The render targets by name, each with its size in texels.
@@ -63,6 +71,8 @@ struct DrawListRenderer::Impl {
         texts.onAtlasReset = [this] { Emit(); };
     }
     ~Impl() {
+        runs.Clear();
+        DestroyReleasedPictures();
         for (auto& [name, texture] : sprites) {
             (void)name;
             SDL_DestroyTexture(texture);
@@ -116,6 +126,105 @@ struct DrawListRenderer::Impl {
         batcher.Clear();
     }
 
+    // A texture something is drawn into over transparency: its colours come out multiplied by
+    // their own cover, and shown as such they keep their edges clean.
+    static void ShowPremultiplied(SDL_Texture* texture) {
+        const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        if (SDL_SetTextureBlendMode(texture, premultiplied) != 0) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+
+    void DestroyReleasedPictures() {
+        for (TextureId texture : runs.TakeReleased()) {
+            SDL_DestroyTexture(reinterpret_cast<SDL_Texture*>(texture));
+        }
+    }
+
+    // The box the command can touch on the frame, its clip taken into account.
+    ui::Rect DrawnBox(const DrawCommand& c) {
+        ui::Rect box;
+        switch (c.kind) {
+            case DrawKind::Sprite:
+                box = c.rect;
+                break;
+            case DrawKind::Text: {
+                if (c.text.empty() || c.color.a == 0) {
+                    return {};
+                }
+                const TextCache::Texture t = texts.Get(c.text, c.fontSize, c.weight, c.align);
+                box = DrawBatcher::TextQuad(c, static_cast<float>(t.width),
+                                            static_cast<float>(t.height));
+                break;
+            }
+            default:
+                box = DrawBatcher::ShapeBounds(c);
+                break;
+        }
+        return c.clipped ? Intersect(box, c.clip) : box;
+    }
+
+    // Shows a run of commands from its picture, drawing the picture first when the cache has
+    // none yet. False when the run is to be drawn straight after all.
+    bool ShowRun(const std::vector<const DrawCommand*>& sorted, const DrawRunCache::Run& run) {
+        SDL_Texture* texture = reinterpret_cast<SDL_Texture*>(run.texture);
+        ui::Rect area = run.area;
+        if (texture == nullptr) {
+            const ui::Rect box = run.area;
+            // On whole pixels, so that the picture shows texel for pixel and every shape in it
+            // falls on the pixels it falls on when drawn straight.
+            area = ui::Rect::FromEdges(std::floor(box.Left()), std::floor(box.Top()),
+                                       std::ceil(box.Right()), std::ceil(box.Bottom()));
+            const int width = static_cast<int>(area.width);
+            const int height = static_cast<int>(area.height);
+            if (box.IsEmpty() || width <= 0 || height <= 0) {
+                runs.Keep(run, 0, area, 0);
+                return false;
+            }
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, width, height);
+            if (texture == nullptr) {
+                runs.Keep(run, 0, area, 0);
+                return false;
+            }
+            ShowPremultiplied(texture);
+            Emit();
+            SDL_Texture* screen = SDL_GetRenderTarget(renderer);
+            SDL_SetRenderTarget(renderer, texture);
+            SDL_RenderSetClipRect(renderer, nullptr);
+            clip.reset();
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+            SDL_RenderClear(renderer);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            batcher.SetCoverArea({0.0f, 0.0f, area.width, area.height});
+            for (std::size_t i = run.first; i < run.last; ++i) {
+                Command(IntoTarget(*sorted[i], area, 1.0f));
+            }
+            Emit();
+            batcher.SetCoverArea(screenArea);
+            SDL_SetRenderTarget(renderer, screen);
+            SDL_RenderSetClipRect(renderer, nullptr);
+            clip.reset();
+            if (!runs.Keep(run, reinterpret_cast<TextureId>(texture), area,
+                           static_cast<std::int64_t>(width) * height)) {
+                // Shown this once, then given back.
+                picturesToDrop.push_back(texture);
+            }
+        } else {
+            Emit();
+            SetClip(std::nullopt);
+        }
+        const SDL_FRect to{area.x, area.y, area.width, area.height};
+        SDL_RenderCopyF(renderer, texture, nullptr, &to);
+        ++calls;
+        return true;
+    }
+    // Pictures the cache found no room for: shown once, destroyed after the frame.
+    std::vector<SDL_Texture*> picturesToDrop;
+
     // The texture of a render target, made (again) at the size asked for; null when it cannot
     // be made (said once per target).
     SDL_Texture* TargetTexture(const std::string& name, int width, int height) {
@@ -137,14 +246,7 @@ struct DrawListRenderer::Impl {
             }
             return nullptr;
         }
-        // The layer is drawn over transparency, so its colours come out multiplied by their
-        // own cover; shown as such they keep their edges clean.
-        const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
-            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-        if (SDL_SetTextureBlendMode(target.texture, premultiplied) != 0) {
-            SDL_SetTextureBlendMode(target.texture, SDL_BLENDMODE_BLEND);
-        }
+        ShowPremultiplied(target.texture);
         return target.texture;
     }
 
@@ -252,6 +354,9 @@ bool DrawListRenderer::LoadSprite(const std::string& name, const std::string& pa
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (auto it = _impl->sprites.find(name); it != _impl->sprites.end()) {
+        // Pictures may show the old image.
+        _impl->runs.Clear();
+        _impl->DestroyReleasedPictures();
         SDL_DestroyTexture(it->second);
     }
     _impl->sprites[name] = texture;
@@ -275,6 +380,9 @@ bool DrawListRenderer::AddSprite(const std::string& name, int width, int height,
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (auto it = _impl->sprites.find(name); it != _impl->sprites.end()) {
+        // Pictures may show the old image.
+        _impl->runs.Clear();
+        _impl->DestroyReleasedPictures();
         SDL_DestroyTexture(it->second);
     }
     _impl->sprites[name] = texture;
@@ -302,7 +410,23 @@ void DrawListRenderer::Render(const DrawList& list) {
     SDL_RenderSetClipRect(m.renderer, nullptr);
     m.clip.reset();
     const std::vector<const DrawCommand*> sorted = list.Sorted();
+    // Layers drawn at a coarser scale go through textures of their own and are not cached.
+    std::vector<ui::Rect> boxes(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (sorted[i]->renderTarget.empty() || sorted[i]->renderScale >= 1.0f) {
+            boxes[i] = Intersect(m.DrawnBox(*sorted[i]), m.screenArea);
+        }
+    }
+    const std::vector<DrawRunCache::Run> cached = m.runs.Plan(sorted, boxes);
+    std::size_t nextRun = 0;
     for (std::size_t i = 0; i < sorted.size();) {
+        if (nextRun < cached.size() && cached[nextRun].first == i) {
+            const DrawRunCache::Run& run = cached[nextRun++];
+            if (m.ShowRun(sorted, run)) {
+                i = run.last;
+                continue;
+            }
+        }
         const DrawCommand* c = sorted[i];
         // A layer drawn at full scale looks the same drawn straight on, at no cost.
         if (!c->renderTarget.empty() && c->renderScale < 1.0f) {
@@ -320,6 +444,11 @@ void DrawListRenderer::Render(const DrawList& list) {
     }
     m.Emit();
     m.ForgetIdleTargets();
+    for (SDL_Texture* texture : m.picturesToDrop) {
+        SDL_DestroyTexture(texture);
+    }
+    m.picturesToDrop.clear();
+    m.DestroyReleasedPictures();
     SDL_RenderSetClipRect(m.renderer, nullptr);
     m.clip.reset();
 }
