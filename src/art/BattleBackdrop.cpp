@@ -97,10 +97,12 @@ void City(DrawList& list, const Rect& a, float time) {
                       sky.height * 0.3f * Hash01(static_cast<uint32_t>(i * 5 + row * 53));
             Rect b{x, sky.Bottom() - h, w - 4.0f, h};
             list.FillRect(b, wall, 3.0f);
-            for (float wy = b.y + 10; wy < b.Bottom() - 12; wy += 18.0f) {
-                for (float wx = b.x + 8; wx < b.Right() - 10; wx += 14.0f) {
-                    if (Hash01(static_cast<uint32_t>(wx * 7 + wy * 13 + row)) > 0.35f) {
-                        list.FillRect({wx, wy, 7, 9}, window, 1.0f);
+            // Fewer, larger windows, about half of them lit: a city of many hundred little
+            // shapes costs a software rasteriser more than the whole of another place.
+            for (float wy = b.y + 10; wy < b.Bottom() - 14; wy += 24.0f) {
+                for (float wx = b.x + 7; wx < b.Right() - 12; wx += 18.0f) {
+                    if (Hash01(static_cast<uint32_t>(wx * 7 + wy * 13 + row)) > 0.5f) {
+                        list.FillRect({wx, wy, 9, 12}, window, 1.0f);
                     }
                 }
             }
