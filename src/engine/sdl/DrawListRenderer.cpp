@@ -126,6 +126,28 @@ struct DrawListRenderer::Impl {
         batcher.Clear();
     }
 
+    // Draws what `draw` sends into `texture`, cleared to transparency first (`cover` being its
+    // whole area), then goes back to drawing where it drew before.
+    template <class Draw>
+    void DrawInto(SDL_Texture* texture, const ui::Rect& cover, Draw&& draw) {
+        Emit();
+        SDL_Texture* screen = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, texture);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        clip.reset();
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        batcher.SetCoverArea(cover);
+        draw();
+        Emit();
+        batcher.SetCoverArea(screenArea);
+        SDL_SetRenderTarget(renderer, screen);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        clip.reset();
+    }
+
     // A texture something is drawn into over transparency: its colours come out multiplied by
     // their own cover, and shown as such they keep their edges clean.
     static void ShowPremultiplied(SDL_Texture* texture) {
@@ -190,24 +212,11 @@ struct DrawListRenderer::Impl {
                 return false;
             }
             ShowPremultiplied(texture);
-            Emit();
-            SDL_Texture* screen = SDL_GetRenderTarget(renderer);
-            SDL_SetRenderTarget(renderer, texture);
-            SDL_RenderSetClipRect(renderer, nullptr);
-            clip.reset();
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-            SDL_RenderClear(renderer);
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            batcher.SetCoverArea({0.0f, 0.0f, area.width, area.height});
-            for (std::size_t i = run.first; i < run.last; ++i) {
-                Command(IntoTarget(*sorted[i], area, 1.0f));
-            }
-            Emit();
-            batcher.SetCoverArea(screenArea);
-            SDL_SetRenderTarget(renderer, screen);
-            SDL_RenderSetClipRect(renderer, nullptr);
-            clip.reset();
+            DrawInto(texture, {0.0f, 0.0f, area.width, area.height}, [&] {
+                for (std::size_t i = run.first; i < run.last; ++i) {
+                    Command(IntoTarget(*sorted[i], area, 1.0f));
+                }
+            });
             if (!runs.Keep(run, reinterpret_cast<TextureId>(texture), area,
                            static_cast<std::int64_t>(width) * height)) {
                 // Shown this once, then given back.
@@ -275,24 +284,11 @@ struct DrawListRenderer::Impl {
         if (texture == nullptr) {
             return false;
         }
-        Emit();
-        SDL_Texture* screen = SDL_GetRenderTarget(renderer);
-        SDL_SetRenderTarget(renderer, texture);
-        SDL_RenderSetClipRect(renderer, nullptr);
-        clip.reset();
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-        SDL_RenderClear(renderer);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        batcher.SetCoverArea({0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
-        for (std::size_t i = first; i < last; ++i) {
-            Command(IntoTarget(*sorted[i], area, scale));
-        }
-        Emit();
-        batcher.SetCoverArea(screenArea);
-        SDL_SetRenderTarget(renderer, screen);
-        SDL_RenderSetClipRect(renderer, nullptr);
-        clip.reset();
+        DrawInto(texture, {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)}, [&] {
+            for (std::size_t i = first; i < last; ++i) {
+                Command(IntoTarget(*sorted[i], area, scale));
+            }
+        });
         // The layer's own clip (the battle area) still holds where it is shown.
         SetClip(head.clipped ? std::optional<ui::Rect>(head.clip) : std::nullopt);
         const SDL_FRect to{area.x, area.y, area.width, area.height};
