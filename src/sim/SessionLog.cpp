@@ -105,11 +105,7 @@ void SessionLog::EndSession(const VorlApp::GameData& data, double playSeconds) {
     line.day = Day();
     line.session = _sessions;
     line.playSeconds = playSeconds;
-    line.stage = data.player.battle.stage.stageIndex + 1;
-    line.bestStage = _bestStage;
-    line.bestJellyLevel = _bestJelly;
-    line.talentTiers = _tiers;
-    line.prestiges = _prestigesAtSessionStart;
+    line.standing = StandingNow(data);
     line.somethingNew = somethingNew;
     _sessionLines.push_back(line);
     // The gold the fight earned (the coins of the Bots), without any reward.
@@ -130,11 +126,7 @@ void SessionLog::EndDay(const VorlApp::GameData& data, double playSeconds) {
     DayLine line;
     line.day = Day();
     line.playSeconds = playSeconds;
-    line.stage = data.player.battle.stage.stageIndex + 1;
-    line.bestStage = _bestStage;
-    line.bestJellyLevel = _bestJelly;
-    line.talentTiers = std::max(_tiers, 0);
-    line.prestiges = data.player.battle.numPrestigeConverts;
+    line.standing = StandingNow(data);
     line.gold = data.player.currencies.gold;
     line.bolts = data.player.currencies.bolts;
     line.offlineGold8h = OfflineGold(data);
@@ -143,6 +135,22 @@ void SessionLog::EndDay(const VorlApp::GameData& data, double playSeconds) {
     _largestShown = BigInt::Max(_largestShown, line.offlineGold8h);
     line.largestShown = _largestShown;
     _days.push_back(line);
+}
+
+SessionLog::Standing SessionLog::StandingNow(const VorlApp::GameData& data) const {
+    Standing standing;
+    standing.stage = data.player.battle.stage.stageIndex + 1;
+    standing.bestStage = _bestStage;
+    standing.bestJellyLevel = _bestJelly;
+    standing.talentTiers = std::max(_tiers, 0);
+    standing.prestiges = data.player.battle.numPrestigeConverts;
+    return standing;
+}
+
+std::string SessionLog::Standing::Text() const {
+    return "stage " + std::to_string(stage) + " (best " + std::to_string(bestStage) +
+           "), best jelly level " + std::to_string(bestJellyLevel) + ", talent tiers " +
+           std::to_string(talentTiers) + ", prestiges " + std::to_string(prestiges);
 }
 
 std::string SessionLog::Text() const {
@@ -157,14 +165,11 @@ std::string SessionLog::Text() const {
     for (const DayLine& d : _days) {
         char minutes[32];
         std::snprintf(minutes, sizeof minutes, "%.0f", d.sessionMinutes);
-        text +=
-            "day " + std::to_string(d.day) + ": " + PlayClock(d.playSeconds) + " of play, stage " +
-            std::to_string(d.stage) + " (best " + std::to_string(d.bestStage) +
-            "), best jelly level " + std::to_string(d.bestJellyLevel) + ", talent tiers " +
-            std::to_string(d.talentTiers) + ", prestiges " + std::to_string(d.prestiges) +
-            ", gold " + d.gold.ToString() + ", bolts " + d.bolts.ToString() + ", largest shown " +
-            d.largestShown.ToString() + ", 8 h away pays " + d.offlineGold8h.ToString() +
-            " gold, the last " + minutes + " min of play earned " + d.sessionGold.ToString() + "\n";
+        text += "day " + std::to_string(d.day) + ": " + PlayClock(d.playSeconds) + " of play, " +
+                d.standing.Text() + ", gold " + d.gold.ToString() + ", bolts " +
+                d.bolts.ToString() + ", largest shown " + d.largestShown.ToString() +
+                ", 8 h away pays " + d.offlineGold8h.ToString() + " gold, the last " + minutes +
+                " min of play earned " + d.sessionGold.ToString() + "\n";
     }
     // The stretches without anything new, each with where the run stood at their end against
     // the bests it had not passed.
@@ -178,11 +183,7 @@ std::string SessionLog::Text() const {
             const SessionLine& last = _sessionLines[end - 1];
             text += "plateau: sessions " + std::to_string(first.session) + "-" +
                     std::to_string(last.session) + " (day " + std::to_string(first.day) + "-" +
-                    std::to_string(last.day) + "), stage " + std::to_string(last.stage) +
-                    " (best " + std::to_string(last.bestStage) + "), best jelly level " +
-                    std::to_string(last.bestJellyLevel) + ", talent tiers " +
-                    std::to_string(last.talentTiers) + ", prestiges " +
-                    std::to_string(last.prestiges) + "\n";
+                    std::to_string(last.day) + "), " + last.standing.Text() + "\n";
         }
         i = end == i ? i + 1 : end;
     }

@@ -26,14 +26,22 @@ public:
         VorlLib::BigInt boltsPaid;
     };
 
-    struct DayLine {
-        int day = 1;
-        double playSeconds = 0.0;
+    // Where the run stands: its stage against the best one, and what it has gathered.
+    struct Standing {
         int stage = 1;
         int bestStage = 1;
         int bestJellyLevel = 0;
         int talentTiers = 0;
         int prestiges = 0;
+
+        // "stage 9 (best 10), best jelly level 5, talent tiers 4, prestiges 2"
+        std::string Text() const;
+    };
+
+    struct DayLine {
+        int day = 1;
+        double playSeconds = 0.0;
+        Standing standing;
         VorlLib::BigInt gold;
         VorlLib::BigInt bolts;
         // The largest of the balances, the card price and the offline reward: the largest
@@ -51,11 +59,7 @@ public:
         int day = 1;
         int session = 1;
         double playSeconds = 0.0;
-        int stage = 1;
-        int bestStage = 1;
-        int bestJellyLevel = 0;
-        int talentTiers = 0;
-        int prestiges = 0;
+        Standing standing;
         bool somethingNew = false;
     };
 
@@ -83,6 +87,7 @@ public:
 
 private:
     int Day() const { return static_cast<int>(_days.size()) + 1; }
+    Standing StandingNow(const VorlApp::GameData& data) const;
 
     std::vector<PrestigeLine> _prestiges;
     std::vector<DayLine> _days;
