@@ -15,6 +15,7 @@
 #include "engine/DrawListMesh.h"
 #include "engine/DrawRunCache.h"
 #include "engine/Log.h"
+#include "engine/MissingSprites.h"
 
 namespace engine::sdl {
 
@@ -42,7 +43,7 @@ struct DrawListRenderer::Impl {
     SDL_Renderer* renderer;
     TextCache texts;
     std::unordered_map<std::string, SDL_Texture*> sprites;
-    std::unordered_set<std::string> reportedMissing;
+    MissingSprites missingSprites{"DrawListRenderer"};
     DrawBatcher batcher;
     // Pictures of the runs of commands that stay as they are from frame to frame.
     DrawRunCache runs;
@@ -300,13 +301,7 @@ struct DrawListRenderer::Impl {
     void Sprite(const DrawCommand& c) {
         auto it = sprites.find(c.name);
         if (it == sprites.end()) {
-            if (reportedMissing.insert(c.name).second) {
-                LogWarning("DrawListRenderer > no sprite named \"" + c.name +
-                           "\"; drawing its box instead.");
-            }
-            DrawCommand box = c;
-            box.kind = DrawKind::FillRect;
-            batcher.AddShape(box);
+            batcher.AddShape(missingSprites.Box(c));
             return;
         }
         batcher.AddImage(c, reinterpret_cast<TextureId>(it->second), c.rect, {0, 0, 1, 1},

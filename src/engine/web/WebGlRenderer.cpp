@@ -288,13 +288,7 @@ void WebGlRenderer::Command(const DrawCommand& c) {
 void WebGlRenderer::Sprite(const DrawCommand& c) {
     auto it = _sprites.find(c.name);
     if (it == _sprites.end()) {
-        if (_reportedMissing.insert(c.name).second) {
-            LogWarning("WebGlRenderer > no sprite named \"" + c.name +
-                       "\"; drawing its box instead.");
-        }
-        DrawCommand box = c;
-        box.kind = DrawKind::FillRect;
-        _mesh.AppendShape(box);
+        _mesh.AppendShape(_missingSprites.Box(c));
         Flush();
         return;
     }

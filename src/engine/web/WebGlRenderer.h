@@ -11,6 +11,7 @@
 #include "engine/Color.h"
 #include "engine/DrawList.h"
 #include "engine/DrawListMesh.h"
+#include "engine/MissingSprites.h"
 #include "engine/web/WebTextCache.h"
 
 namespace engine::web {
@@ -54,7 +55,7 @@ private:
     WebTextCache _texts;
     DrawListMesh _mesh;
     std::unordered_map<std::string, int> _sprites;
-    std::unordered_set<std::string> _reportedMissing;
+    MissingSprites _missingSprites{"WebGlRenderer"};
     std::optional<ui::Rect> _clip;
     std::unordered_map<std::string, int> _targetIds;
     std::unordered_set<std::string> _reportedTargets;
