@@ -77,26 +77,22 @@ std::shared_ptr<const AudioClip> AudioMixer::Made(std::string_view name) {
 }
 
 AudioOutput::VoiceId AudioMixer::Start(const VoiceStart& start) {
-    std::shared_ptr<const AudioClip> made;
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        if (_clips == nullptr || static_cast<int>(_voices.size()) >= kMaxVoices) {
-            return 0;
-        }
-    }
-    if (_clips->find(start.clip) == _clips->end()) {
-        made = Made(start.clip);
-    }
-    std::lock_guard<std::mutex> guard(_lock);
-    if (static_cast<int>(_voices.size()) >= kMaxVoices) {
+    // The bank and the made clips change only on the game's thread, which starts the voices too,
+    // so the clip is found before the lock: a loop is made without the sound card waiting.
+    if (_clips == nullptr) {
         return 0;
     }
-    const AudioClip* clip = made.get();
-    if (clip == nullptr) {
-        auto found = _clips->find(start.clip);
-        clip = found != _clips->end() ? &found->second : nullptr;
+    const AudioClip* clip = nullptr;
+    std::shared_ptr<const AudioClip> made;
+    if (auto found = _clips->find(start.clip); found != _clips->end()) {
+        clip = &found->second;
+    } else {
+        made = Made(start.clip);
+        clip = made.get();
     }
-    if (clip == nullptr || clip->samples.empty() || clip->sampleRate <= 0) {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (static_cast<int>(_voices.size()) >= kMaxVoices || clip == nullptr ||
+        clip->samples.empty() || clip->sampleRate <= 0) {
         return 0;
     }
     Voice voice;

@@ -69,7 +69,7 @@ private:
         float perFrame = 0.0f;  // change per output frame while fading
     };
 
-    // The clip of that name: from the bank, kept from an earlier voice, or made now (outside
+    // The made clip of that name: kept from an earlier voice, or made now by the maker (outside
     // the lock, so the sound card never waits for it). Called by the game's thread only.
     std::shared_ptr<const AudioClip> Made(std::string_view name);
     Voice* Find(VoiceId voice);

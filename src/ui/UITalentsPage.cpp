@@ -119,10 +119,12 @@ void UITalentsPage::ClearRows() {
     _scroll = 0.0f;
 }
 
-void UITalentsPage::Rebuild(const std::vector<TalentsController::Talent>& talents) {
+void UITalentsPage::Rebuild(const std::vector<TalentsController::Talent>& talents,
+                            const AudioEvent* milestoneSfx) {
     ClearRows();
     for (size_t i = 0; i < talents.size(); ++i) {
         auto row = std::make_unique<UITalent>();
+        row->MilestoneSfx = milestoneSfx;
         const TalentAttributes* attributes = TalentOfRow(talents, i).Attributes;
         row->Build(*_content, [this, attributes] {
             if (_controller != nullptr) {
@@ -186,7 +188,9 @@ void UITalentsPage::Update(GameData& gameData, TalentsController* controller, fl
     if (talents == nullptr) {
         ClearRows();
     } else if (talents != _shownList || talents->size() != _shownCount) {
-        Rebuild(*talents);
+        Rebuild(*talents, gameData.Balancing != nullptr
+                              ? gameData.Balancing->assets.audioEvents.Find("Sfx_Milestone")
+                              : nullptr);
     }
     _empty->active = _rows.empty();
     if (talents != nullptr) {
@@ -197,12 +201,7 @@ void UITalentsPage::Update(GameData& gameData, TalentsController* controller, fl
             stage.numStageEncounters = StageBalancing::CalculateNumberOfEncounters(
                 *gameData.Balancing->Stages, stage.stageIndex + 1);
         }
-        const AudioEvent* milestoneSfx =
-            gameData.Balancing != nullptr
-                ? gameData.Balancing->assets.audioEvents.Find("Sfx_Milestone")
-                : nullptr;
         for (size_t i = 0; i < _rows.size() && i < talents->size(); ++i) {
-            _rows[i]->MilestoneSfx = milestoneSfx;
             _rows[i]->UpdateData(TalentOfRow(*talents, i), gameData.player.currencies.bolts, stage);
         }
     }

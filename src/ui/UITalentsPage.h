@@ -15,6 +15,8 @@ class Node;
 
 namespace VorlApp {
 
+struct AudioEvent;
+
 class GameData;
 class TalentsController;
 
@@ -53,7 +55,9 @@ public:
 
 private:
     void ClearRows();
-    void Rebuild(const std::vector<TalentsController::Talent>& talents);
+    // A row for each talent; `milestoneSfx` is the sound of a milestone reached (none: silent).
+    void Rebuild(const std::vector<TalentsController::Talent>& talents,
+                 const AudioEvent* milestoneSfx);
     void PlaceRows();
     void UpdateScrollHints();
 
