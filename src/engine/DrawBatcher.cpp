@@ -186,19 +186,84 @@ void DrawBatcher::AddShape(const DrawCommand& command, float feather) {
         }
     }
     _lastFill.reset();
+    // The discs have the one soft edge the screen's own shapes have.
+    if (feather == 1.0f && AddFromDisc(command)) {
+        return;
+    }
+    TextureId texture = _solidTexture;
+    ui::Vec2 uv = _solidUv;
+    // After a call of the atlas the shape joins it at the white square: a call fewer costs a
+    // software driver more than filtering the shape's pixels (measured with --frame-report).
+    if (texture == 0 && _discAtlas.texture != 0 && !_batches.empty() &&
+        _batches.back().texture == _discAtlas.texture && _batches.back().clip == clip) {
+        texture = _discAtlas.texture;
+        const ui::Vec2 white = _discAtlas.sheetAt + _sheet.WhiteCentre();
+        uv = {white.x / _discAtlas.size.x, white.y / _discAtlas.size.y};
+    }
     const std::size_t firstVertex = _mesh.vertices.size();
     const std::size_t firstIndex = _mesh.indices.size();
     const std::size_t edgeIndex = _mesh.AppendShape(command, feather);
-    if (_solidTexture != 0) {
+    if (texture != 0) {
         for (std::size_t i = firstVertex; i < _mesh.vertices.size(); ++i) {
-            _mesh.vertices[i].uv = _solidUv;
+            _mesh.vertices[i].uv = uv;
         }
     }
-    Close(_solidTexture, clip, firstIndex);
+    Close(texture, clip, firstIndex);
     if ((command.kind == DrawKind::FillRect || command.kind == DrawKind::FillEllipse) &&
         edgeIndex < _mesh.indices.size()) {
         _lastFill = LastFill{command, edgeIndex, _mesh.indices.size()};
     }
+}
+
+bool DrawBatcher::AddFromDisc(const DrawCommand& c) {
+    const ui::Rect& r = c.rect;
+    if (_discAtlas.texture == 0 || r.IsEmpty()) {
+        return false;
+    }
+    // The curve's radii along x and y, and the size its disc is chosen by.
+    ui::Vec2 corner;
+    float size = 0.0f;
+    if (c.kind == DrawKind::FillEllipse) {
+        corner = {r.width * 0.5f, r.height * 0.5f};
+        // A flat ellipse would be squeezed too far from its disc along its short axis.
+        if (std::min(corner.x, corner.y) < 0.5f * std::max(corner.x, corner.y)) {
+            return false;
+        }
+        size = std::sqrt(corner.x * corner.y);
+    } else if (c.kind == DrawKind::FillRect) {
+        size = std::clamp(c.cornerRadius, 0.0f, std::min(r.width, r.height) * 0.5f);
+        corner = {size, size};
+    } else {
+        return false;
+    }
+    const std::optional<DiscSheet::Disc> disc = _sheet.For(size);
+    if (!disc) {
+        return false;
+    }
+    // The disc's quarters go in the corners, shown at `scale` pixels per texel, and its middle
+    // row and column stretch along the straight sides; the quads reach past the outline by the
+    // disc's fade.
+    const float reach = DiscSheet::kReach;
+    const ui::Vec2 scale = corner * (1.0f / disc->radius);
+    const DrawListMesh::GridLines xs = {r.Left() - reach * scale.x, r.Left() + corner.x,
+                                        r.Right() - corner.x, r.Right() + reach * scale.x};
+    const DrawListMesh::GridLines ys = {r.Top() - reach * scale.y, r.Top() + corner.y,
+                                        r.Bottom() - corner.y, r.Bottom() + reach * scale.y};
+    const ui::Vec2 centre = _discAtlas.sheetAt + disc->centre;
+    const float outward = disc->radius + reach;
+    const DrawListMesh::GridLines us = {(centre.x - outward) / _discAtlas.size.x,
+                                        centre.x / _discAtlas.size.x, centre.x / _discAtlas.size.x,
+                                        (centre.x + outward) / _discAtlas.size.x};
+    const DrawListMesh::GridLines vs = {(centre.y - outward) / _discAtlas.size.y,
+                                        centre.y / _discAtlas.size.y, centre.y / _discAtlas.size.y,
+                                        (centre.y + outward) / _discAtlas.size.y};
+    std::optional<ui::Rect> clip;
+    if (ClipFor(c, ui::Rect::FromEdges(xs[0], ys[0], xs[3], ys[3]), clip)) {
+        const std::size_t firstIndex = _mesh.indices.size();
+        _mesh.AppendNineSlice(xs, ys, us, vs, c);
+        Close(_discAtlas.texture, clip, firstIndex);
+    }
+    return true;
 }
 
 void DrawBatcher::AddImage(const DrawCommand& command, TextureId texture, const ui::Rect& quad,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ColorGradient.h"
+#include "engine/DiscSheet.h"
 #include "engine/DrawList.h"
 #include "engine/DrawListMesh.h"
 #include "engine/ui/Geometry.h"
@@ -39,6 +40,19 @@ class DrawBatcher {
 public:
     // Shapes are drawn with `texture` sampled at `uv` (which must be white); 0: untextured.
     void SetSolidTexture(TextureId texture, ui::Vec2 uv);
+
+    // A texture that holds the disc sheet (see DiscSheet) at `sheetAt` (in texels), `size`
+    // texels in all. With one, filled ellipses and rounded rectangles of the sizes the sheet
+    // has are drawn from its discs, a few textured quads each instead of a fan with a soft strip
+    // round it; and an untextured shape that comes right after a call of the texture (a disc's,
+    // a text's) joins it at the sheet's white square rather than start a call of its own.
+    // Texture 0: none (the default).
+    struct DiscAtlas {
+        TextureId texture = 0;
+        ui::Vec2 sheetAt;
+        ui::Vec2 size;
+    };
+    void SetDiscAtlas(const DiscAtlas& atlas) { _discAtlas = atlas; }
 
     // The area the picture covers (the window, or a render target): an opaque rectangle over
     // all of it makes what came before invisible. Empty (the default): nothing is hidden.
@@ -77,6 +91,9 @@ private:
     // nothing of it shows.
     static bool ClipFor(const DrawCommand& command, const ui::Rect& bounds,
                         std::optional<ui::Rect>& clip);
+    // Draws a filled ellipse or rounded rectangle from the disc sheet; false when the sheet has
+    // no disc for it (it is then drawn as geometry).
+    bool AddFromDisc(const DrawCommand& command);
     // Adds the indices appended since `firstIndex` to the last batch, or starts a new one.
     void Close(TextureId texture, const std::optional<ui::Rect>& clip, std::size_t firstIndex);
 
@@ -92,6 +109,8 @@ private:
     std::vector<DrawBatch> _batches;
     TextureId _solidTexture = 0;
     ui::Vec2 _solidUv{0.0f, 0.0f};
+    DiscAtlas _discAtlas;
+    DiscSheet _sheet;
     ui::Rect _cover;
 };
 

@@ -323,4 +323,30 @@ void DrawListMesh::AppendQuad(const ui::Rect& rect, const ui::Rect& uv,
     indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
+void DrawListMesh::AppendNineSlice(const GridLines& xs, const GridLines& ys, const GridLines& us,
+                                   const GridLines& vs, const DrawCommand& command) {
+    const Paint paint{command};
+    const int first = static_cast<int>(vertices.size());
+    for (std::size_t row = 0; row < 4; ++row) {
+        for (std::size_t column = 0; column < 4; ++column) {
+            const Vec2 p{xs[column], ys[row]};
+            vertices.push_back({p, paint.At(p), {us[column], vs[row]}});
+        }
+    }
+    for (int row = 0; row < 3; ++row) {
+        if (!(ys[row + 1] > ys[row])) {
+            continue;
+        }
+        for (int column = 0; column < 3; ++column) {
+            if (!(xs[column + 1] > xs[column])) {
+                continue;
+            }
+            const int topLeft = first + row * 4 + column;
+            const int bottomLeft = topLeft + 4;
+            indices.insert(indices.end(), {topLeft, topLeft + 1, bottomLeft + 1, topLeft,
+                                           bottomLeft + 1, bottomLeft});
+        }
+    }
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,6 +40,14 @@ struct DrawListMesh {
     // Appends a quad over `rect` with texture coordinates from `uv` (x, y,
     // width, height in [0, 1]) and corner colours from `colors`.
     void AppendQuad(const ui::Rect& rect, const ui::Rect& uv, const ColorGradient& colors);
+
+    // Appends a grid of up to nine textured quads, the columns between the `xs` and the rows
+    // between the `ys` (each in increasing order) with texture coordinates from the `us` and
+    // `vs`, each vertex coloured as `command` paints that spot (its colour or its gradient).
+    // Columns and rows of no width are left out.
+    using GridLines = std::array<float, 4>;
+    void AppendNineSlice(const GridLines& xs, const GridLines& ys, const GridLines& us,
+                         const GridLines& vs, const DrawCommand& command);
 
     // The outline of a rounded rectangle (radius clamped to half the shorter
     // side) and of an ellipse, clockwise on screen, as the shapes use them.

@@ -385,10 +385,15 @@ void DrawListRenderer::Render(const DrawList& list) {
     m.calls = 0;
     ++m.renders;
     m.batcher.Clear();
-    // Shapes stay untextured: they could share calls with the texts by taking the atlas's white
-    // block, but a software driver then filters a texture for every pixel of every shape, which
-    // costs it more than the calls saved (measured with --frame-report).
+    // Ellipses and rounded rectangles are drawn from the atlas's discs, and the other shapes
+    // join the atlas's calls where one is going on; the rest stay untextured.
     m.batcher.SetSolidTexture(0, {});
+    if (SDL_Texture* atlas = m.texts.Atlas()) {
+        m.batcher.SetDiscAtlas({reinterpret_cast<TextureId>(atlas),
+                                m.texts.DiscSheetAt(),
+                                {static_cast<float>(TextCache::kAtlasWidth),
+                                 static_cast<float>(TextCache::kAtlasHeight)}});
+    }
     int width = 0, height = 0;
     if (SDL_Texture* onto = SDL_GetRenderTarget(m.renderer)) {
         SDL_QueryTexture(onto, nullptr, nullptr, &width, &height);

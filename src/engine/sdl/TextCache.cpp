@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/DiscSheet.h"
 #include "engine/Log.h"
 #include "engine/ShelfPacker.h"
 
@@ -59,7 +60,9 @@ struct TextCache::Impl {
     std::unordered_map<std::string, Texture> inAtlas;
     // Beyond this many texts known the atlas is emptied too: failures take no room in it.
     static constexpr size_t kMaxAtlasEntries = 2048;
-    static constexpr int kWhiteSide = 4;
+    // Shapes are drawn from the discs in the top left corner (see DiscSheet).
+    const DiscSheet sheet;
+    ShelfPacker::Spot sheetAt;
     size_t atlasResets = 0;
     std::function<void()>* onReset = nullptr;
 
@@ -95,7 +98,7 @@ struct TextCache::Impl {
         measured.clear();
     }
 
-    // Makes the atlas on first use, with its white block in the top left corner.
+    // Makes the atlas on first use, with the disc sheet in the top left corner.
     SDL_Texture* Atlas() {
         if (atlasTried) {
             return atlas;
@@ -113,16 +116,18 @@ struct TextCache::Impl {
         // Whatever the driver starts a texture with, the atlas starts transparent.
         std::vector<Uint32> clear(static_cast<size_t>(kAtlasWidth) * kAtlasHeight, 0u);
         SDL_UpdateTexture(atlas, nullptr, clear.data(), kAtlasWidth * 4);
-        PlaceWhite();
+        PlaceSheet();
+        const std::vector<std::uint32_t> discs = sheet.Pixels();
+        SDL_Rect where{sheetAt.x, sheetAt.y, sheet.Width(), sheet.Height()};
+        SDL_UpdateTexture(atlas, &where, discs.data(), sheet.Width() * 4);
         return atlas;
     }
 
-    void PlaceWhite() {
+    // The sheet is the first thing placed in an empty atlas, so it always lands in the same
+    // corner and its texels, written once, stay.
+    void PlaceSheet() {
         packer.Reset();
-        packer.Place(kWhiteSide, kWhiteSide);
-        std::vector<Uint32> white(kWhiteSide * kWhiteSide, 0xFFFFFFFFu);
-        SDL_Rect where{0, 0, kWhiteSide, kWhiteSide};
-        SDL_UpdateTexture(atlas, &where, white.data(), kWhiteSide * 4);
+        sheetAt = packer.Place(sheet.Width(), sheet.Height()).value_or(ShelfPacker::Spot{});
     }
 
     void ResetAtlas() {
@@ -131,7 +136,7 @@ struct TextCache::Impl {
         }
         ++atlasResets;
         inAtlas.clear();
-        PlaceWhite();
+        PlaceSheet();
     }
 
     // Copies the text's image into the atlas with a transparent border round it (what was
@@ -325,9 +330,8 @@ SDL_Texture* TextCache::Atlas() const {
     return _impl->Atlas();
 }
 
-ui::Vec2 TextCache::WhiteUv() const {
-    return {static_cast<float>(Impl::kWhiteSide) * 0.5f / kAtlasWidth,
-            static_cast<float>(Impl::kWhiteSide) * 0.5f / kAtlasHeight};
+ui::Vec2 TextCache::DiscSheetAt() const {
+    return {static_cast<float>(_impl->sheetAt.x), static_cast<float>(_impl->sheetAt.y)};
 }
 
 size_t TextCache::AtlasResets() const {

@@ -21,8 +21,8 @@ namespace engine::sdl {
 // so one image serves every colour).
 //
 // The images live in one atlas texture, so that neighbouring texts go out in
-// one geometry call; it also holds a white block that shapes can be drawn
-// with to share the texts' calls (where texturing costs the driver little). The atlas is sized for
+// one geometry call; it also holds the disc sheet (with its white square) that
+// shapes are drawn from, so that they share the texts' calls. The atlas is sized for
 // what one screen shows; when it is full it is emptied as a whole (the texts still needed are drawn
 // again) and `onAtlasReset` is called first, so that the renderer can draw what it holds that uses
 // the old images. Texts too big for the atlas get textures of their own, at most `maxTextures` of
@@ -56,10 +56,10 @@ public:
     // text renders to nothing. Valid until the next call.
     Texture Get(std::string_view text, float fontSize, FontWeight weight, TextAlign align);
 
-    // The atlas and the texture coordinate of its white block (null when the
-    // atlas cannot be made: shapes are then drawn untextured).
+    // The atlas (null when it cannot be made: shapes are then drawn as
+    // untextured geometry) and where the disc sheet is in it, in texels.
     SDL_Texture* Atlas() const;
-    ui::Vec2 WhiteUv() const;
+    ui::Vec2 DiscSheetAt() const;
     // Called before the atlas is emptied.
     std::function<void()> onAtlasReset;
 
