@@ -21,7 +21,7 @@ const char* const kClientUsage =
     "                       and worst frame time and the peak memory, quit\n"
     "  --quality LEVEL      low, middle, high, ultra, or all (a report per level); default:\n"
     "                       the level the game's benchmark picks\n"
-    "  --empty              with --frame-report: an empty window only (memory base line)\n"
+    "  --empty              with --frame-report: a bare window only (memory base line)\n"
     "  --verbose            print every log line, not only warnings and errors\n"
     "  --record FILE        record the play to FILE, for brume-sim --replay FILE\n"
     "  --notifications      list the reminders scheduled in the data folder\n"

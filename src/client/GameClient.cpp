@@ -239,8 +239,8 @@ private:
     engine::FrameTimes _times;
 };
 
-// --frame-report N --empty: the window and its renderer with nothing drawn, for the memory
-// figure the game's own share is measured against.
+// --frame-report N --empty: the window and its renderer drawing the least a picture can (see
+// Window::PresentBaseline), for the memory figure the game's own share is measured against.
 int RunEmptyWindow(int frames) {
     engine::sdl::Window window;
     engine::sdl::WindowOptions windowOptions;
@@ -256,7 +256,7 @@ int RunEmptyWindow(int frames) {
     for (int i = 0; i < frames && !window.QuitRequested(); ++i) {
         stopwatch.Restart();
         window.PumpEvents();
-        window.PresentBlank();
+        window.PresentBaseline();
         times.Add(stopwatch.ElapsedMilliseconds());
     }
     std::printf("frame report: an empty window, %d frames\n", frames);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/FramePacing.h"
 #include "engine/Log.h"
@@ -25,6 +26,8 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* target = nullptr;
+    // The one image the base line draws (see PresentBaseline).
+    SDL_Texture* baselineImage = nullptr;
     std::unique_ptr<DrawListRenderer> drawer;
     bool sdlStarted = false;
     bool ttfStarted = false;
@@ -157,6 +160,10 @@ void Window::Close() {
     if (m.target != nullptr) {
         SDL_DestroyTexture(m.target);
         m.target = nullptr;
+    }
+    if (m.baselineImage != nullptr) {
+        SDL_DestroyTexture(m.baselineImage);
+        m.baselineImage = nullptr;
     }
     if (m.renderer != nullptr) {
         SDL_DestroyRenderer(m.renderer);
@@ -447,7 +454,7 @@ bool Window::SaveScreenshot(const std::filesystem::path& file) {
     return ok;
 }
 
-void Window::PresentBlank() {
+void Window::PresentBaseline() {
     Impl& m = *_impl;
     if (!IsOpen()) {
         return;
@@ -456,6 +463,25 @@ void Window::PresentBlank() {
     SDL_SetRenderTarget(m.renderer, nullptr);
     SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(m.renderer);
+    // One blended rectangle and one blended image: the least any picture asks of the driver,
+    // whose first drawing (a software driver compiles its drawing code then) costs a fixed
+    // amount of memory that a cleared window never pays.
+    constexpr int kSide = 4;
+    if (m.baselineImage == nullptr) {
+        m.baselineImage = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+        if (m.baselineImage != nullptr) {
+            const std::vector<Uint32> pixels(kSide * kSide, 0x80FFFFFFu);
+            SDL_UpdateTexture(m.baselineImage, nullptr, pixels.data(), kSide * 4);
+            SDL_SetTextureBlendMode(m.baselineImage, SDL_BLENDMODE_BLEND);
+        }
+    }
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m.renderer, 255, 255, 255, 128);
+    const SDL_Rect shape{kSide, kSide, kSide, kSide};
+    SDL_RenderFillRect(m.renderer, &shape);
+    const SDL_Rect image{3 * kSide, kSide, kSide, kSide};
+    SDL_RenderCopy(m.renderer, m.baselineImage, nullptr, &image);
     SDL_RenderPresent(m.renderer);
 }
 

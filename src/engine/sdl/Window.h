@@ -87,9 +87,10 @@ public:
     // Shows the frame and, when paced, waits out the rest of the 60 Hz budget
     // when the display's vertical sync does not already hold the pace.
     void EndFrame();
-    // Clears the window and shows it, with nothing of our own made or drawn (the base line that
-    // the game's memory and frame figures are set against).
-    void PresentBlank();
+    // Clears the window, draws one small rectangle and one small image and shows it: the base
+    // line the game's memory and frame figures are set against, the driver's cost of drawing
+    // anything at all included.
+    void PresentBaseline();
     // Real seconds between the last two EndFrame calls (0 before the
     // second), for the frame clock.
     double LastFrameSeconds() const;
