@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -363,6 +366,201 @@ TEST(DrawBatcher, AnOpaqueRimAlongAFillsOutlineTakesOverItsSoftEdge) {
     direct.AddShape(cases[0].rim);
     EXPECT_EQ(between.Mesh().indices.size(),
               fillIndices + dotIndices + direct.Mesh().indices.size());
+}
+
+}  // namespace
+
+namespace {
+
+using engine::DiscSheet;
+using engine::DrawListMesh;
+using engine::ui::Vec2;
+
+// A batcher whose atlas is the disc sheet alone, with a sampler that shows what a filtering
+// driver makes of the mesh: the cover (0 to 1) at a pixel's centre.
+class DiscAtlas {
+public:
+    DiscAtlas() : _pixels(_sheet.Pixels()) {
+        _batcher.SetDiscAtlas(
+            {kAtlas,
+             {0.0f, 0.0f},
+             {static_cast<float>(_sheet.Width()), static_cast<float>(_sheet.Height())}});
+    }
+
+    DrawBatcher& Batcher() { return _batcher; }
+    const DiscSheet& Sheet() const { return _sheet; }
+
+    // The cover at pixel `x`, `y` (its centre), the vertex alpha times the filtered texel.
+    float Cover(int x, int y) const {
+        const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+        const DrawListMesh& mesh = _batcher.Mesh();
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const DrawListMesh::Vertex& a =
+                mesh.vertices[static_cast<std::size_t>(mesh.indices[i])];
+            const DrawListMesh::Vertex& b =
+                mesh.vertices[static_cast<std::size_t>(mesh.indices[i + 1])];
+            const DrawListMesh::Vertex& c =
+                mesh.vertices[static_cast<std::size_t>(mesh.indices[i + 2])];
+            const float area = Cross(b.position - a.position, c.position - a.position);
+            if (area == 0.0f) {
+                continue;
+            }
+            const float wb = Cross(p - a.position, c.position - a.position) / area;
+            const float wc = Cross(b.position - a.position, p - a.position) / area;
+            const float wa = 1.0f - wb - wc;
+            if (wa < 0.0f || wb < 0.0f || wc < 0.0f) {
+                continue;
+            }
+            const Vec2 uv = a.uv * wa + b.uv * wb + c.uv * wc;
+            const float alpha = (a.color.a * wa + b.color.a * wb + c.color.a * wc) / 255.0f;
+            return alpha * Filtered(uv);
+        }
+        return 0.0f;
+    }
+
+private:
+    static float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+    float Texel(int x, int y) const {
+        x = std::clamp(x, 0, _sheet.Width() - 1);
+        y = std::clamp(y, 0, _sheet.Height() - 1);
+        return static_cast<float>(_pixels[static_cast<std::size_t>(y) * _sheet.Width() + x] >> 24) /
+               255.0f;
+    }
+    // Linear filtering, texel centres at half texels.
+    float Filtered(Vec2 uv) const {
+        const float tx = uv.x * static_cast<float>(_sheet.Width()) - 0.5f;
+        const float ty = uv.y * static_cast<float>(_sheet.Height()) - 0.5f;
+        const int x = static_cast<int>(std::floor(tx)), y = static_cast<int>(std::floor(ty));
+        const float fx = tx - static_cast<float>(x), fy = ty - static_cast<float>(y);
+        return (Texel(x, y) * (1 - fx) + Texel(x + 1, y) * fx) * (1 - fy) +
+               (Texel(x, y + 1) * (1 - fx) + Texel(x + 1, y + 1) * fx) * fy;
+    }
+
+    DiscSheet _sheet;
+    std::vector<std::uint32_t> _pixels;
+    DrawBatcher _batcher;
+};
+
+TEST(DrawBatcher, ShapesDrawnFromDiscsCoverTheirAreaAndFadeOnTheirOutline) {
+    constexpr float kPi = 3.14159265f;
+    struct Case {
+        const char* what;
+        DrawKind kind;
+        Rect rect;
+        float radius;
+        int indices;
+        float area;
+    };
+    const Case cases[] = {
+        {"small dot", DrawKind::FillEllipse, {20.3f, 20.6f, 3.0f, 3.0f}, 0, 24, kPi * 2.25f},
+        {"circle", DrawKind::FillEllipse, {10.0f, 10.0f, 40.0f, 40.0f}, 0, 24, kPi * 400.0f},
+        {"big circle", DrawKind::FillEllipse, {5.5f, 5.5f, 120.0f, 120.0f}, 0, 24, kPi * 3600.0f},
+        {"ellipse", DrawKind::FillEllipse, {10.2f, 10.7f, 60.0f, 40.0f}, 0, 24, kPi * 600.0f},
+        {"panel",
+         DrawKind::FillRect,
+         {10.0f, 10.0f, 100.0f, 40.0f},
+         8,
+         54,
+         4000.0f - (4.0f - kPi) * 64.0f},
+        {"pill",
+         DrawKind::FillRect,
+         {10.5f, 10.0f, 80.0f, 24.0f},
+         30,
+         36,
+         80.0f * 24.0f - (4.0f - kPi) * 144.0f},
+        {"small corners",
+         DrawKind::FillRect,
+         {10.0f, 10.3f, 30.0f, 20.0f},
+         1.5f,
+         54,
+         600.0f - (4.0f - kPi) * 2.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiscAtlas atlas;
+        atlas.Batcher().AddShape(Shape(c.kind, c.rect, Color{200, 100, 50, 255}, c.radius));
+        ASSERT_EQ(atlas.Batcher().Batches().size(), 1u);
+        EXPECT_EQ(atlas.Batcher().Batches()[0].texture, kAtlas);
+        EXPECT_EQ(atlas.Batcher().Mesh().indices.size(), static_cast<std::size_t>(c.indices));
+        float area = 0.0f;
+        for (int y = 0; y < 140; ++y) {
+            for (int x = 0; x < 140; ++x) {
+                area += atlas.Cover(x, y);
+            }
+        }
+        EXPECT_NEAR(area, c.area, c.area * 0.01f + 1.0f);
+        // Across the middle of each side: solid a pixel in, clear a pixel out, and the edge
+        // itself half covered.
+        const Rect& r = c.rect;
+        const int midX = static_cast<int>(r.x + r.width * 0.5f);
+        const int midY = static_cast<int>(r.y + r.height * 0.5f);
+        auto coverAtX = [&](float x) { return atlas.Cover(static_cast<int>(std::floor(x)), midY); };
+        auto coverAtY = [&](float y) { return atlas.Cover(midX, static_cast<int>(std::floor(y))); };
+        EXPECT_GT(coverAtX(r.Left() + 1.0f), 0.9f);
+        EXPECT_LT(coverAtX(r.Left() - 1.0f), 0.1f);
+        EXPECT_GT(coverAtY(r.Bottom() - 1.0f), 0.9f);
+        EXPECT_LT(coverAtY(r.Bottom() + 1.0f), 0.1f);
+    }
+}
+
+TEST(DrawBatcher, ShapesTheDiscsDoNotSuitStayUntexturedGeometry) {
+    struct Case {
+        const char* what;
+        DrawKind kind;
+        Rect rect;
+        float radius;
+        float feather;
+    };
+    const Case cases[] = {
+        {"flat ellipse", DrawKind::FillEllipse, {0, 0, 60, 20}, 0, 1.0f},
+        {"huge circle", DrawKind::FillEllipse, {0, 0, 300, 300}, 0, 1.0f},
+        {"speck", DrawKind::FillEllipse, {0, 0, 1, 1}, 0, 1.0f},
+        {"square corners", DrawKind::FillRect, {0, 0, 60, 20}, 0, 1.0f},
+        {"huge corners", DrawKind::FillRect, {0, 0, 300, 300}, 100, 1.0f},
+        {"another soft edge", DrawKind::FillEllipse, {0, 0, 20, 20}, 0, 2.0f},
+        {"outline", DrawKind::OutlineRect, {0, 0, 60, 20}, 6, 1.0f},
+    };
+    for (const Case& c : cases) {
+        DiscAtlas atlas;
+        atlas.Batcher().AddShape(Shape(c.kind, c.rect, Color{}, c.radius), c.feather);
+        ASSERT_EQ(atlas.Batcher().Batches().size(), 1u) << c.what;
+        EXPECT_EQ(atlas.Batcher().Batches()[0].texture, TextureId{0}) << c.what;
+    }
+}
+
+TEST(DrawBatcher, AnUntexturedShapeJoinsACallOfTheAtlasAtItsWhiteSquareButStartsNoneOfItsOwn) {
+    DiscAtlas atlas;
+    DrawBatcher& batcher = atlas.Batcher();
+    const DrawCommand square = Shape(DrawKind::FillRect, kBox, Color{});
+    const DrawCommand disc = Shape(DrawKind::FillEllipse, kBox, Color{});
+    DrawCommand clippedSquare = square;
+    clippedSquare.clipped = true;
+    clippedSquare.clip = {15, 15, 50, 50};
+    DrawCommand sprite = square;
+    sprite.kind = DrawKind::Sprite;
+
+    batcher.AddShape(square);
+    batcher.AddShape(disc);
+    const std::size_t joined = batcher.Mesh().vertices.size();
+    batcher.AddShape(square);
+    const std::size_t joinedEnd = batcher.Mesh().vertices.size();
+    // A clip of its own, then another texture: no call of the atlas to join.
+    batcher.AddShape(clippedSquare);
+    batcher.AddShape(disc);
+    batcher.AddImage(sprite, kSprite, kBox, {0, 0, 1, 1}, engine::ColorGradient::Solid(Color{}));
+    batcher.AddShape(square);
+
+    const std::vector<TextureId> expected = {0, kAtlas, 0, kAtlas, kSprite, 0};
+    ASSERT_EQ(batcher.Batches().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(batcher.Batches()[i].texture, expected[i]) << i;
+    }
+    const Vec2 white = atlas.Sheet().WhiteCentre();
+    for (std::size_t i = joined; i < joinedEnd; ++i) {
+        const Vec2 uv = batcher.Mesh().vertices[i].uv;
+        EXPECT_FLOAT_EQ(uv.x * static_cast<float>(atlas.Sheet().Width()), white.x);
+        EXPECT_FLOAT_EQ(uv.y * static_cast<float>(atlas.Sheet().Height()), white.y);
+    }
 }
 
 }  // namespace
