@@ -49,8 +49,8 @@ public:
     static constexpr float kLooseTexels = 4096.0f;
     // A picture not shown for this many frames gives its texture back.
     static constexpr std::uint64_t kIdleFrames = 30;
-    // At most this many texels are kept in pictures (two screens of 540x960, 8 MiB); the least
-    // recently shown ones go first.
+    // At most this many texels are kept in pictures (two screens of 540x960, about 4 MiB); the
+    // least recently shown ones go first.
     static constexpr std::int64_t kMaxTexels = 2 * 540 * 960;
 
     // What a command draws, as a number: equal commands give equal numbers.
