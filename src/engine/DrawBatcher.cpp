@@ -50,15 +50,23 @@ ui::Rect DrawBatcher::ShapeBounds(const DrawCommand& c, float feather) {
     return {box.x - margin, box.y - margin, box.width + 2.0f * margin, box.height + 2.0f * margin};
 }
 
+namespace {
+
+// A clip as the backends apply it, on whole pixels.
+ui::Rect PixelClip(const ui::Rect& clip) {
+    return ui::Rect::FromEdges(std::floor(clip.Left()), std::floor(clip.Top()),
+                               std::ceil(clip.Right()), std::ceil(clip.Bottom()));
+}
+
+}  // namespace
+
 bool DrawBatcher::ClipFor(const DrawCommand& c, const ui::Rect& bounds,
                           std::optional<ui::Rect>& clip) {
     clip.reset();
     if (!c.clipped) {
         return true;
     }
-    // The clip as the backends apply it, on whole pixels.
-    const ui::Rect r = ui::Rect::FromEdges(std::floor(c.clip.Left()), std::floor(c.clip.Top()),
-                                           std::ceil(c.clip.Right()), std::ceil(c.clip.Bottom()));
+    const ui::Rect r = PixelClip(c.clip);
     if (bounds.Left() >= r.Left() && bounds.Top() >= r.Top() && bounds.Right() <= r.Right() &&
         bounds.Bottom() <= r.Bottom()) {
         return true;
@@ -71,8 +79,11 @@ bool DrawBatcher::ClipFor(const DrawCommand& c, const ui::Rect& bounds,
     return true;
 }
 
-void DrawBatcher::Close(TextureId texture, const std::optional<ui::Rect>& clip,
-                        std::size_t firstIndex) {
+void DrawBatcher::Close(TextureId texture, std::optional<ui::Rect> clip, std::size_t firstIndex) {
+    if (_cutToClip && clip) {
+        _mesh.CutTo(firstIndex, PixelClip(*clip));
+        clip.reset();
+    }
     const int added = static_cast<int>(_mesh.indices.size() - firstIndex);
     if (added == 0) {
         return;
@@ -208,8 +219,10 @@ void DrawBatcher::AddShape(const DrawCommand& command, float feather) {
             _mesh.vertices[i].uv = uv;
         }
     }
+    // A fill cut to its clip has its triangles in another order: its soft edge stays.
+    const bool cut = _cutToClip && clip;
     Close(texture, clip, firstIndex);
-    if ((command.kind == DrawKind::FillRect || command.kind == DrawKind::FillEllipse) &&
+    if ((command.kind == DrawKind::FillRect || command.kind == DrawKind::FillEllipse) && !cut &&
         edgeIndex < _mesh.indices.size()) {
         _lastFill = LastFill{command, edgeIndex, _mesh.indices.size()};
     }

@@ -54,6 +54,12 @@ public:
     };
     void SetDiscAtlas(const DiscAtlas& atlas) { _discAtlas = atlas; }
 
+    // A command that reaches out of its clip is cut to it here, on the clip's whole pixels (as
+    // a backend's clip rectangle cuts it), instead of going into a call of its own under the
+    // clip: the batches then carry no clip and split only where the texture changes. Off (the
+    // default): such a command's batch carries the clip.
+    void SetCutToClip(bool cut) { _cutToClip = cut; }
+
     // The area the picture covers (the window, or a render target): an opaque rectangle over
     // all of it makes what came before invisible. Empty (the default): nothing is hidden.
     void SetCoverArea(const ui::Rect& area) { _cover = area; }
@@ -94,8 +100,9 @@ private:
     // Draws a filled ellipse or rounded rectangle from the disc sheet; false when the sheet has
     // no disc for it (it is then drawn as geometry).
     bool AddFromDisc(const DrawCommand& command);
-    // Adds the indices appended since `firstIndex` to the last batch, or starts a new one.
-    void Close(TextureId texture, const std::optional<ui::Rect>& clip, std::size_t firstIndex);
+    // Adds the indices appended since `firstIndex` to the last batch, or starts a new one; cuts
+    // them to `clip` first when the batcher cuts to clips.
+    void Close(TextureId texture, std::optional<ui::Rect> clip, std::size_t firstIndex);
 
     // The fill drawn last, while nothing has come after it: where its soft edge's indices
     // begin and where its indices end.
@@ -111,6 +118,7 @@ private:
     ui::Vec2 _solidUv{0.0f, 0.0f};
     DiscAtlas _discAtlas;
     DiscSheet _sheet;
+    bool _cutToClip = false;
     ui::Rect _cover;
 };
 

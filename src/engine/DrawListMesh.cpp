@@ -349,4 +349,67 @@ void DrawListMesh::AppendNineSlice(const GridLines& xs, const GridLines& ys, con
     }
 }
 
+void DrawListMesh::CutTo(std::size_t firstIndex, const ui::Rect& rect) {
+    auto inside = [&](Vec2 p) {
+        return p.x >= rect.Left() && p.x <= rect.Right() && p.y >= rect.Top() &&
+               p.y <= rect.Bottom();
+    };
+    auto between = [](const Vertex& a, const Vertex& b, float t) {
+        return Vertex{a.position + (b.position - a.position) * t, Lerp(a.color, b.color, t),
+                      a.uv + (b.uv - a.uv) * t};
+    };
+    // How far inside each of the four edges a point lies (negative: outside).
+    const std::array<Vec2, 4> normals = {Vec2{1.0f, 0.0f}, Vec2{-1.0f, 0.0f}, Vec2{0.0f, 1.0f},
+                                         Vec2{0.0f, -1.0f}};
+    const std::array<float, 4> offsets = {-rect.Left(), rect.Right(), -rect.Top(), rect.Bottom()};
+    std::vector<int> kept;
+    kept.reserve(indices.size() - std::min(firstIndex, indices.size()));
+    std::vector<Vertex> polygon, cut;
+    for (std::size_t i = firstIndex; i + 2 < indices.size(); i += 3) {
+        const int corners[3] = {indices[i], indices[i + 1], indices[i + 2]};
+        bool allInside = true;
+        for (int corner : corners) {
+            allInside = allInside && inside(vertices[static_cast<std::size_t>(corner)].position);
+        }
+        if (allInside) {
+            kept.insert(kept.end(), std::begin(corners), std::end(corners));
+            continue;
+        }
+        polygon.clear();
+        for (int corner : corners) {
+            polygon.push_back(vertices[static_cast<std::size_t>(corner)]);
+        }
+        // One edge at a time, the polygon keeps what lies on the inner side.
+        for (std::size_t edge = 0; edge < 4 && polygon.size() >= 3; ++edge) {
+            auto depth = [&](const Vertex& v) {
+                return v.position.x * normals[edge].x + v.position.y * normals[edge].y +
+                       offsets[edge];
+            };
+            cut.clear();
+            for (std::size_t k = 0; k < polygon.size(); ++k) {
+                const Vertex& from = polygon[k];
+                const Vertex& to = polygon[(k + 1) % polygon.size()];
+                const float a = depth(from), b = depth(to);
+                if (a >= 0.0f) {
+                    cut.push_back(from);
+                }
+                if ((a >= 0.0f) != (b >= 0.0f)) {
+                    cut.push_back(between(from, to, a / (a - b)));
+                }
+            }
+            polygon.swap(cut);
+        }
+        if (polygon.size() < 3) {
+            continue;
+        }
+        const int first = static_cast<int>(vertices.size());
+        vertices.insert(vertices.end(), polygon.begin(), polygon.end());
+        for (int k = 1; k + 1 < static_cast<int>(polygon.size()); ++k) {
+            kept.insert(kept.end(), {first, first + k, first + k + 1});
+        }
+    }
+    indices.resize(std::min(firstIndex, indices.size()));
+    indices.insert(indices.end(), kept.begin(), kept.end());
+}
+
 }  // namespace engine

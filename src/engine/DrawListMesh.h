@@ -49,6 +49,11 @@ struct DrawListMesh {
     void AppendNineSlice(const GridLines& xs, const GridLines& ys, const GridLines& us,
                          const GridLines& vs, const DrawCommand& command);
 
+    // Cuts the triangles from `firstIndex` (a multiple of three) on to `rect`: the ones wholly
+    // inside stay as they are, the parts outside go, and a triangle across an edge is split
+    // along it, the colours and texture coordinates of the new corners taken from their edges.
+    void CutTo(std::size_t firstIndex, const ui::Rect& rect);
+
     // The outline of a rounded rectangle (radius clamped to half the shorter
     // side) and of an ellipse, clockwise on screen, as the shapes use them.
     static std::vector<ui::Vec2> RoundedRectContour(const ui::Rect& rect, float radius);

@@ -564,3 +564,56 @@ TEST(DrawBatcher, AnUntexturedShapeJoinsACallOfTheAtlasAtItsWhiteSquareButStarts
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawBatcher, CuttingToClipsKeepsEveryCommandInsideItsClipInBatchesWithoutAny) {
+    DrawBatcher batcher;
+    batcher.SetCutToClip(true);
+    auto clipped = [](DrawCommand c, const Rect& clip) {
+        c.clipped = true;
+        c.clip = clip;
+        return c;
+    };
+    const DrawCommand inside = Shape(DrawKind::FillRect, kBox, Color{});
+    // Straddling kClip's right edge, and a clip off whole pixels, which cuts at the pixel the
+    // clip reaches into.
+    const DrawCommand across = clipped(Shape(DrawKind::FillRect, kAcross, Color{}), kClip);
+    const DrawCommand halfPixel =
+        clipped(Shape(DrawKind::FillEllipse, kAcrossBoth, Color{}), {0.0f, 0.0f, 49.5f, 200.0f});
+    // A fill cut to its clip, then its rim: the fill keeps its soft edge, the rim is drawn.
+    const DrawCommand fill = clipped(Shape(DrawKind::FillRect, kAcross, Color{}, 4.0f), kClip);
+    const DrawCommand rim =
+        clipped(Shape(DrawKind::OutlineRect, kAcross, Color{}, 4.0f, 2.0f), kClip);
+
+    batcher.AddShape(inside);
+    const std::size_t cutFrom = batcher.Mesh().indices.size();
+    batcher.AddShape(across);
+    const std::size_t halfFrom = batcher.Mesh().indices.size();
+    batcher.AddShape(halfPixel);
+    const std::size_t fillFrom = batcher.Mesh().indices.size();
+    batcher.AddShape(fill);
+    const std::size_t rimFrom = batcher.Mesh().indices.size();
+    batcher.AddShape(rim);
+
+    ASSERT_EQ(batcher.Batches().size(), 1u);
+    EXPECT_FALSE(batcher.Batches()[0].clip.has_value());
+    const DrawListMesh& mesh = batcher.Mesh();
+    EXPECT_GT(halfFrom, cutFrom);
+    EXPECT_GT(rimFrom, fillFrom);
+    EXPECT_GT(mesh.indices.size(), rimFrom);
+    auto rightmost = [&](std::size_t from, std::size_t to) {
+        float x = -1.0f;
+        for (std::size_t i = from; i < to; ++i) {
+            x = std::max(x, mesh.vertices[static_cast<std::size_t>(mesh.indices[i])].position.x);
+        }
+        return x;
+    };
+    EXPECT_FLOAT_EQ(rightmost(cutFrom, halfFrom), 100.0f);
+    EXPECT_FLOAT_EQ(rightmost(halfFrom, fillFrom), 50.0f);
+    EXPECT_FLOAT_EQ(rightmost(fillFrom, mesh.indices.size()), 100.0f);
+    // The command inside its clip is drawn whole.
+    EXPECT_GT(rightmost(0, cutFrom), kBox.Right());
+}
+
+}  // namespace

@@ -388,6 +388,9 @@ void DrawListRenderer::Render(const DrawList& list) {
     // Ellipses and rounded rectangles are drawn from the atlas's discs, and the other shapes
     // join the atlas's calls where one is going on; the rest stay untextured.
     m.batcher.SetSolidTexture(0, {});
+    // A clip rectangle changed is a call more, which costs a software driver more than cutting
+    // the few shapes that reach out of their clip.
+    m.batcher.SetCutToClip(true);
     if (SDL_Texture* atlas = m.texts.Atlas()) {
         m.batcher.SetDiscAtlas({reinterpret_cast<TextureId>(atlas),
                                 m.texts.DiscSheetAt(),

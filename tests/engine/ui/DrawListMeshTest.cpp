@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/DrawListMesh.h"
@@ -166,6 +168,67 @@ TEST(DrawListMesh, PillShapesHaveNoRepeatedPointsAndNoDoubleCover) {
         float w = r.width - 1.0f, h = r.height - 1.0f, ri = radius - 0.5f;
         float expected = w * h - (4.0f - kPi) * ri * ri;
         EXPECT_NEAR(OpaqueArea(mesh), expected, expected * 0.01f) << r.width << "x" << r.height;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+float TriangleArea(const DrawListMesh& mesh, std::size_t from = 0) {
+    float area = 0.0f;
+    for (std::size_t i = from; i + 2 < mesh.indices.size(); i += 3) {
+        const Vec2 a = mesh.vertices[static_cast<std::size_t>(mesh.indices[i])].position;
+        const Vec2 b = mesh.vertices[static_cast<std::size_t>(mesh.indices[i + 1])].position;
+        const Vec2 c = mesh.vertices[static_cast<std::size_t>(mesh.indices[i + 2])].position;
+        const Vec2 ab = b - a, ac = c - a;
+        area += std::abs(ab.x * ac.y - ab.y * ac.x) * 0.5f;
+    }
+    return area;
+}
+
+TEST(DrawListMesh, CuttingToARectangleKeepsWhatIsInsideWithItsColoursAndTextureCoordinates) {
+    // A quad from red at its left to blue at its right, its texture laid straight over it.
+    const Rect quad{10.0f, 10.0f, 40.0f, 20.0f};
+    const Color left{255, 0, 0, 255}, right{0, 0, 255, 255};
+    const engine::ColorGradient gradient{left, right, left, right};
+    struct Case {
+        const char* what;
+        Rect clip;
+        float area;
+    };
+    const Case cases[] = {
+        {"wholly inside", {0.0f, 0.0f, 100.0f, 100.0f}, 800.0f},
+        {"wholly outside", {60.0f, 0.0f, 20.0f, 100.0f}, 0.0f},
+        {"across the right side", {0.0f, 0.0f, 35.0f, 100.0f}, 500.0f},
+        {"across a corner", {30.0f, 20.0f, 50.0f, 50.0f}, 200.0f},
+        {"inside the quad", {20.0f, 12.0f, 10.0f, 5.0f}, 50.0f},
+        {"along an edge", {10.0f, 10.0f, 40.0f, 20.0f}, 800.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawListMesh mesh;
+        // A triangle before the cut is never touched.
+        mesh.AppendQuad({200.0f, 200.0f, 5.0f, 5.0f}, {0, 0, 1, 1}, gradient);
+        const std::vector<int> before(mesh.indices.begin(), mesh.indices.begin() + 6);
+        mesh.AppendQuad(quad, {0.0f, 0.0f, 1.0f, 1.0f}, gradient);
+        mesh.CutTo(6, c.clip);
+        EXPECT_EQ(std::vector<int>(mesh.indices.begin(), mesh.indices.begin() + 6), before);
+        EXPECT_NEAR(TriangleArea(mesh, 6), c.area, 0.01f);
+        for (std::size_t i = 6; i < mesh.indices.size(); ++i) {
+            const DrawListMesh::Vertex& v =
+                mesh.vertices[static_cast<std::size_t>(mesh.indices[i])];
+            EXPECT_GE(v.position.x, c.clip.Left() - 1e-3f);
+            EXPECT_LE(v.position.x, c.clip.Right() + 1e-3f);
+            EXPECT_GE(v.position.y, c.clip.Top() - 1e-3f);
+            EXPECT_LE(v.position.y, c.clip.Bottom() + 1e-3f);
+            const float u = (v.position.x - quad.x) / quad.width;
+            EXPECT_NEAR(v.uv.x, u, 1e-4f);
+            EXPECT_NEAR(v.uv.y, (v.position.y - quad.y) / quad.height, 1e-4f);
+            const Color expected = engine::Lerp(left, right, u);
+            EXPECT_NEAR(v.color.r, expected.r, 1.0f);
+            EXPECT_NEAR(v.color.b, expected.b, 1.0f);
+        }
     }
 }
 
