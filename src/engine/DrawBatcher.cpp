@@ -205,8 +205,12 @@ void DrawBatcher::AddShape(const DrawCommand& command, float feather) {
     ui::Vec2 uv = _solidUv;
     // After a call of the atlas the shape joins it at the white square: a call fewer costs a
     // software driver more than filtering the shape's pixels (measured with --frame-report).
+    // A shape cut to its clip needs none in its batch.
+    auto clipOfBatchFits = [&] {
+        return _cutToClip ? !_batches.back().clip.has_value() : _batches.back().clip == clip;
+    };
     if (texture == 0 && _discAtlas.texture != 0 && !_batches.empty() &&
-        _batches.back().texture == _discAtlas.texture && _batches.back().clip == clip) {
+        _batches.back().texture == _discAtlas.texture && clipOfBatchFits()) {
         texture = _discAtlas.texture;
         const ui::Vec2 white = _discAtlas.sheetAt + _sheet.WhiteCentre();
         uv = {white.x / _discAtlas.size.x, white.y / _discAtlas.size.y};

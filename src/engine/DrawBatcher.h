@@ -26,16 +26,17 @@ struct DrawBatch {
 
 // Turns the commands of a draw list, in drawing order, into as few geometry calls as the
 // picture allows: neighbouring commands that share a texture and a clip go into one call.
-// Shapes are drawn with the solid texture (a white texel of the atlas the texts live in) when
-// there is one, so shapes and texts share calls; a command that lies wholly inside its clip is
-// drawn unclipped (it looks the same) and one wholly outside is dropped, and so is one that is
-// wholly transparent (an invisible touch catcher). An opaque rectangle over the whole cover
-// area hides everything before it, which is then not drawn at all. A fill followed at once by
-// an opaque rim along its outline (a panel and its border) loses its own soft edge, which the
-// rim's covers: fewer triangles, the same look. The order of the commands is always kept: a
-// later command is never drawn below an earlier one.
+// With the atlas the texts live in (see SetDiscAtlas), ellipses and rounded rectangles come
+// from its discs and the other shapes join its calls, so shapes and texts share calls; with
+// cutting to clips (SetCutToClip), clips split no calls either. A command that lies wholly
+// inside its clip is drawn unclipped (it looks the same) and one wholly outside is dropped,
+// and so is one that is wholly transparent (an invisible touch catcher). An opaque rectangle
+// over the whole cover area hides everything before it, which is then not drawn at all. A fill
+// followed at once by an opaque rim along its outline (a panel and its border) loses its own
+// soft edge, which the rim's covers: fewer triangles, the same look. The order of the commands
+// is always kept: a later command is never drawn below an earlier one.
 //
-// Platform-free: the desktop renderer and the web one hand the batches to their own API.
+// Platform-free: the desktop renderer hands the batches to SDL, and the tests run it headless.
 class DrawBatcher {
 public:
     // Shapes are drawn with `texture` sampled at `uv` (which must be white); 0: untextured.

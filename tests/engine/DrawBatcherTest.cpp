@@ -561,6 +561,14 @@ TEST(DrawBatcher, AnUntexturedShapeJoinsACallOfTheAtlasAtItsWhiteSquareButStarts
         EXPECT_FLOAT_EQ(uv.x * static_cast<float>(atlas.Sheet().Width()), white.x);
         EXPECT_FLOAT_EQ(uv.y * static_cast<float>(atlas.Sheet().Height()), white.y);
     }
+
+    // Cut to its clip, a shape needs no clip of its call and so joins the atlas's.
+    DiscAtlas cutting;
+    cutting.Batcher().SetCutToClip(true);
+    cutting.Batcher().AddShape(disc);
+    cutting.Batcher().AddShape(clippedSquare);
+    ASSERT_EQ(cutting.Batcher().Batches().size(), 1u);
+    EXPECT_EQ(cutting.Batcher().Batches()[0].texture, kAtlas);
 }
 
 }  // namespace
