@@ -340,9 +340,8 @@ void LaterLap(DrawList& list, const Rect& a, float time, int lap) {
         const Vec2 moon{a.x + a.width * 0.6f, sky.y + sky.height * 0.5f};
         const float mr = a.height * 0.06f;
         list.FillCircle(moon, mr * 1.8f, Color::FromHex(0xFFF6D020));
-        list.FillCircle(moon, mr, Color::FromHex(0xFFF4D6FF));
-        list.FillCircle({moon.x + mr * 0.35f, moon.y - mr * 0.2f}, mr * 0.8f,
-                        Color::FromHex(0x1A1B4AFF));
+        list.FillCrescent(moon, mr, {moon.x + mr * 0.35f, moon.y - mr * 0.2f}, mr * 0.8f,
+                          Color::FromHex(0xFFF4D6FF));
         for (uint32_t i = 0; i < 28; ++i) {
             const float x = a.x + a.width * Hash01(i * 7u + 1u);
             const float y = sky.y + sky.height * 0.6f * Hash01(i * 13u + 5u);

@@ -117,6 +117,46 @@ void DrawList::FillCircle(ui::Vec2 center, float radius, Color color) {
     FillEllipse({center.x - radius, center.y - radius, radius * 2.0f, radius * 2.0f}, color);
 }
 
+void DrawList::FillCrescent(ui::Vec2 center, float radius, ui::Vec2 bite, float biteRadius,
+                            Color color) {
+    using ui::Vec2;
+    const Vec2 apart = center - bite;
+    const float distance = apart.Length();
+    if (!(distance > 0.0f) || !(distance < biteRadius) || !(distance + radius > biteRadius)) {
+        return;
+    }
+    // The circles' centres lie on the ellipse whose foci are the two centres: a circle of radius
+    // r touching both outlines lies radius - r from `center` and biteRadius + r from `bite`.
+    const float focus = distance * 0.5f;
+    const float a = (radius + biteRadius) * 0.5f;
+    const float b = std::sqrt(a * a - focus * focus);
+    const Vec2 along = apart * (1.0f / distance);
+    const Vec2 across{-along.y, along.x};
+    const Vec2 middle = (center + bite) * 0.5f;
+    auto at = [&](float t) {
+        return middle + along * (a * std::cos(t)) + across * (b * std::sin(t));
+    };
+    auto fitting = [&](Vec2 p) { return radius - (p - center).Length(); };
+    // From the thickest part out to each horn, a circle every half radius (so the outline shows
+    // no scallops), until they grow thinner than half a pixel; bounded whatever the sizes.
+    constexpr int kMaxCirclesEachWay = 48;
+    FillCircle(at(0.0f), fitting(at(0.0f)), color);
+    for (float side : {1.0f, -1.0f}) {
+        float t = 0.0f;
+        for (int i = 0; i < kMaxCirclesEachWay; ++i) {
+            // The ellipse's speed at t: how far a step of t moves along it.
+            const float speed = std::hypot(a * std::sin(t), b * std::cos(t));
+            t += side * std::max(fitting(at(t)) * 0.5f, 0.25f) / std::max(speed, 1e-3f);
+            const Vec2 p = at(t);
+            const float r = fitting(p);
+            if (r < 0.5f) {
+                break;
+            }
+            FillCircle(p, r, color);
+        }
+    }
+}
+
 void DrawList::OutlineEllipse(const ui::Rect& rect, Color color, float thickness) {
     DrawCommand c;
     c.kind = DrawKind::OutlineEllipse;

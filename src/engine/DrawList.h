@@ -103,6 +103,11 @@ public:
     void OutlineRect(const ui::Rect& rect, Color color, float thickness, float cornerRadius = 0.0f);
     void FillEllipse(const ui::Rect& rect, Color color);
     void FillCircle(ui::Vec2 center, float radius, Color color);
+    // The part of the disc of `radius` round `center` that the disc of `biteRadius` round
+    // `bite` leaves (a crescent moon), as the circles that fit in it, each touching both
+    // outlines: it keeps their soft edge and covers nothing of its bite. The bite must hold
+    // `center` (nothing is drawn otherwise, nor when it covers the whole disc).
+    void FillCrescent(ui::Vec2 center, float radius, ui::Vec2 bite, float biteRadius, Color color);
     void OutlineEllipse(const ui::Rect& rect, Color color, float thickness);
     void Line(ui::Vec2 from, ui::Vec2 to, Color color, float thickness = 1.0f);
     // Filled as a fan from the first point: any polygon that every point of

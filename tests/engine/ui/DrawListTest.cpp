@@ -152,3 +152,64 @@ TEST(TextMeasurer, EmptyTextIsOneLineHighAndHasNoWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::ui::Vec2;
+
+// Whether any circle of the list covers `p` by more than `margin` pixels.
+bool CircleCovers(const DrawList& list, Vec2 p, float margin) {
+    for (const engine::DrawCommand& c : list.Commands()) {
+        const Vec2 centre = c.rect.Center();
+        if ((p - centre).Length() < c.rect.width * 0.5f - margin) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(DrawList, ACrescentCoversTheLitPartOfItsDiscAndNothingOfItsBite) {
+    struct Case {
+        const char* what;
+        float radius;
+        Vec2 bite;
+        float biteRadius;
+    };
+    const Case cases[] = {
+        {"the night moon", 24.0f, {8.4f, -4.8f}, 19.2f},
+        {"a thin sliver", 40.0f, {10.0f, 0.0f}, 36.0f},
+        {"a fat one", 30.0f, {0.0f, 12.0f}, 14.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList list;
+        list.FillCrescent({0.0f, 0.0f}, c.radius, c.bite, c.biteRadius, engine::Color::White());
+        ASSERT_FALSE(list.Commands().empty());
+        EXPECT_LE(list.Commands().size(), 97u);
+        for (const engine::DrawCommand& command : list.Commands()) {
+            EXPECT_EQ(command.kind, DrawKind::FillEllipse);
+        }
+        // Every point more than a pixel inside the crescent is covered, none more than a
+        // pixel into the bite or outside the disc is.
+        for (float y = -c.radius; y <= c.radius; y += 0.5f) {
+            for (float x = -c.radius; x <= c.radius; x += 0.5f) {
+                const Vec2 p{x, y};
+                const float inDisc = c.radius - p.Length();
+                const float outOfBite = (p - c.bite).Length() - c.biteRadius;
+                if (inDisc > 1.0f && outOfBite > 1.0f) {
+                    EXPECT_TRUE(CircleCovers(list, p, 0.0f)) << x << "," << y;
+                } else if (inDisc < -1.0f || outOfBite < -1.0f) {
+                    EXPECT_FALSE(CircleCovers(list, p, 0.0f)) << x << "," << y;
+                }
+            }
+        }
+    }
+    // A bite that does not hold the centre, or covers the whole disc, draws nothing.
+    DrawList list;
+    list.FillCrescent({0.0f, 0.0f}, 10.0f, {30.0f, 0.0f}, 5.0f, engine::Color::White());
+    list.FillCrescent({0.0f, 0.0f}, 10.0f, {1.0f, 0.0f}, 20.0f, engine::Color::White());
+    list.FillCrescent({0.0f, 0.0f}, 10.0f, {0.0f, 0.0f}, 5.0f, engine::Color::White());
+    EXPECT_TRUE(list.Commands().empty());
+}
+
+}  // namespace
