@@ -75,6 +75,7 @@ void BM_Batching(benchmark::State& state) {
     }
     state.counters["batches"] = static_cast<double>(batcher.Batches().size());
     state.counters["commands"] = static_cast<double>(sorted.size());
+    state.counters["indices"] = static_cast<double>(batcher.Mesh().indices.size());
 }
 
 void BM_BatchingBaseline(benchmark::State& state) {
@@ -126,14 +127,47 @@ void BM_RunPlan(benchmark::State& state) {
     state.counters["runs"] = static_cast<double>(runs);
 }
 
+// The busy screen as the desktop renderer batches it: round shapes from the discs of the atlas
+// the texts live in, the clipped rows cut to their clip; against the batching above.
+void BM_DiscBatching(benchmark::State& state) {
+    const engine::DrawList list = BusyScreen();
+    const auto sorted = list.Sorted();
+    engine::DrawBatcher batcher;
+    batcher.SetDiscAtlas({kAtlas, {0.0f, 0.0f}, {1024.0f, 512.0f}});
+    batcher.SetCutToClip(true);
+    const engine::ColorGradient white = engine::ColorGradient::Solid(Color::White());
+    for (auto _ : state) {
+        batcher.Clear();
+        for (const engine::DrawCommand* c : sorted) {
+            if (c->kind == engine::DrawKind::Text) {
+                const Rect quad = engine::DrawBatcher::TextQuad(*c, 60.0f, 22.0f);
+                batcher.AddImage(*c, kAtlas, quad, {0.1f, 0.1f, 0.05f, 0.02f}, white);
+            } else {
+                batcher.AddShape(*c);
+            }
+        }
+        benchmark::DoNotOptimize(batcher.Batches().data());
+    }
+    state.counters["batches"] = static_cast<double>(batcher.Batches().size());
+    state.counters["indices"] = static_cast<double>(batcher.Mesh().indices.size());
+}
+
+void BM_DiscBatchingBaseline(benchmark::State& state) {
+    BM_Batching(state);
+}
+
 BENCHMARK(BM_Batching);
 BENCHMARK(BM_BatchingBaseline);
 BENCHMARK(BM_RunPlan);
 BENCHMARK(BM_RunPlanBaseline);
+BENCHMARK(BM_DiscBatching);
+BENCHMARK(BM_DiscBatchingBaseline);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(
-        argc, argv, {{"BM_Batching", "BM_BatchingBaseline"}, {"BM_RunPlan", "BM_RunPlanBaseline"}});
+    return bench::RunWithRatios(argc, argv,
+                                {{"BM_Batching", "BM_BatchingBaseline"},
+                                 {"BM_RunPlan", "BM_RunPlanBaseline"},
+                                 {"BM_DiscBatching", "BM_DiscBatchingBaseline"}});
 }
