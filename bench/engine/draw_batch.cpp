@@ -55,22 +55,28 @@ engine::DrawList BusyScreen() {
     return list;
 }
 
+// One frame of the screen through `batcher`, every text an image of the atlas.
+void BatchScreen(engine::DrawBatcher& batcher,
+                 const std::vector<const engine::DrawCommand*>& sorted) {
+    const engine::ColorGradient white = engine::ColorGradient::Solid(Color::White());
+    batcher.Clear();
+    for (const engine::DrawCommand* c : sorted) {
+        if (c->kind == engine::DrawKind::Text) {
+            const Rect quad = engine::DrawBatcher::TextQuad(*c, 60.0f, 22.0f);
+            batcher.AddImage(*c, kAtlas, quad, {0.1f, 0.1f, 0.05f, 0.02f}, white);
+        } else {
+            batcher.AddShape(*c);
+        }
+    }
+}
+
 void BM_Batching(benchmark::State& state) {
     const engine::DrawList list = BusyScreen();
     const auto sorted = list.Sorted();
     engine::DrawBatcher batcher;
     batcher.SetSolidTexture(kAtlas, {0.001f, 0.001f});
-    const engine::ColorGradient white = engine::ColorGradient::Solid(Color::White());
     for (auto _ : state) {
-        batcher.Clear();
-        for (const engine::DrawCommand* c : sorted) {
-            if (c->kind == engine::DrawKind::Text) {
-                const Rect quad = engine::DrawBatcher::TextQuad(*c, 60.0f, 22.0f);
-                batcher.AddImage(*c, kAtlas, quad, {0.1f, 0.1f, 0.05f, 0.02f}, white);
-            } else {
-                batcher.AddShape(*c);
-            }
-        }
+        BatchScreen(batcher, sorted);
         benchmark::DoNotOptimize(batcher.Batches().data());
     }
     state.counters["batches"] = static_cast<double>(batcher.Batches().size());
@@ -135,17 +141,8 @@ void BM_DiscBatching(benchmark::State& state) {
     engine::DrawBatcher batcher;
     batcher.SetDiscAtlas({kAtlas, {0.0f, 0.0f}, {1024.0f, 512.0f}});
     batcher.SetCutToClip(true);
-    const engine::ColorGradient white = engine::ColorGradient::Solid(Color::White());
     for (auto _ : state) {
-        batcher.Clear();
-        for (const engine::DrawCommand* c : sorted) {
-            if (c->kind == engine::DrawKind::Text) {
-                const Rect quad = engine::DrawBatcher::TextQuad(*c, 60.0f, 22.0f);
-                batcher.AddImage(*c, kAtlas, quad, {0.1f, 0.1f, 0.05f, 0.02f}, white);
-            } else {
-                batcher.AddShape(*c);
-            }
-        }
+        BatchScreen(batcher, sorted);
         benchmark::DoNotOptimize(batcher.Batches().data());
     }
     state.counters["batches"] = static_cast<double>(batcher.Batches().size());
