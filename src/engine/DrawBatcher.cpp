@@ -79,6 +79,14 @@ bool DrawBatcher::ClipFor(const DrawCommand& c, const ui::Rect& bounds,
     return true;
 }
 
+bool DrawBatcher::LastBatchTakes(TextureId texture, const std::optional<ui::Rect>& clip) const {
+    if (_batches.empty() || _batches.back().texture != texture) {
+        return false;
+    }
+    // Cut to its clip, a command needs none in its batch.
+    return _cutToClip && clip ? !_batches.back().clip.has_value() : _batches.back().clip == clip;
+}
+
 void DrawBatcher::Close(TextureId texture, std::optional<ui::Rect> clip, std::size_t firstIndex) {
     if (_cutToClip && clip) {
         _mesh.CutTo(firstIndex, PixelClip(*clip));
@@ -88,7 +96,7 @@ void DrawBatcher::Close(TextureId texture, std::optional<ui::Rect> clip, std::si
     if (added == 0) {
         return;
     }
-    if (!_batches.empty() && _batches.back().texture == texture && _batches.back().clip == clip) {
+    if (LastBatchTakes(texture, clip)) {
         _batches.back().indexCount += added;
         return;
     }
@@ -205,12 +213,7 @@ void DrawBatcher::AddShape(const DrawCommand& command, float feather) {
     ui::Vec2 uv = _solidUv;
     // After a call of the atlas the shape joins it at the white square: a call fewer costs a
     // software driver more than filtering the shape's pixels (measured with --frame-report).
-    // A shape cut to its clip needs none in its batch.
-    auto clipOfBatchFits = [&] {
-        return _cutToClip ? !_batches.back().clip.has_value() : _batches.back().clip == clip;
-    };
-    if (texture == 0 && _discAtlas.texture != 0 && !_batches.empty() &&
-        _batches.back().texture == _discAtlas.texture && clipOfBatchFits()) {
+    if (texture == 0 && _discAtlas.texture != 0 && LastBatchTakes(_discAtlas.texture, clip)) {
         texture = _discAtlas.texture;
         const ui::Vec2 white = _discAtlas.sheetAt + _sheet.WhiteCentre();
         uv = {white.x / _discAtlas.size.x, white.y / _discAtlas.size.y};
@@ -257,23 +260,25 @@ bool DrawBatcher::AddFromDisc(const DrawCommand& c) {
     if (!disc) {
         return false;
     }
-    // The disc's quarters go in the corners, shown at `scale` pixels per texel, and its middle
-    // row and column stretch along the straight sides; the quads reach past the outline by the
-    // disc's fade.
+    // The disc's quarters go in the corners and its middle row and column stretch along the
+    // straight sides; the quads reach past the outline by the disc's fade. Along one axis: the
+    // grid's lines from the shape's edges (`curve` the corner's radius along it), and the
+    // texture's round the disc's centre (`extent` the atlas's texels along it).
     const float reach = DiscSheet::kReach;
-    const ui::Vec2 scale = corner * (1.0f / disc->radius);
-    const DrawListMesh::GridLines xs = {r.Left() - reach * scale.x, r.Left() + corner.x,
-                                        r.Right() - corner.x, r.Right() + reach * scale.x};
-    const DrawListMesh::GridLines ys = {r.Top() - reach * scale.y, r.Top() + corner.y,
-                                        r.Bottom() - corner.y, r.Bottom() + reach * scale.y};
+    auto lines = [&](float from, float to, float curve) -> DrawListMesh::GridLines {
+        const float out = reach * curve / disc->radius;
+        return {from - out, from + curve, to - curve, to + out};
+    };
+    auto texels = [&](float centre, float extent) -> DrawListMesh::GridLines {
+        const float outward = disc->radius + reach;
+        return {(centre - outward) / extent, centre / extent, centre / extent,
+                (centre + outward) / extent};
+    };
     const ui::Vec2 centre = _discAtlas.sheetAt + disc->centre;
-    const float outward = disc->radius + reach;
-    const DrawListMesh::GridLines us = {(centre.x - outward) / _discAtlas.size.x,
-                                        centre.x / _discAtlas.size.x, centre.x / _discAtlas.size.x,
-                                        (centre.x + outward) / _discAtlas.size.x};
-    const DrawListMesh::GridLines vs = {(centre.y - outward) / _discAtlas.size.y,
-                                        centre.y / _discAtlas.size.y, centre.y / _discAtlas.size.y,
-                                        (centre.y + outward) / _discAtlas.size.y};
+    const DrawListMesh::GridLines xs = lines(r.Left(), r.Right(), corner.x);
+    const DrawListMesh::GridLines ys = lines(r.Top(), r.Bottom(), corner.y);
+    const DrawListMesh::GridLines us = texels(centre.x, _discAtlas.size.x);
+    const DrawListMesh::GridLines vs = texels(centre.y, _discAtlas.size.y);
     std::optional<ui::Rect> clip;
     if (ClipFor(c, ui::Rect::FromEdges(xs[0], ys[0], xs[3], ys[3]), clip)) {
         const std::size_t firstIndex = _mesh.indices.size();

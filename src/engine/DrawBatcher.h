@@ -101,6 +101,8 @@ private:
     // Draws a filled ellipse or rounded rectangle from the disc sheet; false when the sheet has
     // no disc for it (it is then drawn as geometry).
     bool AddFromDisc(const DrawCommand& command);
+    // Whether the last batch is one that a command of `texture` under `clip` goes on in.
+    bool LastBatchTakes(TextureId texture, const std::optional<ui::Rect>& clip) const;
     // Adds the indices appended since `firstIndex` to the last batch, or starts a new one; cuts
     // them to `clip` first when the batcher cuts to clips.
     void Close(TextureId texture, std::optional<ui::Rect> clip, std::size_t firstIndex);

@@ -140,15 +140,17 @@ void DrawList::FillCrescent(ui::Vec2 center, float radius, ui::Vec2 bite, float 
     // From the thickest part out to each horn, a circle every half radius (so the outline shows
     // no scallops), until they grow thinner than half a pixel; bounded whatever the sizes.
     constexpr int kMaxCirclesEachWay = 48;
-    FillCircle(at(0.0f), fitting(at(0.0f)), color);
+    const float thickest = fitting(at(0.0f));
+    FillCircle(at(0.0f), thickest, color);
     for (float side : {1.0f, -1.0f}) {
         float t = 0.0f;
+        float r = thickest;
         for (int i = 0; i < kMaxCirclesEachWay; ++i) {
             // The ellipse's speed at t: how far a step of t moves along it.
             const float speed = std::hypot(a * std::sin(t), b * std::cos(t));
-            t += side * std::max(fitting(at(t)) * 0.5f, 0.25f) / std::max(speed, 1e-3f);
+            t += side * std::max(r * 0.5f, 0.25f) / std::max(speed, 1e-3f);
             const Vec2 p = at(t);
-            const float r = fitting(p);
+            r = fitting(p);
             if (r < 0.5f) {
                 break;
             }

@@ -70,6 +70,9 @@ struct DrawListRenderer::Impl {
     explicit Impl(SDL_Renderer* r) : renderer(r), texts(r) {
         // Geometry still waiting uses the atlas's old images: it is drawn before they go.
         texts.onAtlasReset = [this] { Emit(); };
+        // A clip rectangle changed is a call more, which costs a software driver more than
+        // cutting the few shapes that reach out of their clip.
+        batcher.SetCutToClip(true);
     }
     ~Impl() {
         runs.Clear();
@@ -386,11 +389,8 @@ void DrawListRenderer::Render(const DrawList& list) {
     ++m.renders;
     m.batcher.Clear();
     // Ellipses and rounded rectangles are drawn from the atlas's discs, and the other shapes
-    // join the atlas's calls where one is going on; the rest stay untextured.
-    m.batcher.SetSolidTexture(0, {});
-    // A clip rectangle changed is a call more, which costs a software driver more than cutting
-    // the few shapes that reach out of their clip.
-    m.batcher.SetCutToClip(true);
+    // join the atlas's calls where one is going on; the rest stay untextured. (The atlas is made
+    // on first use, and may not be had.)
     if (SDL_Texture* atlas = m.texts.Atlas()) {
         m.batcher.SetDiscAtlas({reinterpret_cast<TextureId>(atlas),
                                 m.texts.DiscSheetAt(),
